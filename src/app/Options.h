@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Lodgecraft::App {
+
+// What the command line asked for.
+struct Options {
+    bool headless = false;
+    std::optional<std::int64_t> frames;  // stop after this many frames
+    std::string savePath;                // empty: the default save; ":memory:": none
+    std::uint32_t seed = 1;
+};
+
+// Parses the command line. Returns the exit code to end with at once (help, version, errors),
+// or nothing to go on with `out` filled. Errors are one line on standard error.
+std::optional<int> ParseOptions(int argc, char** argv, Options& out);
+
+}  // namespace Lodgecraft::App

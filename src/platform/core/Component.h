@@ -1,0 +1,86 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/routine/Routine.h"
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+class Scene;
+class Collider;
+struct Collision;
+
+// A piece of behaviour attached to a game object. The scene calls the lifecycle in the frame order
+// written in docs/architecture.md:
+//   Awake      once, when the object is first active in the hierarchy (after a build scope closes)
+//   OnEnable   each time it becomes enabled and active; OnDisable the reverse
+//   Start      once, before its first Update
+//   FixedUpdate, Update, LateUpdate   while enabled and active
+//   OnDestroy  once, when destroyed, if Awake ran
+// Fields set by the level builder are plain public members, filled before Awake runs.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *m_GameObject; }
+    Transform& transform() const;
+    Scene& scene() const;
+    const std::string& name() const;
+
+    bool Enabled() const { return m_Enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    // True from the start of destruction on.
+    bool IsDestroying() const { return m_Destroying; }
+
+    // Runs the routine's first step inside this call; the routine stops when this component is
+    // destroyed or its object deactivated. Starting on an inactive object does nothing.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    bool CompareTag(const std::string& tag) const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+
+    // Whether the scene calls FixedUpdate/Update/LateUpdate at all; Transform and pure data opt out.
+    virtual bool WantsFrameCalls() const { return true; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    GameObject* m_GameObject = nullptr;
+    std::size_t m_RegistryIndex = static_cast<std::size_t>(-1);
+    bool m_Enabled = true;
+    bool m_Awoken = false;
+    bool m_Started = false;
+    bool m_StartQueued = false;
+    bool m_EnableCalled = false;  // OnEnable ran and OnDisable has not
+    bool m_Destroying = false;
+};
+
+}  // namespace Engine

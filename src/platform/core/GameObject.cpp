@@ -1,0 +1,56 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/core/Scene.h"
+
+namespace Engine {
+
+GameObject::GameObject(Scene& scene, std::string name) : m_Scene(&scene), m_Name(std::move(name)) {
+    auto transform = std::make_unique<Transform>();
+    transform->m_GameObject = this;
+    transform->m_Awoken = true;
+    transform->m_Started = true;
+    m_Transform = transform.get();
+    m_Components.push_back(std::move(transform));
+}
+
+GameObject::~GameObject() = default;
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.m_GameObject = this;
+    m_Components.push_back(std::move(component));
+    m_Scene->Register(c);
+    if (m_Built && m_ActiveInHierarchy && !m_Destroying) m_Scene->Activate(c);
+}
+
+void GameObject::SetActive(bool active) {
+    if (m_ActiveSelf == active) return;
+    m_ActiveSelf = active;
+    const Transform* parent = m_Transform->Parent();
+    RefreshActiveInHierarchy(parent ? parent->gameObject().m_ActiveInHierarchy : true);
+}
+
+void GameObject::RefreshActiveInHierarchy(bool parentActive) {
+    const bool now = parentActive && m_ActiveSelf;
+    if (now == m_ActiveInHierarchy) return;
+    m_ActiveInHierarchy = now;
+    if (m_Built && !m_Destroying) {
+        // Components added during a callback are handled by Attach, so iterate by index.
+        for (std::size_t i = 1; i < m_Components.size(); ++i) {
+            Component& c = *m_Components[i];
+            if (c.m_Destroying) continue;
+            if (now) m_Scene->Activate(c);
+            else m_Scene->Deactivate(c);
+            if (m_ActiveInHierarchy != now) return;  // a callback switched it back: that call finished the work
+        }
+    }
+    const std::vector<Transform*> children = m_Transform->Children();
+    for (Transform* child : children) child->gameObject().RefreshActiveInHierarchy(m_ActiveInHierarchy);
+}
+
+void GameObject::MarkPendingDestroy() {
+    m_PendingDestroy = true;
+    for (Transform* child : m_Transform->Children()) child->gameObject().MarkPendingDestroy();
+}
+
+}  // namespace Engine

@@ -1,0 +1,309 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/core/Log.h"
+
+namespace Engine {
+
+Scene::Scene(std::uint32_t seed) : m_Random(seed) {}
+
+Scene::~Scene() {
+    m_TearingDown = true;
+    // Roots last to first, so that later objects (which may hold earlier ones) go first.
+    while (!m_Roots.empty()) DestroyImmediate(&m_Roots.back()->gameObject());
+    m_Systems.clear();
+}
+
+void Scene::Call(Component& component, void (*call)(Component&), const char* what) {
+    try {
+        call(component);
+    } catch (const std::exception& e) {
+        Log::Error("{} of a component on '{}' failed: {}", what, component.name(), e.what());
+    } catch (...) {
+        Log::Error("{} of a component on '{}' failed with an unknown error", what, component.name());
+    }
+}
+
+GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
+    auto made = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& object = *made;
+    object.m_SceneIndex = m_Objects.size();
+    m_Objects.push_back(std::move(made));
+    object.m_Built = m_BuildDepth == 0;
+    if (!object.m_Built) m_PendingBuild.emplace_back(&object);
+    AddRoot(object.transform());
+    if (parent) object.transform().SetParent(parent, false);
+    return object;
+}
+
+void Scene::EndBuild() {
+    if (--m_BuildDepth > 0) return;
+    // Awake can instantiate more; those objects open their own scope.
+    std::vector<Ref<GameObject>> pending;
+    pending.swap(m_PendingBuild);
+    for (auto& ref : pending) {
+        if (ref) ref->m_Built = true;
+    }
+    for (auto& ref : pending) {
+        GameObject* object = ref.Get();
+        if (!object || object->m_Destroying || !object->m_ActiveInHierarchy) continue;
+        for (std::size_t i = 1; i < object->m_Components.size(); ++i) {
+            Component& c = *object->m_Components[i];
+            if (!c.m_Destroying && object->m_ActiveInHierarchy) Activate(c);
+        }
+    }
+}
+
+GameObject& Scene::Instantiate(const Prefab& prefab, Transform* parent) {
+    BuildScope scope(*this);
+    GameObject& root = prefab.m_Builder(*this);
+    if (parent) root.transform().SetParent(parent, false);
+    return root;
+}
+
+GameObject& Scene::Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
+    BuildScope scope(*this);
+    GameObject& root = prefab.m_Builder(*this);
+    if (parent) root.transform().SetParent(parent, false);
+    root.transform().SetPositionAndRotation(position, rotation);
+    return root;
+}
+
+void Scene::Register(Component& component) {
+    component.m_RegistryIndex = m_Registry.size();
+    m_Registry.push_back(&component);
+}
+
+void Scene::Activate(Component& c) {
+    if (!c.m_Awoken) {
+        c.m_Awoken = true;
+        Call(c, [](Component& x) { x.Awake(); }, "Awake");
+        if (c.m_Destroying || !c.m_GameObject->m_ActiveInHierarchy) return;
+    }
+    if (c.m_Enabled && !c.m_EnableCalled) {
+        c.m_EnableCalled = true;
+        Call(c, [](Component& x) { x.OnEnable(); }, "OnEnable");
+        QueueStart(c);
+    }
+}
+
+void Scene::Deactivate(Component& c) {
+    if (c.m_EnableCalled) {
+        c.m_EnableCalled = false;
+        Call(c, [](Component& x) { x.OnDisable(); }, "OnDisable");
+    }
+    m_Routines.StopAll(&c);
+}
+
+void Scene::QueueStart(Component& c) {
+    if (c.m_Started || c.m_StartQueued || !c.WantsFrameCalls()) return;
+    c.m_StartQueued = true;
+    m_StartQueue.emplace_back(&c);
+}
+
+void Scene::RunStarts() {
+    // Starts can enable more components; they start in this same pass.
+    for (std::size_t i = 0; i < m_StartQueue.size(); ++i) {
+        Component* c = m_StartQueue[i].Get();
+        if (!c || c->m_Destroying) continue;
+        if (!c->IsActiveAndEnabled()) {
+            c->m_StartQueued = false;  // queued again when it is enabled
+            continue;
+        }
+        c->m_StartQueued = false;
+        c->m_Started = true;
+        Call(*c, [](Component& x) { x.Start(); }, "Start");
+    }
+    m_StartQueue.clear();
+}
+
+void Scene::Step(double realSeconds) {
+    const int physicsSteps = m_Time.BeginFrame(realSeconds);
+    for (auto& s : m_Systems) s->OnFrameBegin(*this);
+
+    for (int step = 0; step < physicsSteps; ++step) {
+        RunStarts();
+        m_Time.BeginPhysicsStep();
+        const std::size_t count = m_Registry.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = m_Registry[i];
+            if (c && c->m_Started && c->IsActiveAndEnabled() && !c->m_Destroying) Call(*c, [](Component& x) { x.FixedUpdate(); }, "FixedUpdate");
+        }
+        m_Routines.RunPhysicsStep();
+        for (auto& s : m_Systems) s->OnPhysicsStep(*this);
+        m_Time.EndPhysicsStep();
+    }
+
+    RunStarts();
+    {
+        const std::size_t count = m_Registry.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = m_Registry[i];
+            if (c && c->m_Started && c->IsActiveAndEnabled() && !c->m_Destroying) Call(*c, [](Component& x) { x.Update(); }, "Update");
+        }
+    }
+    for (auto& s : m_Systems) s->OnAfterUpdate(*this);
+    m_Routines.RunFrame();
+    {
+        const std::size_t count = m_Registry.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = m_Registry[i];
+            if (c && c->m_Started && c->IsActiveAndEnabled() && !c->m_Destroying) Call(*c, [](Component& x) { x.LateUpdate(); }, "LateUpdate");
+        }
+    }
+    for (auto& s : m_Systems) s->OnAfterLateUpdate(*this);
+    for (auto& s : m_Systems) s->OnRender(*this);
+    FlushDestroyed();
+    for (auto& s : m_Systems) s->OnFrameEnd(*this);
+}
+
+void Scene::Destroy(GameObject* object) {
+    if (!object || object->m_PendingDestroy) return;
+    object->MarkPendingDestroy();
+    m_DestroyQueue.emplace_back(object);
+}
+
+void Scene::Destroy(Component* component) {
+    if (!component) return;
+    if (dynamic_cast<Transform*>(component)) {
+        Log::Error("A transform cannot be destroyed on its own; destroy its game object");
+        return;
+    }
+    m_DestroyComponentQueue.emplace_back(component);
+}
+
+void Scene::FlushDestroyed() {
+    // Destruction callbacks may destroy more; keep flushing until nothing is left.
+    while (!m_DestroyQueue.empty() || !m_DestroyComponentQueue.empty()) {
+        std::vector<Ref<Component>> components;
+        components.swap(m_DestroyComponentQueue);
+        for (auto& ref : components) DestroyImmediate(ref.Get());
+        std::vector<Ref<GameObject>> objects;
+        objects.swap(m_DestroyQueue);
+        for (auto& ref : objects) DestroyImmediate(ref.Get());
+    }
+    if (m_RegistryHoles > 0) CompactRegistry();
+}
+
+void Scene::CompactRegistry() {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < m_Registry.size(); ++i) {
+        Component* c = m_Registry[i];
+        if (!c) continue;
+        c->m_RegistryIndex = out;
+        m_Registry[out++] = c;
+    }
+    m_Registry.resize(out);
+    m_RegistryHoles = 0;
+}
+
+void Scene::DestroyImmediate(Component* component) {
+    if (!component || component->m_Destroying) return;
+    if (dynamic_cast<Transform*>(component)) {
+        Log::Error("A transform cannot be destroyed on its own; destroy its game object");
+        return;
+    }
+    GameObject& owner = component->gameObject();
+    if (owner.m_Destroying) return;
+    Deactivate(*component);
+    component->m_Destroying = true;
+    if (component->m_Awoken) Call(*component, [](Component& x) { x.OnDestroy(); }, "OnDestroy");
+    m_Routines.StopAll(component);
+    m_Registry[component->m_RegistryIndex] = nullptr;
+    ++m_RegistryHoles;
+    auto& list = owner.m_Components;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == component; });
+    if (it != list.end()) list.erase(it);
+}
+
+namespace {
+void CollectTree(GameObject& object, std::vector<GameObject*>& out) {
+    out.push_back(&object);
+    for (Transform* child : object.transform().Children()) CollectTree(child->gameObject(), out);
+}
+}  // namespace
+
+void Scene::DestroyImmediate(GameObject* object) {
+    if (!object || object->m_Destroying) return;
+    std::vector<GameObject*> tree;
+    CollectTree(*object, tree);
+    for (GameObject* go : tree) go->m_PendingDestroy = true;
+    // OnDisable over the whole tree first, then OnDestroy, then the memory.
+    for (GameObject* go : tree) {
+        for (std::size_t i = 1; i < go->m_Components.size(); ++i) {
+            Component& c = *go->m_Components[i];
+            if (!c.m_Destroying) Deactivate(c);
+        }
+    }
+    for (GameObject* go : tree) go->m_Destroying = true;
+    for (GameObject* go : tree) {
+        for (std::size_t i = 1; i < go->m_Components.size(); ++i) {
+            Component& c = *go->m_Components[i];
+            if (c.m_Destroying) continue;
+            c.m_Destroying = true;
+            if (c.m_Awoken) Call(c, [](Component& x) { x.OnDestroy(); }, "OnDestroy");
+            m_Routines.StopAll(&c);
+        }
+    }
+    // Detach the root of the tree from its parent or from the roots.
+    Transform& t = object->transform();
+    if (t.m_Parent) {
+        auto& siblings = t.m_Parent->m_Children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
+        t.m_Parent = nullptr;
+    } else {
+        RemoveRoot(t);
+    }
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        GameObject* go = *it;
+        for (std::size_t i = 1; i < go->m_Components.size(); ++i) {
+            Component& c = *go->m_Components[i];
+            if (c.m_RegistryIndex < m_Registry.size() && m_Registry[c.m_RegistryIndex] == &c) {
+                m_Registry[c.m_RegistryIndex] = nullptr;
+                ++m_RegistryHoles;
+            }
+        }
+        const std::size_t index = go->m_SceneIndex;
+        std::unique_ptr<GameObject> owned = std::move(m_Objects[index]);
+        if (index + 1 != m_Objects.size()) {
+            m_Objects[index] = std::move(m_Objects.back());
+            m_Objects[index]->m_SceneIndex = index;
+        }
+        m_Objects.pop_back();
+        owned.reset();
+    }
+    if (m_TearingDown && m_RegistryHoles > 0) CompactRegistry();
+}
+
+void Scene::RemoveRoot(Transform& t) {
+    m_Roots.erase(std::remove(m_Roots.begin(), m_Roots.end(), &t), m_Roots.end());
+}
+
+void Scene::AddRoot(Transform& t, int index) {
+    if (index < 0 || index >= static_cast<int>(m_Roots.size())) m_Roots.push_back(&t);
+    else m_Roots.insert(m_Roots.begin() + index, &t);
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+    const auto slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (Transform* root : m_Roots) {
+        GameObject& go = root->gameObject();
+        if (go.Name() != first || !go.ActiveInHierarchy() || go.m_Destroying) continue;
+        if (slash == std::string_view::npos) return &go;
+        Transform* found = root->Find(path.substr(slash + 1));
+        if (found && found->gameObject().ActiveInHierarchy()) return &found->gameObject();
+    }
+    return nullptr;
+}
+
+GameObject* Scene::FindWithTag(const std::string& tag) const {
+    for (const auto& object : m_Objects) {
+        if (object->m_Tag == tag && object->m_ActiveInHierarchy && !object->m_Destroying) return object.get();
+    }
+    return nullptr;
+}
+
+}  // namespace Engine

@@ -1,0 +1,149 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Random.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneSystem.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/routine/RoutineScheduler.h"
+
+namespace Engine {
+
+// Owns the game objects, the clock, the random generator, the routine scheduler and the engine
+// systems, and runs one frame at a time in the order written in docs/architecture.md.
+class Scene {
+public:
+    explicit Scene(std::uint32_t seed = 1);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // A new empty object. Outside a build scope its components awake as they are added.
+    GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+
+    // While a build scope is open, new objects wait with their Awake until the outermost scope
+    // closes, so that builders can fill fields first. Instantiate opens one itself.
+    class BuildScope {
+    public:
+        explicit BuildScope(Scene& scene) : m_Scene(&scene) { ++m_Scene->m_BuildDepth; }
+        ~BuildScope() { m_Scene->EndBuild(); }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        Scene* m_Scene;
+    };
+    BuildScope Build() { return BuildScope(*this); }
+
+    // Builds the prefab, parents it (keeping its local pose) and awakes it.
+    GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+    // The same, placed at a world position and rotation.
+    GameObject& Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
+                            Transform* parent = nullptr);
+
+    // Deferred to the end of the frame; the object and its children read null from then on.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    // Now: OnDisable and OnDestroy run inside the call. Never call it on the object whose
+    // component is executing.
+    void DestroyImmediate(GameObject* object);
+    void DestroyImmediate(Component* component);
+
+    // One frame that took `realSeconds` of real time (headless runs pass their fixed step).
+    void Step(double realSeconds);
+
+    Time& GetTime() { return m_Time; }
+    const Time& GetTime() const { return m_Time; }
+    Random& GetRandom() { return m_Random; }
+    RoutineScheduler& Routines() { return m_Routines; }
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : m_Registry) {
+            if (!Visible(c, includeInactive)) continue;
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : m_Registry) {
+            if (!Visible(c, includeInactive)) continue;
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        }
+        return out;
+    }
+    // An active object by name or path ("Level/Rooms/Room1"), or the first with a tag.
+    GameObject* Find(std::string_view path) const;
+    GameObject* FindWithTag(const std::string& tag) const;
+    const std::vector<Transform*>& Roots() const { return m_Roots; }
+    std::size_t ObjectCount() const { return m_Objects.size(); }
+
+    template <class T, class... Args>
+    T& AddSystem(Args&&... args) {
+        auto made = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *made;
+        m_Systems.push_back(std::move(made));
+        return ref;
+    }
+    template <class T>
+    T* GetSystem() const {
+        for (const auto& s : m_Systems) {
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        }
+        return nullptr;
+    }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    static bool Visible(const Component* c, bool includeInactive) {
+        return c && !c->m_Destroying && !c->m_GameObject->m_Destroying &&
+               (includeInactive || c->m_GameObject->m_ActiveInHierarchy);
+    }
+
+    void EndBuild();
+    void Register(Component& component);
+    void Activate(Component& component);    // Awake if due, then OnEnable if enabled
+    void Deactivate(Component& component);  // OnDisable if enabled, routines stopped
+    void QueueStart(Component& component);
+    void RunStarts();
+    // Runs one lifecycle call; an error is logged and the frame goes on.
+    void Call(Component& component, void (*call)(Component&), const char* what);
+    void FlushDestroyed();
+    void CompactRegistry();
+    void DestroyTree(GameObject& object);
+    void RemoveRoot(Transform& t);
+    void AddRoot(Transform& t, int index = -1);
+
+    Time m_Time;
+    Random m_Random;
+    RoutineScheduler m_Routines{m_Time};
+    std::vector<std::unique_ptr<SceneSystem>> m_Systems;
+    std::vector<std::unique_ptr<GameObject>> m_Objects;
+    std::vector<Transform*> m_Roots;
+    std::vector<Component*> m_Registry;  // creation order; holes until compacted
+    std::size_t m_RegistryHoles = 0;
+    std::vector<Ref<Component>> m_StartQueue;
+    std::vector<Ref<GameObject>> m_PendingBuild;
+    std::vector<Ref<GameObject>> m_DestroyQueue;
+    std::vector<Ref<Component>> m_DestroyComponentQueue;
+    int m_BuildDepth = 0;
+    bool m_TearingDown = false;
+};
+
+}  // namespace Engine

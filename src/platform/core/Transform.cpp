@@ -1,0 +1,228 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+namespace Engine {
+
+void Transform::MarkDirty() {
+    if (m_Dirty) return;  // a dirty node's subtree is dirty already
+    m_Dirty = true;
+    for (Transform* child : m_Children) child->MarkDirty();
+}
+
+void Transform::UpdateWorld() const {
+    if (!m_Dirty) return;
+    glm::mat4 local = glm::translate(glm::mat4(1), m_LocalPosition) * glm::toMat4(m_LocalRotation) *
+                      glm::scale(glm::mat4(1), m_LocalScale);
+    if (m_Parent) {
+        m_World = m_Parent->LocalToWorldMatrix() * local;
+        m_WorldRotation = glm::normalize(m_Parent->m_WorldRotation * m_LocalRotation);
+        m_WorldScale = m_Parent->m_WorldScale * m_LocalScale;
+    } else {
+        m_World = local;
+        m_WorldRotation = m_LocalRotation;
+        m_WorldScale = m_LocalScale;
+    }
+    m_Dirty = false;
+}
+
+void Transform::SetLocalPosition(const glm::vec3& p) {
+    m_LocalPosition = p;
+    m_Dirty = false;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(const glm::quat& r) {
+    m_LocalRotation = glm::normalize(r);
+    m_Dirty = false;
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(const glm::vec3& s) {
+    m_LocalScale = s;
+    m_Dirty = false;
+    MarkDirty();
+}
+
+void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
+    m_LocalPosition = p;
+    m_LocalRotation = glm::normalize(r);
+    m_Dirty = false;
+    MarkDirty();
+}
+
+const glm::mat4& Transform::LocalToWorldMatrix() const {
+    UpdateWorld();
+    return m_World;
+}
+
+glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+
+glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorldMatrix()[3]); }
+
+glm::quat Transform::Rotation() const {
+    UpdateWorld();
+    return m_WorldRotation;
+}
+
+glm::vec3 Transform::LossyScale() const {
+    UpdateWorld();
+    return m_WorldScale;
+}
+
+void Transform::SetPosition(const glm::vec3& p) {
+    SetLocalPosition(m_Parent ? glm::vec3(m_Parent->WorldToLocalMatrix() * glm::vec4(p, 1)) : p);
+}
+
+void Transform::SetRotation(const glm::quat& r) {
+    SetLocalRotation(m_Parent ? glm::inverse(m_Parent->Rotation()) * r : r);
+}
+
+void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
+    if (m_Parent) {
+        SetLocalPositionAndRotation(glm::vec3(m_Parent->WorldToLocalMatrix() * glm::vec4(p, 1)),
+                                    glm::inverse(m_Parent->Rotation()) * r);
+    } else {
+        SetLocalPositionAndRotation(p, r);
+    }
+}
+
+void Transform::SetForward(const glm::vec3& forward) {
+    if (glm::dot(forward, forward) < 1e-12f) return;
+    glm::vec3 up(0, 1, 0);
+    glm::vec3 f = glm::normalize(forward);
+    if (std::abs(glm::dot(f, up)) > 0.9999f) up = glm::vec3(0, 0, -1) * (f.y > 0 ? 1.0f : -1.0f);
+    SetRotation(glm::quatLookAtLH(f, up));
+}
+
+void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& up) {
+    glm::vec3 f = worldPoint - Position();
+    if (glm::dot(f, f) < 1e-12f) return;
+    f = glm::normalize(f);
+    glm::vec3 u = up;
+    if (std::abs(glm::dot(f, glm::normalize(u))) > 0.9999f) {
+        SetForward(f);
+        return;
+    }
+    SetRotation(glm::quatLookAtLH(f, u));
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1)); }
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const { return glm::vec3(WorldToLocalMatrix() * glm::vec4(p, 1)); }
+glm::vec3 Transform::TransformVector(const glm::vec3& v) const { return glm::vec3(LocalToWorldMatrix() * glm::vec4(v, 0)); }
+glm::vec3 Transform::InverseTransformVector(const glm::vec3& v) const { return glm::vec3(WorldToLocalMatrix() * glm::vec4(v, 0)); }
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == m_Parent) return;
+    if (parent && (parent == this || parent->IsChildOf(*this))) {
+        Log::Error("Cannot parent '{}' under its own child '{}'", gameObject().Name(), parent->gameObject().Name());
+        return;
+    }
+    if (parent && &parent->scene() != &scene()) {
+        Log::Error("Cannot parent '{}' under an object of another scene", gameObject().Name());
+        return;
+    }
+    const glm::vec3 worldPosition = Position();
+    const glm::quat worldRotation = Rotation();
+    const glm::vec3 worldScale = LossyScale();
+
+    Scene& s = scene();
+    if (m_Parent) {
+        auto& siblings = m_Parent->m_Children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    } else {
+        s.RemoveRoot(*this);
+    }
+    m_Parent = parent;
+    if (parent) parent->m_Children.push_back(this);
+    else s.AddRoot(*this);
+
+    if (worldPositionStays) {
+        if (parent) {
+            const glm::vec3 parentScale = parent->LossyScale();
+            m_LocalPosition = glm::vec3(parent->WorldToLocalMatrix() * glm::vec4(worldPosition, 1));
+            m_LocalRotation = glm::normalize(glm::inverse(parent->Rotation()) * worldRotation);
+            m_LocalScale = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : 0,
+                                     parentScale.y != 0 ? worldScale.y / parentScale.y : 0,
+                                     parentScale.z != 0 ? worldScale.z / parentScale.z : 0);
+        } else {
+            m_LocalPosition = worldPosition;
+            m_LocalRotation = worldRotation;
+            m_LocalScale = worldScale;
+        }
+    }
+    m_Dirty = false;
+    MarkDirty();
+    gameObject().RefreshActiveInHierarchy(parent ? parent->gameObject().ActiveInHierarchy() : true);
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= ChildCount()) return nullptr;
+    return m_Children[static_cast<std::size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+    const auto& list = m_Parent ? m_Parent->m_Children : scene().Roots();
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!m_Parent) {
+        scene().RemoveRoot(*this);
+        scene().AddRoot(*this, index);
+        return;
+    }
+    auto& list = m_Parent->m_Children;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (t->m_Parent) t = t->m_Parent;
+    return *t;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->m_Parent) {
+        if (t == &ancestor) return true;
+    }
+    return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* at = this;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* child : at->m_Children) {
+            if (child->gameObject().Name() == part) { next = child; break; }
+        }
+        if (!next) return nullptr;
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(at);
+}
+
+Transform* Transform::FindDeep(std::string_view name) const {
+    for (Transform* child : m_Children) {
+        if (child->gameObject().Name() == name) return child;
+        if (Transform* found = child->FindDeep(name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace Engine

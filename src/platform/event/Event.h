@@ -1,0 +1,132 @@
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Log.h"
+
+namespace Engine {
+
+// What an invocation does when a listener throws.
+enum class ListenerErrors {
+    Propagate,       // the invocation ends at the failing listener and the error goes to the caller
+    LogAndContinue,  // the error is logged and the remaining listeners are still called
+};
+
+// Identity of a listener that is a member function bound to an object, so that it can be removed
+// the way it was added (Unsubscribe(this, &Me::OnThing)).
+struct ListenerKey {
+    const void* object = nullptr;
+    unsigned char method[2 * sizeof(void*)] = {};
+
+    template <class C, class M>
+    static ListenerKey Of(const C* object, M method) {
+        static_assert(sizeof(M) <= sizeof(ListenerKey::method));
+        ListenerKey key;
+        key.object = object;
+        std::memcpy(key.method, &method, sizeof(M));
+        return key;
+    }
+    bool operator==(const ListenerKey& o) const {
+        return object == o.object && std::memcmp(method, o.method, sizeof(method)) == 0;
+    }
+};
+
+// A multicast notification. Invoke calls the listeners subscribed when it began, in subscription
+// order; subscribing or removing during an invocation takes effect from the next one.
+template <class... Args>
+class Event {
+public:
+    using Listener = std::function<void(Args...)>;
+    using Token = std::uint64_t;
+
+    explicit Event(ListenerErrors errors = ListenerErrors::Propagate) : m_Errors(errors) {}
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+
+    Token Subscribe(Listener listener) { return Add(std::move(listener), ListenerKey{}); }
+
+    template <class C>
+    Token Subscribe(C* object, void (C::*method)(Args...)) {
+        return Add([object, method](Args... args) { (object->*method)(args...); }, ListenerKey::Of(object, method));
+    }
+
+    // Removes exactly the subscription the token names; an unknown token does nothing.
+    void Unsubscribe(Token token) {
+        Mutate([&](std::vector<Slot>& slots) {
+            for (auto it = slots.begin(); it != slots.end(); ++it) {
+                if (it->token == token) { slots.erase(it); return; }
+            }
+        });
+    }
+
+    // Removes the most recent subscription of this member function on this object.
+    template <class C>
+    void Unsubscribe(C* object, void (C::*method)(Args...)) {
+        RemoveLast(ListenerKey::Of(object, method));
+    }
+
+    void RemoveLast(const ListenerKey& key) {
+        Mutate([&](std::vector<Slot>& slots) {
+            for (auto it = slots.rbegin(); it != slots.rend(); ++it) {
+                if (it->hasKey && it->key == key) { slots.erase(std::next(it).base()); return; }
+            }
+        });
+    }
+
+    void Clear() { Mutate([](std::vector<Slot>& slots) { slots.clear(); }); }
+
+    std::size_t Count() const { return m_Slots ? m_Slots->size() : 0; }
+    bool Empty() const { return Count() == 0; }
+
+    void Invoke(Args... args) {
+        if (!m_Slots || m_Slots->empty()) return;
+        std::shared_ptr<std::vector<Slot>> snapshot = m_Slots;  // changes during the call copy on write
+        for (const Slot& slot : *snapshot) {
+            if (m_Errors == ListenerErrors::Propagate) {
+                slot.listener(args...);
+            } else {
+                try {
+                    slot.listener(args...);
+                } catch (const std::exception& e) {
+                    Log::Error("A listener failed: {}", e.what());
+                } catch (...) {
+                    Log::Error("A listener failed with an unknown error");
+                }
+            }
+        }
+    }
+
+    void operator()(Args... args) { Invoke(args...); }
+
+private:
+    struct Slot {
+        Token token;
+        Listener listener;
+        ListenerKey key;
+        bool hasKey;
+    };
+
+    Token Add(Listener listener, ListenerKey key) {
+        Token token = ++m_NextToken;
+        bool hasKey = key.object != nullptr;
+        Mutate([&](std::vector<Slot>& slots) { slots.push_back(Slot{token, std::move(listener), key, hasKey}); });
+        return token;
+    }
+
+    template <class F>
+    void Mutate(F&& change) {
+        if (!m_Slots) m_Slots = std::make_shared<std::vector<Slot>>();
+        else if (m_Slots.use_count() > 1) m_Slots = std::make_shared<std::vector<Slot>>(*m_Slots);
+        change(*m_Slots);
+    }
+
+    std::shared_ptr<std::vector<Slot>> m_Slots;
+    Token m_NextToken = 0;
+    ListenerErrors m_Errors;
+};
+
+}  // namespace Engine

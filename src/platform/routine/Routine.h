@@ -1,0 +1,115 @@
+#pragma once
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace Engine {
+
+// What a routine can wait for. Seconds are scaled game time; RealSeconds are unscaled.
+struct NextFrame {};
+struct NextPhysicsStep {};
+struct Seconds {
+    float seconds;
+};
+struct RealSeconds {
+    float seconds;
+};
+struct Until {
+    std::function<bool()> predicate;  // polled once per frame
+};
+
+struct RoutineTask;
+struct RoutineChildAwaiter;
+
+// A resumable routine (a C++20 coroutine). Write routines as member functions that take their
+// arguments by value; never as capturing lambdas, whose captures die before the routine does.
+// A routine does nothing until it is started (Component::StartRoutine) or awaited by another one.
+class [[nodiscard]] Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct promise_type {
+        RoutineTask* task = nullptr;
+        Handle parent;
+        std::exception_ptr error;
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { error = std::current_exception(); }
+
+        struct WaitAwaiter {
+            bool ready;
+            bool await_ready() const noexcept { return ready; }
+            void await_suspend(Handle) const noexcept {}
+            void await_resume() const noexcept {}
+        };
+        WaitAwaiter await_transform(NextFrame);
+        WaitAwaiter await_transform(NextPhysicsStep);
+        WaitAwaiter await_transform(Seconds wait);
+        WaitAwaiter await_transform(RealSeconds wait);
+        WaitAwaiter await_transform(Until wait);
+
+        // Runs a nested routine to its end. Its first step runs at once; if it ends without waiting
+        // the awaiting routine goes on in the same step.
+        RoutineChildAwaiter await_transform(Routine&& child);
+
+    private:
+        WaitAwaiter Wait(int kind, double amount, std::function<bool()> predicate);
+    };
+
+    Routine() = default;
+    Routine(Routine&& other) noexcept : m_Handle(std::exchange(other.m_Handle, {})) {}
+    Routine& operator=(Routine&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            m_Handle = std::exchange(other.m_Handle, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { Reset(); }
+
+    bool Valid() const { return static_cast<bool>(m_Handle); }
+    bool Done() const { return !m_Handle || m_Handle.done(); }
+
+private:
+    friend class RoutineScheduler;
+    friend struct RoutineChildAwaiter;
+    explicit Routine(Handle handle) : m_Handle(handle) {}
+    void Reset() {
+        if (m_Handle) m_Handle.destroy();
+        m_Handle = {};
+    }
+    Handle Release() { return std::exchange(m_Handle, {}); }
+
+    Handle m_Handle;
+};
+
+struct RoutineChildAwaiter {
+    Routine child;
+    bool await_ready() const noexcept { return !child.m_Handle || child.m_Handle.done(); }
+    bool await_suspend(Routine::Handle parent);
+    void await_resume() {
+        if (child.m_Handle && child.m_Handle.promise().error) std::rethrow_exception(child.m_Handle.promise().error);
+    }
+};
+
+inline RoutineChildAwaiter Routine::promise_type::await_transform(Routine&& child) {
+    return RoutineChildAwaiter{std::move(child)};
+}
+
+// Names a started routine so that it can be stopped. A stale handle stops nothing.
+struct RoutineHandle {
+    std::uint64_t id = 0;
+    bool Valid() const { return id != 0; }
+    explicit operator bool() const { return Valid(); }
+    bool operator==(const RoutineHandle&) const = default;
+};
+
+}  // namespace Engine

@@ -1,0 +1,166 @@
+#include "platform/routine/RoutineScheduler.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+namespace Engine {
+namespace {
+thread_local RoutineTask* g_Current = nullptr;
+
+// Waits of seconds tolerate the rounding of summed frame times.
+constexpr double kTimeTolerance = 1e-6;
+}  // namespace
+
+RoutineScheduler::~RoutineScheduler() {
+    for (auto& task : m_Tasks) {
+        if (task->root) task->root.destroy();
+    }
+}
+
+RoutineTask* RoutineScheduler::Current() { return g_Current; }
+
+RoutineHandle RoutineScheduler::Start(const void* owner, Routine routine) {
+    if (!routine.Valid()) return {};
+    auto task = std::make_unique<RoutineTask>();
+    task->id = ++m_NextId;
+    task->owner = owner;
+    task->time = &m_Time;
+    task->root = routine.Release();
+    task->leaf = task->root;
+    task->root.promise().task = task.get();
+    RoutineTask& ref = *task;
+    m_Tasks.push_back(std::move(task));
+    const RoutineHandle handle{ref.id};
+    Resume(ref);
+    return handle;
+}
+
+void RoutineScheduler::Resume(RoutineTask& task) {
+    RoutineTask* previous = g_Current;
+    g_Current = &task;
+    task.executing = true;
+    task.wait = RoutineWait::None;
+    task.predicate = nullptr;
+    task.leaf.resume();
+    // A nested routine that ended hands back to the one awaiting it, up the chain.
+    while (!task.stopped && task.leaf.done() && task.leaf != task.root) {
+        Routine::Handle parent = task.leaf.promise().parent;
+        task.leaf = parent;
+        parent.resume();
+    }
+    task.executing = false;
+    g_Current = previous;
+    if (task.root.done()) {
+        if (auto error = task.root.promise().error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                Log::Error("A routine ended with an error: {}", e.what());
+            } catch (...) {
+                Log::Error("A routine ended with an unknown error");
+            }
+        }
+        Finish(task);
+    } else if (task.stopped) {
+        Finish(task);
+    }
+}
+
+void RoutineScheduler::Finish(RoutineTask& task) {
+    if (task.finished) return;
+    task.finished = true;
+    task.stopped = true;
+    Routine::Handle root = std::exchange(task.root, {});
+    task.leaf = {};
+    task.predicate = nullptr;
+    m_NeedsCompact = true;
+    if (root) root.destroy();  // destroys the nested routines too: they live in the awaiting frames
+    if (m_PassDepth == 0) Compact();
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+    if (!handle.Valid()) return;
+    for (auto& task : m_Tasks) {
+        if (task->id != handle.id || task->finished) continue;
+        task->stopped = true;
+        if (!task->executing) Finish(*task);  // a running frame is destroyed once it suspends
+        return;
+    }
+}
+
+void RoutineScheduler::StopAll(const void* owner) {
+    ++m_PassDepth;
+    for (std::size_t i = 0; i < m_Tasks.size(); ++i) {
+        RoutineTask& task = *m_Tasks[i];
+        if (task.owner != owner || task.finished) continue;
+        task.stopped = true;
+        if (!task.executing) Finish(task);
+    }
+    --m_PassDepth;
+    if (m_PassDepth == 0 && m_NeedsCompact) Compact();
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+    for (const auto& task : m_Tasks) {
+        if (task->id == handle.id) return !task->finished;
+    }
+    return false;
+}
+
+int RoutineScheduler::CountFor(const void* owner) const {
+    int count = 0;
+    for (const auto& task : m_Tasks) count += (task->owner == owner && !task->finished) ? 1 : 0;
+    return count;
+}
+
+std::size_t RoutineScheduler::Count() const {
+    std::size_t count = 0;
+    for (const auto& task : m_Tasks) count += task->finished ? 0 : 1;
+    return count;
+}
+
+bool RoutineScheduler::Ready(const RoutineTask& task, bool physicsPass) const {
+    if (task.finished || task.executing) return false;
+    if (physicsPass) return task.wait == RoutineWait::PhysicsStep && m_PhysicsSteps >= task.readyStep;
+    if (m_Time.FrameCount() < task.readyFrame) return false;
+    switch (task.wait) {
+        case RoutineWait::Frame: return true;
+        case RoutineWait::Seconds: return m_Time.GameTimeExact() + kTimeTolerance >= task.waitUntil;
+        case RoutineWait::RealSeconds: return m_Time.UnscaledTimeExact() + kTimeTolerance >= task.waitUntil;
+        case RoutineWait::Until: return !task.predicate || task.predicate();
+        default: return false;
+    }
+}
+
+void RoutineScheduler::RunPhysicsStep() {
+    ++m_PhysicsSteps;
+    ++m_PassDepth;
+    const std::size_t count = m_Tasks.size();
+    for (std::size_t i = 0; i < count && i < m_Tasks.size(); ++i) {
+        RoutineTask& task = *m_Tasks[i];
+        if (task.wait == RoutineWait::PhysicsStep && task.readyStep == 0) task.readyStep = m_PhysicsSteps;
+        if (Ready(task, true)) Resume(task);
+    }
+    --m_PassDepth;
+    if (m_PassDepth == 0 && m_NeedsCompact) Compact();
+}
+
+void RoutineScheduler::RunFrame() {
+    ++m_PassDepth;
+    const std::size_t count = m_Tasks.size();  // routines started during the pass wait for the next
+    for (std::size_t i = 0; i < count && i < m_Tasks.size(); ++i) {
+        RoutineTask& task = *m_Tasks[i];
+        if (Ready(task, false)) Resume(task);
+    }
+    --m_PassDepth;
+    if (m_PassDepth == 0 && m_NeedsCompact) Compact();
+}
+
+void RoutineScheduler::Compact() {
+    m_NeedsCompact = false;
+    m_Tasks.erase(std::remove_if(m_Tasks.begin(), m_Tasks.end(), [](const auto& t) { return t->finished; }), m_Tasks.end());
+}
+
+}  // namespace Engine

@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/routine/Routine.h"
+
+namespace Engine {
+
+class Time;
+
+enum class RoutineWait { None, Frame, PhysicsStep, Seconds, RealSeconds, Until };
+
+// One started routine and the chain of routines it is running nested. Only the innermost one waits.
+struct RoutineTask {
+    std::uint64_t id = 0;
+    const void* owner = nullptr;
+    const Time* time = nullptr;
+    Routine::Handle root;
+    Routine::Handle leaf;
+    RoutineWait wait = RoutineWait::None;
+    double waitUntil = 0;
+    std::int64_t readyFrame = 0;
+    std::int64_t readyStep = 0;
+    std::function<bool()> predicate;
+    bool executing = false;
+    bool stopped = false;
+    bool finished = false;
+};
+
+// Steps routines once per frame (or per physics step) for the scene that owns it. Each routine
+// belongs to one owner (a component); stopping the owner's routines destroys their frames, so what
+// a routine holds is released by RAII.
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(const Time& time) : m_Time(time) {}
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // Runs the routine's first step inside this call. Errors thrown by a routine are logged and end it.
+    RoutineHandle Start(const void* owner, Routine routine);
+    void Stop(RoutineHandle handle);
+    void StopAll(const void* owner);
+    bool IsRunning(RoutineHandle handle) const;
+    int CountFor(const void* owner) const;
+    std::size_t Count() const;
+
+    // Called by the scene in its frame order.
+    void RunPhysicsStep();
+    void RunFrame();
+
+    // The task whose routine is executing now (used by the awaiters).
+    static RoutineTask* Current();
+
+private:
+    void Resume(RoutineTask& task);
+    void Finish(RoutineTask& task);
+    void Compact();
+    bool Ready(const RoutineTask& task, bool physicsPass) const;
+
+    const Time& m_Time;
+    std::vector<std::unique_ptr<RoutineTask>> m_Tasks;
+    std::uint64_t m_NextId = 0;
+    std::int64_t m_PhysicsSteps = 0;
+    int m_PassDepth = 0;
+    bool m_NeedsCompact = false;
+};
+
+}  // namespace Engine
