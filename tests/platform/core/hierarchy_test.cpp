@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+using namespace Engine;
+
+namespace {
+
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
+
+class Marker : public Component {};
+class OtherMarker : public Component {};
+
+}  // namespace
+
+TEST(Transform, WorldPoseComposesDownTheHierarchy) {
+    Scene scene;
+    auto& parent = scene.CreateGameObject("parent").transform();
+    auto& child = scene.CreateGameObject("child", &parent).transform();
+    parent.SetLocalPosition({10, 0, 0});
+    parent.SetLocalRotation(Yaw(90));
+    parent.SetLocalScale({2, 2, 2});
+    child.SetLocalPosition({0, 0, 1});
+    // Yaw 90 turns +Z into +X; scale 2 doubles the offset.
+    ExpectNear(child.Position(), {12, 0, 0});
+    ExpectNear(child.Forward(), {1, 0, 0});
+    ExpectNear(child.LossyScale(), {2, 2, 2});
+    ExpectNear(parent.InverseTransformPoint(child.Position()), {0, 0, 1});
+    ExpectNear(parent.TransformDirection({0, 0, 1}), {1, 0, 0});
+    ExpectNear(parent.TransformVector({0, 0, 1}), {2, 0, 0});
+    ExpectNear(parent.InverseTransformDirection({1, 0, 0}), {0, 0, 1});
+
+    // Moving the parent moves the cached child.
+    parent.SetPosition({0, 5, 0});
+    ExpectNear(child.Position(), {2, 5, 0});
+    child.SetPosition({0, 0, 0});
+    ExpectNear(child.LocalPosition(), {0, -2.5f, 0});
+}
+
+TEST(Transform, MirroredParentFlipsChildPositions) {
+    Scene scene;
+    auto& room = scene.CreateGameObject("room").transform();
+    auto& bed = scene.CreateGameObject("bed", &room).transform();
+    room.SetLocalScale({-1, 1, 1});
+    bed.SetLocalPosition({3, 0, 2});
+    ExpectNear(bed.Position(), {-3, 0, 2});
+}
+
+TEST(Transform, ReparentingKeepsOrResetsTheWorldPose) {
+    Scene scene;
+    auto& a = scene.CreateGameObject("a").transform();
+    auto& b = scene.CreateGameObject("b").transform();
+    auto& item = scene.CreateGameObject("item").transform();
+    a.SetPositionAndRotation({5, 0, 0}, Yaw(90));
+    b.SetLocalScale({2, 2, 2});
+    item.SetPosition({1, 2, 3});
+
+    item.SetParent(&a, true);
+    ExpectNear(item.Position(), {1, 2, 3});
+    item.SetParent(&b, true);
+    ExpectNear(item.Position(), {1, 2, 3});
+    ExpectNear(item.LossyScale(), {1, 1, 1});
+    ExpectNear(item.LocalScale(), {0.5f, 0.5f, 0.5f});
+
+    item.SetParent(&a, false);  // keeps local values: the world pose moves
+    ExpectNear(item.LocalPosition(), {0.5f, 1, 1.5f});
+    ExpectNear(item.Position(), a.TransformPoint({0.5f, 1, 1.5f}));
+
+    item.SetParent(nullptr, true);
+    EXPECT_EQ(item.Parent(), nullptr);
+    EXPECT_EQ(scene.Roots().back(), &item);
+}
+
+TEST(Transform, RefusesACycle) {
+    Scene scene;
+    LogCapture capture;
+    auto& a = scene.CreateGameObject("a").transform();
+    auto& b = scene.CreateGameObject("b", &a).transform();
+    a.SetParent(&b);
+    EXPECT_EQ(a.Parent(), nullptr);
+    EXPECT_EQ(b.Parent(), &a);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+}
+
+TEST(Transform, ChildrenKeepTheirOrderAndCanBeFoundByPath) {
+    Scene scene;
+    auto& root = scene.CreateGameObject("Level").transform();
+    auto& rooms = scene.CreateGameObject("Rooms", &root).transform();
+    auto& r1 = scene.CreateGameObject("Room1", &rooms).transform();
+    auto& r2 = scene.CreateGameObject("Room2", &rooms).transform();
+    auto& r3 = scene.CreateGameObject("Room3", &rooms).transform();
+    EXPECT_EQ(rooms.GetChild(0), &r1);
+    r3.SetSiblingIndex(0);
+    EXPECT_EQ(rooms.GetChild(0), &r3);
+    EXPECT_EQ(rooms.GetChild(1), &r1);
+    EXPECT_EQ(r2.GetSiblingIndex(), 2);
+    EXPECT_EQ(rooms.GetChild(7), nullptr);
+    EXPECT_EQ(root.Find("Rooms/Room2"), &r2);
+    EXPECT_EQ(root.Find("Rooms/Nope"), nullptr);
+    EXPECT_EQ(root.FindDeep("Room3"), &r3);
+    EXPECT_EQ(scene.Find("Level/Rooms/Room1"), &r1.gameObject());
+    r1.gameObject().SetActive(false);
+    EXPECT_EQ(scene.Find("Level/Rooms/Room1"), nullptr);
+    EXPECT_TRUE(r2.IsChildOf(root));
+    EXPECT_FALSE(root.IsChildOf(r2));
+}
+
+TEST(Lookup, ComponentsInChildrenParentsAndScene) {
+    Scene scene;
+    auto& root = scene.CreateGameObject("root");
+    auto& mid = scene.CreateGameObject("mid", &root.transform());
+    auto& leaf = scene.CreateGameObject("leaf", &mid.transform());
+    auto& leafMarker = leaf.AddComponent<Marker>();
+    auto& rootOther = root.AddComponent<OtherMarker>();
+
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(), &leafMarker);
+    EXPECT_EQ(leaf.GetComponentInParent<OtherMarker>(), &rootOther);
+    EXPECT_EQ(root.GetComponent<Marker>(), nullptr);
+    EXPECT_EQ(scene.FindObjectOfType<Marker>(), &leafMarker);
+
+    mid.SetActive(false);
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(), nullptr);
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(true), &leafMarker);
+    EXPECT_EQ(scene.FindObjectOfType<Marker>(), nullptr);
+    EXPECT_EQ(scene.FindObjectOfType<Marker>(true), &leafMarker);
+    EXPECT_EQ(leaf.GetComponentInParent<OtherMarker>(), &rootOther);  // inactive objects on the way are skipped
+
+    auto& second = scene.CreateGameObject("second").AddComponent<Marker>();
+    auto all = scene.FindObjectsOfType<Marker>(true);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0], &leafMarker);  // creation order
+    EXPECT_EQ(all[1], &second);
+}
+
+TEST(Lookup, TagsAndNames) {
+    Scene scene;
+    auto& player = scene.CreateGameObject("Player");
+    player.SetTag("Player");
+    EXPECT_TRUE(player.CompareTag("Player"));
+    EXPECT_EQ(scene.FindWithTag("Player"), &player);
+    EXPECT_EQ(scene.FindWithTag("Guest"), nullptr);
+    player.SetName("Hero");
+    EXPECT_EQ(scene.Find("Hero"), &player);
+}
+
+TEST(Prefab, InstantiatePlacesTheCloneAndWiresInsideIt) {
+    struct Link : Component {
+        Ref<Transform> target;
+    };
+    Scene scene;
+    Prefab prefab("group", [](Scene& s) -> GameObject& {
+        auto& root = s.CreateGameObject("group");
+        auto& marker = s.CreateGameObject("marker", &root.transform());
+        marker.transform().SetLocalPosition({0, 0, 2});
+        root.AddComponent<Link>().target = &marker.transform();
+        return root;
+    });
+    auto& parent = scene.CreateGameObject("parent").transform();
+    parent.SetPosition({100, 0, 0});
+    auto& a = scene.Instantiate(prefab, {1, 0, 0}, Yaw(90), &parent);
+    auto& b = scene.Instantiate(prefab, &parent);
+    EXPECT_EQ(a.transform().Parent(), &parent);
+    ExpectNear(a.transform().Position(), {1, 0, 0});
+    ExpectNear(b.transform().Position(), {100, 0, 0});
+    auto* la = a.GetComponent<Link>();
+    auto* lb = b.GetComponent<Link>();
+    EXPECT_NE(la->target.Get(), lb->target.Get());
+    EXPECT_TRUE(la->target->IsChildOf(a.transform()));
+    ExpectNear(la->target->Position(), {3, 0, 0});
+    Ref<Link> refA(la);
+    scene.DestroyImmediate(&a);
+    EXPECT_FALSE(refA);
+    EXPECT_TRUE(lb->target);
+}
+
+TEST(Ref, ReadsNullForAnInterfaceOfADestroyedComponent) {
+    struct IThing {
+        virtual ~IThing() = default;
+        virtual int Value() const = 0;
+    };
+    struct Thing : Component, IThing {
+        int Value() const override { return 7; }
+    };
+    Scene scene;
+    auto& go = scene.CreateGameObject("x");
+    IThing* iface = &go.AddComponent<Thing>();
+    Ref<IThing> ref(iface);
+    Ref<IThing> copy = ref;
+    EXPECT_EQ(ref->Value(), 7);
+    EXPECT_TRUE(ref == copy);
+    scene.DestroyImmediate(&go);
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(copy == nullptr);
+    Ref<IThing> empty;
+    EXPECT_FALSE(empty);
+}

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+using namespace Engine;
+
+namespace {
+
+// Records every lifecycle call it receives, tagged with its label.
+class Recorder : public Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    std::string label = "r";
+    int field = 0;         // set by a builder before Awake
+    int fieldSeenInAwake = -1;
+
+    void Say(const char* what) { if (log) log->push_back(label + "." + what); }
+    void Awake() override { fieldSeenInAwake = field; Say("Awake"); }
+    void OnEnable() override { Say("OnEnable"); }
+    void Start() override { Say("Start"); }
+    void FixedUpdate() override { Say("FixedUpdate"); }
+    void Update() override { Say("Update"); }
+    void LateUpdate() override { Say("LateUpdate"); }
+    void OnDisable() override { Say("OnDisable"); }
+    void OnDestroy() override { Say("OnDestroy"); }
+};
+
+constexpr double kFrame = 1.0 / 60.0;
+
+}  // namespace
+
+TEST(Lifecycle, BuildScopeDelaysAwakeUntilFieldsAreFilled) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still logs
+    Scene scene;
+    Recorder* r = nullptr;
+    {
+        auto build = scene.Build();
+        r = &scene.CreateGameObject("a").AddComponent<Recorder>();
+        r->log = &log;
+        r->field = 42;
+        EXPECT_TRUE(log.empty());
+    }
+    EXPECT_EQ(r->fieldSeenInAwake, 42);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+}
+
+TEST(Lifecycle, FirstFrameRunsStartBeforeUpdateAndPhysicsBeforeStartOfUpdate) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still logs
+    Scene scene;
+    {
+        auto build = scene.Build();
+        auto& r = scene.CreateGameObject("a").AddComponent<Recorder>();
+        r.log = &log;
+    }
+    log.clear();
+    scene.Step(0.02);  // exactly one physics step
+    EXPECT_EQ(log, (std::vector<std::string>{"r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate"}));
+    log.clear();
+    scene.Step(0.01);  // no physics step due
+    EXPECT_EQ(log, (std::vector<std::string>{"r.Update", "r.LateUpdate"}));
+}
+
+TEST(Lifecycle, InactiveObjectAwakesOnlyWhenActivated) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still logs
+    Scene scene;
+    GameObject* parent = nullptr;
+    {
+        auto build = scene.Build();
+        parent = &scene.CreateGameObject("parent");
+        parent->SetActive(false);
+        auto& child = scene.CreateGameObject("child", &parent->transform());
+        auto& r = child.AddComponent<Recorder>();
+        r.log = &log;
+    }
+    scene.Step(kFrame);
+    EXPECT_TRUE(log.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    scene.Step(kFrame);
+    EXPECT_EQ(log.back(), "r.LateUpdate");
+    log.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.OnDisable"}));
+    scene.Step(kFrame);
+    EXPECT_EQ(log.size(), 1u);  // no frame calls while inactive
+    EXPECT_FALSE(parent->transform().GetChild(0)->gameObject().ActiveInHierarchy());
+    EXPECT_TRUE(parent->transform().GetChild(0)->gameObject().ActiveSelf());
+}
+
+TEST(Lifecycle, DisabledComponentAwakesButIsNotEnabledOrUpdated) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still logs
+    Scene scene;
+    scene.GetTime().SetFixedDeltaTime(1000);  // no physics steps in this test
+    Recorder* r = nullptr;
+    {
+        auto build = scene.Build();
+        r = &scene.CreateGameObject("a").AddComponent<Recorder>();
+        r->log = &log;
+        r->SetEnabled(false);
+    }
+    scene.Step(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.Awake"}));
+    r->SetEnabled(true);
+    scene.Step(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+}
+
+TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndRefsReadNullAfter) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still logs
+    Scene scene;
+    scene.GetTime().SetFixedDeltaTime(1000);  // no physics steps in this test
+    Recorder* r = nullptr;
+    GameObject* go = nullptr;
+    {
+        auto build = scene.Build();
+        go = &scene.CreateGameObject("a");
+        r = &go->AddComponent<Recorder>();
+        r->log = &log;
+        auto& child = scene.CreateGameObject("child", &go->transform()).AddComponent<Recorder>();
+        child.log = &log;
+        child.label = "c";
+    }
+    scene.Step(kFrame);
+    Ref<Recorder> ref(r);
+    Ref<GameObject> goRef(go);
+    log.clear();
+    scene.Destroy(go);
+    EXPECT_TRUE(ref);
+    EXPECT_TRUE(go->IsPendingDestroy());
+    scene.Step(kFrame);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(goRef);
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+    // The frame still ran for them; then disable over the tree, then destroy.
+    EXPECT_EQ(log, (std::vector<std::string>{"r.Update", "c.Update", "r.LateUpdate", "c.LateUpdate", "r.OnDisable",
+                                             "c.OnDisable", "r.OnDestroy", "c.OnDestroy"}));
+}
+
+TEST(Lifecycle, DestroyingAComponentLeavesTheObject) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still logs
+    Scene scene;
+    GameObject& go = scene.CreateGameObject("a");
+    Recorder* added = nullptr;
+    {
+        auto build = scene.Build();
+        added = &go.AddComponent<Recorder>();
+        added->log = &log;
+    }
+    Recorder& r = *added;
+    Ref<Recorder> ref(&r);
+    scene.DestroyImmediate(&r);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(go.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.OnDisable", "r.OnDestroy"}));
+    scene.Step(kFrame);  // no stale pointer in the update list
+}
+
+namespace {
+class SelfDestroyer : public Component {
+public:
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        scene().Destroy(&gameObject());
+        scene().Destroy(&gameObject());  // twice is harmless
+    }
+};
+class Spawner : public Component {
+public:
+    Prefab prefab;
+    std::vector<Ref<GameObject>> spawned;
+    void Update() override { spawned.emplace_back(&scene().Instantiate(prefab)); }
+};
+}  // namespace
+
+TEST(Lifecycle, ObjectsMadeOrDestroyedDuringUpdateAreSafe) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still logs
+    Scene scene;
+    Prefab prefab("thing", [&](Scene& s) -> GameObject& {
+        auto& go = s.CreateGameObject("thing");
+        go.AddComponent<SelfDestroyer>();
+        return go;
+    });
+    auto& spawner = scene.CreateGameObject("spawner").AddComponent<Spawner>();
+    spawner.prefab = prefab;
+    for (int i = 0; i < 5; ++i) scene.Step(kFrame);
+    // Each spawned object updates once on the frame after it was made, then destroys itself.
+    ASSERT_EQ(spawner.spawned.size(), 5u);
+    for (std::size_t i = 0; i + 1 < spawner.spawned.size(); ++i) EXPECT_FALSE(spawner.spawned[i]);
+    EXPECT_TRUE(spawner.spawned.back());
+}
+
+namespace {
+class Thrower : public Component {
+public:
+    void Update() override { throw std::runtime_error("boom"); }
+};
+class Counter : public Component {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+}  // namespace
+
+TEST(Lifecycle, AFailingUpdateIsLoggedAndTheFrameGoesOn) {
+    Scene scene;
+    LogCapture capture;
+    scene.CreateGameObject("a").AddComponent<Thrower>();
+    auto& counter = scene.CreateGameObject("b").AddComponent<Counter>();
+    scene.Step(kFrame);
+    EXPECT_EQ(counter.updates, 1);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(capture.Contains("boom"));
+}
+
+TEST(Lifecycle, SceneTeardownDestroysEverythingOnce) {
+    std::vector<std::string> log;
+    {
+        Scene scene;
+        auto& r = scene.CreateGameObject("a").AddComponent<Recorder>();
+        r.log = &log;
+        scene.Step(kFrame);
+    }
+    EXPECT_EQ(log.back(), "r.OnDestroy");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "r.OnDestroy"), 1);
+}
+
+TEST(Time, ScaledAndUnscaledClocksAndPhysicsSteps) {
+    Scene scene;
+    Time& time = scene.GetTime();
+    time.SetTimeScale(0.5f);
+    scene.Step(0.1);
+    EXPECT_FLOAT_EQ(time.DeltaTime(), 0.05f);
+    EXPECT_FLOAT_EQ(time.UnscaledDeltaTime(), 0.1f);
+    EXPECT_FLOAT_EQ(time.GameTime(), 0.05f);
+    EXPECT_FLOAT_EQ(time.UnscaledTime(), 0.1f);
+    time.SetTimeScale(0);
+    EXPECT_EQ(time.BeginFrame(1.0), 0);  // paused: no physics steps, and the frame is clamped
+    EXPECT_FLOAT_EQ(time.UnscaledDeltaTime(), time.MaximumDeltaTime());
+    time.SetTimeScale(1);
+    EXPECT_EQ(time.BeginFrame(0.1), 5);  // 0.1 s of 0.02 s steps, none lost to rounding
+}

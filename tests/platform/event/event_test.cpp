@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/event/Event.h"
+
+using namespace Engine;
+
+namespace {
+struct Listener {
+    std::vector<int>* calls;
+    int id;
+    void On(int v) { calls->push_back(id * 100 + v); }
+};
+}  // namespace
+
+TEST(Event, CallsListenersInSubscriptionOrder) {
+    Event<int> e;
+    std::vector<int> calls;
+    e.Invoke(1);  // nobody listening: nothing happens
+    e.Subscribe([&](int v) { calls.push_back(v); });
+    e.Subscribe([&](int v) { calls.push_back(v * 10); });
+    e.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<int>{2, 20}));
+}
+
+TEST(Event, ChangesDuringAnInvocationTakeEffectFromTheNextOne) {
+    Event<> e;
+    std::vector<int> calls;
+    Event<>::Token second = 0;
+    e.Subscribe([&] {
+        calls.push_back(1);
+        e.Unsubscribe(second);
+        e.Subscribe([&] { calls.push_back(3); });
+    });
+    second = e.Subscribe([&] { calls.push_back(2); });
+    e.Invoke();
+    EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+    calls.clear();
+    e.Invoke();
+    EXPECT_EQ(calls, (std::vector<int>{1, 3}));
+}
+
+TEST(Event, MemberListenersAreRemovedByIdentityMostRecentFirst) {
+    Event<int> e;
+    std::vector<int> calls;
+    Listener a{&calls, 1}, b{&calls, 2};
+    e.Subscribe(&a, &Listener::On);
+    e.Subscribe(&b, &Listener::On);
+    e.Subscribe(&a, &Listener::On);
+    e.Unsubscribe(&a, &Listener::On);
+    e.Invoke(5);
+    EXPECT_EQ(calls, (std::vector<int>{105, 205}));
+    e.Unsubscribe(&b, &Listener::On);
+    e.Unsubscribe(&b, &Listener::On);  // not subscribed any more: nothing happens
+    EXPECT_EQ(e.Count(), 1u);
+}
+
+TEST(Event, ErrorsEndTheInvocationOrAreLoggedAsChosen) {
+    for (auto errors : {ListenerErrors::Propagate, ListenerErrors::LogAndContinue}) {
+        Event<> e(errors);
+        std::vector<int> calls;
+        e.Subscribe([&] { calls.push_back(1); });
+        e.Subscribe([] { throw std::runtime_error("listener broke"); });
+        e.Subscribe([&] { calls.push_back(3); });
+        LogCapture capture;
+        if (errors == ListenerErrors::Propagate) {
+            EXPECT_THROW(e.Invoke(), std::runtime_error);
+            EXPECT_EQ(calls, (std::vector<int>{1}));
+        } else {
+            e.Invoke();
+            EXPECT_EQ(calls, (std::vector<int>{1, 3}));
+            EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+        }
+    }
+}
