@@ -53,9 +53,12 @@ public:
             ++counter;
         }
     }
-    Routine CR_Deep(int depth) {
-        if (depth > 0) co_await CR_Deep(depth - 1);
+    Routine CR_Increment() {
         ++counter;
+        co_return;
+    }
+    Routine CR_ManyChildren(int count) {
+        for (int i = 0; i < count; ++i) co_await CR_Increment();
     }
     Routine CR_Throws() {
         co_await NextFrame{};
@@ -103,9 +106,9 @@ TEST_F(RoutineFixture, NestedRoutinesRunToTheirEndBeforeTheParentGoesOn) {
     EXPECT_EQ(scene.Routines().Count(), 0u);
 }
 
-TEST_F(RoutineFixture, ALongChainOfChildrenThatEndAtOnceDoesNotGrowTheStack) {
-    runner->StartRoutine(runner->CR_Deep(20000));
-    EXPECT_EQ(runner->counter, 20001);
+TEST_F(RoutineFixture, ManyChildrenThatEndAtOnceDoNotGrowTheStack) {
+    runner->StartRoutine(runner->CR_ManyChildren(200000));
+    EXPECT_EQ(runner->counter, 200000);
 }
 
 TEST_F(RoutineFixture, SecondsFollowScaledTimeAndRealSecondsDoNot) {
