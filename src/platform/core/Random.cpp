@@ -38,7 +38,7 @@ float Random::Value01() { return static_cast<float>(NextUInt() >> 8) * (1.0f / 1
 float Random::Range(float min, float max) {
     // 24 bits spread over [0, 1] inclusive so that both ends can come out.
     const float t = static_cast<float>(NextUInt() >> 8) * (1.0f / 16777215.0f);
-    return min + (max - min) * t;
+    return std::lerp(min, max, t);  // exact at both ends; never leaves the range
 }
 
 int Random::Range(int min, int max) {

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/math/Math.h"
 
 namespace Engine {
 
@@ -96,22 +97,13 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
 
 void Transform::SetForward(const glm::vec3& forward) {
     if (glm::dot(forward, forward) < 1e-12f) return;
-    glm::vec3 up(0, 1, 0);
-    glm::vec3 f = glm::normalize(forward);
-    if (std::abs(glm::dot(f, up)) > 0.9999f) up = glm::vec3(0, 0, -1) * (f.y > 0 ? 1.0f : -1.0f);
-    SetRotation(glm::quatLookAtLH(f, up));
+    SetRotation(Math::LookRotation(forward));
 }
 
 void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& up) {
-    glm::vec3 f = worldPoint - Position();
+    const glm::vec3 f = worldPoint - Position();
     if (glm::dot(f, f) < 1e-12f) return;
-    f = glm::normalize(f);
-    glm::vec3 u = up;
-    if (std::abs(glm::dot(f, glm::normalize(u))) > 0.9999f) {
-        SetForward(f);
-        return;
-    }
-    SetRotation(glm::quatLookAtLH(f, u));
+    SetRotation(Math::LookRotation(f, up));
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1)); }
