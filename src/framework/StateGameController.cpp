@@ -80,10 +80,10 @@ Engine::Routine StateGameController::CR_LevelLoop(GameSession session) {
     auto ended = std::make_shared<bool>(false);
     const auto token = controller->LevelEnded.Subscribe([ended](LevelController*) { *ended = true; });
     // A loop whose session was replaced by a newer start ends quietly: that level never ends.
-    co_await Engine::Until{[ended, serial, this] { return *ended || serial != m_SessionSerial; }};
+    co_await Engine::Until{[flag = ended.get(), serial, this] { return *flag || serial != m_SessionSerial; }};
     LevelController* live = session.GetLevelController();  // the level may be gone after the wait
     if (live) live->LevelEnded.Unsubscribe(token);
-    if (!*ended) co_return;
+    if (!*ended || serial != m_SessionSerial) co_return;
 
     SetState(State::GameEnded);
     if (live && live->IsVictory() && playerAchievedLevel) {
