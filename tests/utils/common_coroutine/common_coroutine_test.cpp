@@ -37,7 +37,7 @@ struct CommonCoroutineTest : ::testing::Test {
     void Frames(int count) {
         for (int i = 0; i < count; ++i) scene.Step(kFrame);
     }
-    int Running() const { return const_cast<Engine::Scene&>(scene).Routines().CountFor(host); }
+    int Running() { return scene.Routines().CountFor(host); }
     std::int64_t Frame() { return scene.GetTime().FrameCount(); }
 
     std::function<void(float)> RecordFactor() {
