@@ -5,21 +5,10 @@
 
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
+#include "platform/ui/ExactComponent.h"
 #include "platform/ui/RectTransform.h"
 
 namespace Engine {
-namespace {
-
-// The sibling indices from the scene root down to the object: comparing two of these
-// lexicographically compares depth-first hierarchy order.
-std::vector<int> HierarchyPath(const Transform& t) {
-    std::vector<int> path;
-    for (const Transform* at = &t; at; at = at->Parent()) path.push_back(at->GetSiblingIndex());
-    std::reverse(path.begin(), path.end());
-    return path;
-}
-
-}  // namespace
 
 void Canvas::Awake() {
     if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
@@ -60,9 +49,19 @@ glm::vec2 Canvas::CanvasSize() const {
     return rect ? glm::max(rect->SizeDelta(), glm::vec2(0)) : glm::vec2(0);
 }
 
+CanvasPlacement Canvas::RootPlacement() const {
+    CanvasPlacement p;
+    const RectTransform* rect = ExactComponent<RectTransform>(gameObject());
+    p.pivot = rect ? rect->Pivot() : glm::vec2(0.5f);
+    p.size = CanvasSize();
+    p.origin = p.pivot * p.size;
+    p.scale = glm::vec2(1);
+    return p;
+}
+
 bool Canvas::IsRootCanvas() const {
     for (const Transform* t = transform().Parent(); t; t = t->Parent()) {
-        if (t->gameObject().GetComponent<Canvas>()) return false;
+        if (ExactComponent<Canvas>(t->gameObject())) return false;
     }
     return true;
 }
@@ -72,27 +71,31 @@ Canvas& Canvas::RootCanvas() { return const_cast<Canvas&>(std::as_const(*this).R
 const Canvas& Canvas::RootCanvas() const {
     const Canvas* root = this;
     for (const Transform* t = transform().Parent(); t; t = t->Parent()) {
-        if (const Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
+        if (const Canvas* c = ExactComponent<Canvas>(t->gameObject())) root = c;
     }
     return *root;
 }
 
-std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder(const Scene& scene) {
-    struct Entry {
-        Canvas* canvas;
-        std::vector<int> path;
-    };
-    std::vector<Entry> entries;
-    for (Canvas* c : scene.FindObjectsOfType<Canvas>()) {
-        if (c->IsActiveAndEnabled() && c->IsRootCanvas()) entries.push_back({c, HierarchyPath(c->transform())});
+namespace {
+
+// Depth first over the active hierarchy; a canvas ends the descent (canvases below it are part of it).
+void CollectRootCanvases(const Transform& t, std::vector<Canvas*>& out) {
+    const GameObject& object = t.gameObject();
+    if (!object.ActiveInHierarchy() || object.IsPendingDestroy()) return;
+    if (Canvas* canvas = ExactComponent<Canvas>(object)) {
+        if (canvas->IsActiveAndEnabled()) out.push_back(canvas);
+        return;
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.canvas->SortingOrder() != b.canvas->SortingOrder()) return a.canvas->SortingOrder() < b.canvas->SortingOrder();
-        return a.path < b.path;
-    });
+    for (const Transform* child : t.Children()) CollectRootCanvases(*child, out);
+}
+
+}  // namespace
+
+std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder(const Scene& scene) {
     std::vector<Canvas*> out;
-    out.reserve(entries.size());
-    for (const Entry& e : entries) out.push_back(e.canvas);
+    for (const Transform* root : scene.Roots()) CollectRootCanvases(*root, out);
+    // Collected in hierarchy order; the sort keeps it among equal sorting orders.
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/ui/CanvasPlacement.h"
 
 namespace Engine {
 
@@ -54,6 +55,9 @@ public:
     glm::vec2 ScreenSize() const;
     // The size of a root canvas in canvas units (screen-space: the screen ÷ the scale factor).
     glm::vec2 CanvasSize() const;
+
+    // The placement of a root canvas's own rectangle: its lower-left corner at the canvas origin.
+    CanvasPlacement RootPlacement() const;
 
     // Scale factor of a screen for a reference resolution, blending log2 of the width and height
     // ratios by `match`. 1 when either size is not positive.

@@ -1,6 +1,7 @@
 #include "platform/ui/EventSystem.h"
 
 #include <exception>
+#include <typeinfo>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -9,6 +10,8 @@
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasPlacement.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/IBeginDragHandler.h"
 #include "platform/ui/IDragHandler.h"
@@ -16,6 +19,7 @@
 #include "platform/ui/IPointerClickHandler.h"
 #include "platform/ui/IPointerDownHandler.h"
 #include "platform/ui/IPointerUpHandler.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Engine {
 namespace {
@@ -59,19 +63,47 @@ void Execute(GameObject* object, void (Handler::*method)(PointerEventData&), Poi
     }
 }
 
+// What a walk over a canvas needs of one object: whether to look at it at all, and its rect.
+struct Node {
+    bool skip = false;
+    const RectTransform* rect = nullptr;
+};
+
+Node Inspect(const GameObject& object) {
+    Node node;
+    if (!object.ActiveInHierarchy() || object.IsPendingDestroy()) {
+        node.skip = true;
+        return node;
+    }
+    for (const auto& c : object.Components()) {
+        // Exact type checks: both classes are final, and this runs for every element every frame.
+        const Component& component = *c;
+        if (typeid(component) == typeid(RectTransform)) node.rect = static_cast<const RectTransform*>(&component);
+        else if (typeid(component) == typeid(Canvas) && !component.Enabled()) node.skip = true;  // a nested canvas switched off
+    }
+    return node;
+}
+
+// One walk over a canvas, placing each element from its parent's placement on the way down.
 // Last drawn first: later children before earlier ones, children before their parent.
-Graphic* HitInSubtree(const Transform& t, glm::vec2 point) {
-    const GameObject& object = t.gameObject();
-    if (!object.ActiveInHierarchy() || object.IsPendingDestroy()) return nullptr;
-    if (const Canvas* nested = object.GetComponent<Canvas>(); nested && !nested->Enabled()) return nullptr;
+Graphic* HitInSubtree(const Transform& t, const Node& node, const CanvasPlacement& here, glm::vec2 canvasPoint) {
     const auto& children = t.Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (Graphic* hit = HitInSubtree(**it, point)) return hit;
+        const Node child = Inspect((*it)->gameObject());
+        if (child.skip) continue;
+        // An object without a rect is looked through: its children are placed in this rect.
+        const CanvasPlacement placed = child.rect ? child.rect->PlaceIn(here) : here;
+        if (Graphic* hit = HitInSubtree(**it, child, placed, canvasPoint)) return hit;
     }
+    if (!node.rect || !here.CanvasRect().Contains(canvasPoint)) return nullptr;
+    const GameObject& object = t.gameObject();
     const auto& components = object.Components();
     for (auto it = components.rbegin(); it != components.rend(); ++it) {
         auto* graphic = dynamic_cast<Graphic*>(it->get());
-        if (graphic && graphic->IsHitAt(point)) return graphic;
+        if (graphic && graphic->RaycastTarget() && graphic->IsActiveAndEnabled() && !graphic->IsDestroying() &&
+            CanvasGroup::BlocksRaycastsFor(object)) {
+            return graphic;
+        }
     }
     return nullptr;
 }
@@ -83,7 +115,10 @@ Graphic* EventSystem::Raycast(const Scene& scene, glm::vec2 screenPoint) {
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         const Canvas& canvas = **it;
         if (canvas.RenderMode() != CanvasRenderMode::ScreenSpaceOverlay) continue;
-        if (Graphic* hit = HitInSubtree(canvas.transform(), screenPoint)) return hit;
+        const glm::vec2 canvasPoint = screenPoint / canvas.ScaleFactor();
+        const Node root = Inspect(canvas.gameObject());
+        if (root.skip) continue;
+        if (Graphic* hit = HitInSubtree(canvas.transform(), root, canvas.RootPlacement(), canvasPoint)) return hit;
     }
     return nullptr;
 }

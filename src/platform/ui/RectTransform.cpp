@@ -1,27 +1,32 @@
 #include "platform/ui/RectTransform.h"
 
 #include <cmath>
-#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ExactComponent.h"
 
 namespace Engine {
 
 bool RectTransform::IsRootCanvasRect() const {
-    const Canvas* canvas = GetComponent<Canvas>();
+    const Canvas* canvas = ExactComponent<Canvas>(gameObject());
     return canvas && canvas->IsRootCanvas();
 }
 
 RectTransform* RectTransform::ParentRect() const {
     if (IsRootCanvasRect()) return nullptr;
     for (const Transform* t = transform().Parent(); t; t = t->Parent()) {
-        if (auto* rect = t->gameObject().GetComponent<RectTransform>()) return rect;
+        if (auto* rect = ExactComponent<RectTransform>(t->gameObject())) return rect;
     }
     return nullptr;
 }
 
-Canvas* RectTransform::GetCanvas() const { return gameObject().GetComponentInParent<Canvas>(true); }
+Canvas* RectTransform::GetCanvas() const {
+    for (const Transform* t = &transform(); t; t = t->Parent()) {
+        if (auto* canvas = ExactComponent<Canvas>(t->gameObject())) return canvas;
+    }
+    return nullptr;
+}
 
 glm::vec2 RectTransform::PivotInParent(glm::vec2 parentSize, glm::vec2 parentPivot) const {
     const glm::vec2 parentMin = -parentPivot * parentSize;
@@ -29,49 +34,30 @@ glm::vec2 RectTransform::PivotInParent(glm::vec2 parentSize, glm::vec2 parentPiv
     return parentMin + parentSize * anchorAtPivot + m_AnchoredPosition;
 }
 
-RectTransform::Placement RectTransform::Resolve() const {
-    // Walk up to the root once, then place from the root down: O(depth).
-    std::vector<const RectTransform*> chain;
-    for (const RectTransform* at = this; at; at = at->ParentRect()) chain.push_back(at);
-
-    Placement parent;
-    glm::vec2 parentPivot{0};
-    bool first = true;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const RectTransform& r = **it;
-        Placement here;
-        if (first && r.IsRootCanvasRect()) {
-            // The root canvas's rect is driven by the canvas; its lower-left corner is the origin.
-            here.size = r.GetComponent<Canvas>()->CanvasSize();
-            here.origin = r.m_Pivot * here.size;
-            here.scale = glm::vec2(1);
-        } else {
-            here.size = parent.size * (r.m_AnchorMax - r.m_AnchorMin) + r.m_SizeDelta;
-            const glm::vec3 s = r.transform().LocalScale();
-            here.origin = parent.origin + parent.scale * r.PivotInParent(parent.size, parentPivot);
-            here.scale = parent.scale * glm::vec2(s.x, s.y);
-        }
-        parent = here;
-        parentPivot = r.m_Pivot;
-        first = false;
-    }
-    return parent;
+CanvasPlacement RectTransform::PlaceIn(const CanvasPlacement& parent) const {
+    CanvasPlacement here;
+    here.size = parent.size * (m_AnchorMax - m_AnchorMin) + m_SizeDelta;
+    const glm::vec3 s = transform().LocalScale();
+    here.origin = parent.origin + parent.scale * PivotInParent(parent.size, parent.pivot);
+    here.scale = parent.scale * glm::vec2(s.x, s.y);
+    here.pivot = m_Pivot;
+    return here;
 }
 
-glm::vec2 RectTransform::Size() const { return Resolve().size; }
+CanvasPlacement RectTransform::Placement() const {
+    if (const Canvas* canvas = ExactComponent<Canvas>(gameObject()); canvas && canvas->IsRootCanvas()) return canvas->RootPlacement();
+    const RectTransform* parent = ParentRect();
+    return PlaceIn(parent ? parent->Placement() : CanvasPlacement{});
+}
+
+glm::vec2 RectTransform::Size() const { return Placement().size; }
 
 Rect RectTransform::LocalRect() const {
     const glm::vec2 size = Size();
     return Rect{-m_Pivot * size, size};
 }
 
-Rect RectTransform::CanvasRect() const {
-    const Placement p = Resolve();
-    const glm::vec2 a = p.origin + p.scale * (-m_Pivot * p.size);
-    const glm::vec2 b = p.origin + p.scale * ((glm::vec2(1) - m_Pivot) * p.size);
-    const glm::vec2 lo = glm::min(a, b);  // a mirrored scale swaps the corners
-    return Rect{lo, glm::max(a, b) - lo};
-}
+Rect RectTransform::CanvasRect() const { return Placement().CanvasRect(); }
 
 Rect RectTransform::ScreenRect() const {
     const Rect r = CanvasRect();
@@ -105,7 +91,7 @@ std::array<glm::vec3, 4> RectTransform::WorldCorners() const {
 }
 
 glm::vec2 RectTransform::ScreenPosition() const {
-    const Placement p = Resolve();
+    const CanvasPlacement p = Placement();
     const Canvas* canvas = GetCanvas();
     const bool overlay = canvas && canvas->RootCanvas().RenderMode() == CanvasRenderMode::ScreenSpaceOverlay;
     return overlay ? p.origin * canvas->ScaleFactor() : p.origin;
@@ -118,15 +104,10 @@ void RectTransform::SetScreenPosition(glm::vec2 screenPoint) {
     const glm::vec2 canvasPoint = overlay ? screenPoint / canvas->ScaleFactor() : screenPoint;
 
     const RectTransform* parentRect = ParentRect();
-    Placement parent;
-    glm::vec2 parentPivot{0};
-    if (parentRect) {
-        parent = parentRect->Resolve();
-        parentPivot = parentRect->Pivot();
-    }
+    const CanvasPlacement parent = parentRect ? parentRect->Placement() : CanvasPlacement{};
     if (parent.scale.x == 0 || parent.scale.y == 0) return;  // a collapsed parent has no inverse
     const glm::vec2 inParent = (canvasPoint - parent.origin) / parent.scale;
-    const glm::vec2 withoutOffset = PivotInParent(parent.size, parentPivot) - m_AnchoredPosition;
+    const glm::vec2 withoutOffset = PivotInParent(parent.size, parent.pivot) - m_AnchoredPosition;
     m_AnchoredPosition = inParent - withoutOffset;
 }
 

@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/ui/CanvasPlacement.h"
 #include "platform/ui/Rect.h"
 
 namespace Engine {
@@ -63,6 +64,11 @@ public:
     glm::vec2 ScreenPosition() const;
     void SetScreenPosition(glm::vec2 screenPoint);
 
+    // Its placement when its parent rect is placed at `parent` (ignores whether it is a root canvas).
+    CanvasPlacement PlaceIn(const CanvasPlacement& parent) const;
+    // Its placement found by walking up to its canvas: O(depth).
+    CanvasPlacement Placement() const;
+
     // The nearest canvas at or above this object (inactive ones included); null outside a canvas.
     Canvas* GetCanvas() const;
     // The RectTransform this one is laid out in: the nearest ancestor with one; null at a root
@@ -70,13 +76,6 @@ public:
     RectTransform* ParentRect() const;
 
 private:
-    // How this element's frame maps into canvas space: canvas point = origin + scale × local point.
-    struct Placement {
-        glm::vec2 origin{0};
-        glm::vec2 scale{1};
-        glm::vec2 size{0};
-    };
-    Placement Resolve() const;
     bool IsRootCanvasRect() const;
     glm::vec2 PivotInParent(glm::vec2 parentSize, glm::vec2 parentPivot) const;
 

@@ -26,9 +26,11 @@ public:
     // Removes the most recently added occurrence; nothing happens when it is not there.
     template <class C>
     void Unsubscribe(C* object, void (C::*method)()) {
-        sEvent.Unsubscribe(object, method);
+        if (!sEvent.Empty()) sEvent.Unsubscribe(object, method);  // an empty list has nothing to copy or search
     }
-    void Unsubscribe(Token token) { sEvent.Unsubscribe(token); }
+    void Unsubscribe(Token token) {
+        if (!sEvent.Empty()) sEvent.Unsubscribe(token);
+    }
 
     void Invoke() { sEvent.Invoke(); }
 
