@@ -1,8 +1,14 @@
 #include "app/Application.h"
 
+#include <iostream>
+#include <memory>
+
 #include "app/Options.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/store/SavePath.h"
+#include "platform/store/StoreCommitSystem.h"
+#include "platform/store/StoreError.h"
 
 namespace Lodgecraft::App {
 
@@ -16,9 +22,19 @@ int RunApplication(int argc, char** argv) {
     if (!options.headless) {
         Engine::Log::Warning("The window is not available in this build yet: running headless");
     }
+    std::unique_ptr<Engine::KeyValueStore> store;
+    try {
+        store = Engine::SavePath::Open(options.savePath);
+    } catch (const Engine::StoreError& e) {
+        std::cerr << "lodgecraft: " << e.what() << "\n";
+        return 2;
+    }
+    // Declared after the store, so that the scene (and whatever writes to the store) goes first.
     Engine::Scene scene(options.seed);
+    scene.AddSystem<Engine::StoreCommitSystem>(*store);
     const std::int64_t frames = options.frames.value_or(600);
     for (std::int64_t i = 0; i < frames; ++i) scene.Step(kHeadlessFrameTime);
+    store->Commit();
     return 0;
 }
 

@@ -42,7 +42,7 @@ void RoutineScheduler::Resume(RoutineTask& task) {
     g_Current = &task;
     task.executing = true;
     task.wait = RoutineWait::None;
-    task.predicate = nullptr;
+    task.predicateThunk = nullptr;
     task.leaf.resume();
     // A nested routine that ended hands back to the one awaiting it, up the chain.
     while (!task.stopped && task.leaf.done() && task.leaf != task.root) {
@@ -74,7 +74,7 @@ void RoutineScheduler::Finish(RoutineTask& task) {
     task.stopped = true;
     Routine::Handle root = std::exchange(task.root, {});
     task.leaf = {};
-    task.predicate = nullptr;
+    task.predicateThunk = nullptr;
     m_NeedsCompact = true;
     if (root) root.destroy();  // destroys the nested routines too: they live in the awaiting frames
     if (m_PassDepth == 0) Compact();
@@ -129,7 +129,7 @@ bool RoutineScheduler::Ready(const RoutineTask& task, bool physicsPass) const {
         case RoutineWait::Frame: return true;
         case RoutineWait::Seconds: return m_Time.GameTimeExact() + kTimeTolerance >= task.waitUntil;
         case RoutineWait::RealSeconds: return m_Time.UnscaledTimeExact() + kTimeTolerance >= task.waitUntil;
-        case RoutineWait::Until: return !task.predicate || task.predicate();
+        case RoutineWait::Until: return !task.predicateThunk || task.predicateThunk(const_cast<unsigned char*>(task.predicate));
         default: return false;
     }
 }

@@ -22,7 +22,8 @@ struct RoutineTask {
     double waitUntil = 0;
     std::int64_t readyFrame = 0;
     std::int64_t readyStep = 0;
-    std::function<bool()> predicate;
+    alignas(kUntilPredicateAlign) unsigned char predicate[kUntilPredicateSize];  // a trivially copyable callable
+    bool (*predicateThunk)(void*) = nullptr;
     bool executing = false;
     bool stopped = false;
     bool finished = false;
