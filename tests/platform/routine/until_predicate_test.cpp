@@ -40,14 +40,14 @@ public:
 
 }  // namespace
 
-TEST(RoutineUntilFaults, APredicateThatThrowsIsLoggedAndEndsOnlyItsRoutine) {
+TEST(RoutineUntil, APredicateThatThrowsIsLoggedAndEndsOnlyItsRoutine) {
     Scene scene;
     auto& runner = scene.CreateGameObject("runner").AddComponent<UntilRunner>();
     LogCapture capture;
     runner.StartRoutine(runner.CR_UntilThrows());
     runner.StartRoutine(runner.CR_CountFrames());
 
-    EXPECT_NO_THROW(scene.Step(0.1));  // today the error leaves Scene::Step, skipping the rest of the frame
+    EXPECT_NO_THROW(scene.Step(0.1));  // the error stays inside its routine
     EXPECT_NO_THROW(scene.Step(0.1));
     EXPECT_TRUE(capture.Contains("predicate broke"));
     EXPECT_FALSE(runner.reached);
@@ -55,7 +55,7 @@ TEST(RoutineUntilFaults, APredicateThatThrowsIsLoggedAndEndsOnlyItsRoutine) {
     EXPECT_EQ(scene.Routines().CountFor(&runner), 1);
 }
 
-TEST(RoutineUntilFaults, APredicateThatStopsItsOwnRoutineDoesNotResumeIt) {
+TEST(RoutineUntil, APredicateThatStopsItsOwnRoutineDoesNotResumeIt) {
     // Run in a child process: today the scheduler destroys the predicate while it runs and then
     // resumes the finished task's null handle, which crashes.
     EXPECT_EXIT(
