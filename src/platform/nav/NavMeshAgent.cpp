@@ -6,10 +6,12 @@
 #include <DetourCommon.h>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/math/Math.h"
 #include "platform/nav/NavMeshSystem.h"
 #include "platform/nav/NavMeshWorld.h"
 
@@ -32,13 +34,6 @@ bool ValidSetting(float value, const char* what, const std::string& owner) {
     if (std::isfinite(value) && value >= 0) return true;
     Log::Warning("NavMeshAgent on '{}': {} {} ignored; use a value of 0 or more", owner, what, value);
     return false;
-}
-
-glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxRadians) {
-    const float cosHalf = std::min(1.0f, std::abs(glm::dot(from, to)));
-    const float angle = 2.0f * std::acos(cosHalf);
-    if (angle <= maxRadians || angle < 1e-6f) return to;
-    return glm::normalize(glm::slerp(from, to, maxRadians / angle));
 }
 
 }  // namespace
@@ -323,9 +318,8 @@ void NavMeshAgent::AfterCrowdUpdate(float deltaTime) {
     if (m_UpdateRotation) {
         const glm::vec2 flat(ag->vel[0], ag->vel[2]);
         if (glm::length(flat) > kTurnSpeedThreshold) {
-            const glm::quat facing = glm::angleAxis(std::atan2(flat.x, flat.y), glm::vec3(0, 1, 0));
-            const float maxTurn = glm::radians(m_AngularSpeed) * deltaTime;
-            transform().SetRotation(RotateTowards(transform().Rotation(), facing, maxTurn));
+            const glm::quat facing = Math::LookRotation(glm::vec3(flat.x, 0, flat.y));
+            transform().SetRotation(Math::RotateTowards(transform().Rotation(), facing, m_AngularSpeed * deltaTime));
         }
     }
 }
