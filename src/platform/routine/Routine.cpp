@@ -1,15 +1,17 @@
 #include "platform/routine/Routine.h"
 
+#include <cstring>
+
 #include "platform/core/Time.h"
 #include "platform/routine/RoutineScheduler.h"
 
 namespace Engine {
 
-Routine::promise_type::WaitAwaiter Routine::promise_type::Wait(int kind, double amount, std::function<bool()> predicate) {
+Routine::promise_type::WaitAwaiter Routine::promise_type::Wait(int kind, double amount) {
     if (!task) return WaitAwaiter{false};  // not scheduled: it simply stays suspended
     task->leaf = Handle::from_promise(*this);
     task->wait = static_cast<RoutineWait>(kind);
-    task->predicate = std::move(predicate);
+    task->predicateThunk = nullptr;
     const Time& time = *task->time;
     task->readyFrame = time.FrameCount() + 1;
     switch (task->wait) {
@@ -21,19 +23,25 @@ Routine::promise_type::WaitAwaiter Routine::promise_type::Wait(int kind, double 
 }
 
 Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(NextFrame) {
-    return Wait(static_cast<int>(RoutineWait::Frame), 0, nullptr);
+    return Wait(static_cast<int>(RoutineWait::Frame), 0);
 }
 Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(NextPhysicsStep) {
-    return Wait(static_cast<int>(RoutineWait::PhysicsStep), 0, nullptr);
+    return Wait(static_cast<int>(RoutineWait::PhysicsStep), 0);
 }
 Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(Seconds wait) {
-    return Wait(static_cast<int>(RoutineWait::Seconds), wait.seconds, nullptr);
+    return Wait(static_cast<int>(RoutineWait::Seconds), wait.seconds);
 }
 Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(RealSeconds wait) {
-    return Wait(static_cast<int>(RoutineWait::RealSeconds), wait.seconds, nullptr);
+    return Wait(static_cast<int>(RoutineWait::RealSeconds), wait.seconds);
 }
-Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(Until wait) {
-    return Wait(static_cast<int>(RoutineWait::Until), 0, std::move(wait.predicate));
+
+Routine::promise_type::WaitAwaiter Routine::promise_type::WaitUntil(const void* predicate, std::size_t size, bool (*thunk)(void*)) {
+    WaitAwaiter awaiter = Wait(static_cast<int>(RoutineWait::Until), 0);
+    if (task) {
+        std::memcpy(task->predicate, predicate, size);
+        task->predicateThunk = thunk;
+    }
+    return awaiter;
 }
 
 bool RoutineChildAwaiter::await_suspend(Routine::Handle parent) {

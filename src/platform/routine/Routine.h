@@ -1,8 +1,11 @@
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <new>
+#include <type_traits>
 #include <utility>
 
 namespace Engine {
@@ -16,12 +19,23 @@ struct Seconds {
 struct RealSeconds {
     float seconds;
 };
+// Waits until the predicate returns true, polled once per frame. The predicate must be trivially
+// copyable (capture pointers and plain values, not owning objects): g++ 12 mishandles owning
+// temporaries in an awaited expression when the routine is destroyed while it waits.
+template <class F>
 struct Until {
-    std::function<bool()> predicate;  // polled once per frame
+    static_assert(std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F>,
+                  "Until's predicate must capture only pointers and plain values; keep owning objects in locals");
+    F predicate;
 };
+template <class F>
+Until(F) -> Until<F>;
 
 struct RoutineTask;
 struct RoutineChildAwaiter;
+
+inline constexpr std::size_t kUntilPredicateSize = 64;
+inline constexpr std::size_t kUntilPredicateAlign = 16;
 
 // A resumable routine (a C++20 coroutine). Write routines as member functions that take their
 // arguments by value; never as capturing lambdas, whose captures die before the routine does.
@@ -52,14 +66,17 @@ public:
         WaitAwaiter await_transform(NextPhysicsStep);
         WaitAwaiter await_transform(Seconds wait);
         WaitAwaiter await_transform(RealSeconds wait);
-        WaitAwaiter await_transform(Until wait);
+        template <class F>
+        WaitAwaiter await_transform(Until<F> wait);
 
         // Runs a nested routine to its end. Its first step runs at once; if it ends without waiting
         // the awaiting routine goes on in the same step.
         RoutineChildAwaiter await_transform(Routine&& child);
 
     private:
-        WaitAwaiter Wait(int kind, double amount, std::function<bool()> predicate);
+        WaitAwaiter Wait(int kind, double amount);
+        // Copies a trivially copyable predicate into the task.
+        WaitAwaiter WaitUntil(const void* predicate, std::size_t size, bool (*thunk)(void*));
     };
 
     Routine() = default;
@@ -102,6 +119,13 @@ struct RoutineChildAwaiter {
 
 inline RoutineChildAwaiter Routine::promise_type::await_transform(Routine&& child) {
     return RoutineChildAwaiter{std::move(child)};
+}
+
+template <class F>
+Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(Until<F> wait) {
+    static_assert(sizeof(F) <= kUntilPredicateSize && alignof(F) <= kUntilPredicateAlign,
+                  "Until's predicate captures too much; capture a pointer to a struct instead");
+    return WaitUntil(&wait.predicate, sizeof(F), [](void* p) -> bool { return static_cast<bool>((*static_cast<F*>(p))()); });
 }
 
 // Names a started routine so that it can be stopped. A stale handle stops nothing.

@@ -22,7 +22,8 @@ struct RoutineTask {
     double waitUntil = 0;
     std::int64_t readyFrame = 0;
     std::int64_t readyStep = 0;
-    std::function<bool()> predicate;
+    alignas(kUntilPredicateAlign) unsigned char predicate[kUntilPredicateSize];  // a trivially copyable callable
+    bool (*predicateThunk)(void*) = nullptr;
     bool executing = false;
     bool stopped = false;
     bool finished = false;
@@ -57,7 +58,8 @@ private:
     void Resume(RoutineTask& task);
     void Finish(RoutineTask& task);
     void Compact();
-    bool Ready(const RoutineTask& task, bool physicsPass) const;
+    bool Ready(RoutineTask& task, bool physicsPass);
+    bool PollPredicate(RoutineTask& task);
 
     const Time& m_Time;
     std::vector<std::unique_ptr<RoutineTask>> m_Tasks;

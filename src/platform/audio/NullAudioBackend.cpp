@@ -1,0 +1,57 @@
+#include "platform/audio/NullAudioBackend.h"
+
+namespace Engine {
+
+VoiceId NullAudioBackend::Play(const VoiceRequest& request) {
+    m_Played.push_back(request);
+    if (!request.clip) return 0;
+    const VoiceId id = m_NextId++;
+    m_Active[id] = Voice{id, request, false, false};
+    return id;
+}
+
+void NullAudioBackend::Stop(VoiceId voice) { m_Active.erase(voice); }
+
+void NullAudioBackend::SetPaused(VoiceId voice, bool paused) {
+    if (auto it = m_Active.find(voice); it != m_Active.end()) it->second.paused = paused;
+}
+
+void NullAudioBackend::SetGain(VoiceId voice, float gain) {
+    if (auto it = m_Active.find(voice); it != m_Active.end()) it->second.request.gain = gain;
+}
+
+void NullAudioBackend::SetLoop(VoiceId voice, bool loop, double) {
+    if (auto it = m_Active.find(voice); it != m_Active.end()) {
+        it->second.request.loop = loop;
+        it->second.expiring = !loop;
+    }
+}
+
+int NullAudioBackend::CountPlayed(std::string_view clipName) const {
+    int n = 0;
+    for (const auto& r : m_Played) {
+        if (r.clip && r.clip->Name() == clipName) ++n;
+    }
+    return n;
+}
+
+std::vector<NullAudioBackend::Voice> NullAudioBackend::Active() const {
+    std::vector<Voice> out;
+    out.reserve(m_Active.size());
+    for (const auto& [id, v] : m_Active) out.push_back(v);
+    return out;
+}
+
+const NullAudioBackend::Voice* NullAudioBackend::Find(VoiceId voice) const {
+    auto it = m_Active.find(voice);
+    return it == m_Active.end() ? nullptr : &it->second;
+}
+
+bool NullAudioBackend::IsPlaying(std::string_view clipName) const {
+    for (const auto& [id, v] : m_Active) {
+        if (!v.paused && v.request.clip && v.request.clip->Name() == clipName) return true;
+    }
+    return false;
+}
+
+}  // namespace Engine

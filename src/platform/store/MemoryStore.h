@@ -1,0 +1,36 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/store/KeyValueStore.h"
+#include "platform/store/StoreValue.h"
+
+namespace Engine {
+
+// A store that keeps nothing past its own life: tests and "--save :memory:". Also the in-memory
+// picture that SqliteStore answers reads from.
+class MemoryStore : public KeyValueStore {
+public:
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const override;
+    float GetFloat(std::string_view key, float defaultValue) const override;
+    std::string GetString(std::string_view key, std::string_view defaultValue) const override;
+
+    void SetInt(std::string_view key, std::int32_t value) override { Put(key, StoreValue(value)); }
+    void SetFloat(std::string_view key, float value) override { Put(key, StoreValue(value)); }
+    void SetString(std::string_view key, std::string_view value) override { Put(key, StoreValue(std::string(value))); }
+    void DeleteKey(std::string_view key) override;
+    bool HasKey(std::string_view key) const override { return Find(key) != nullptr; }
+    void Commit() override {}
+
+    // The value under `key`, or null; valid until the next write.
+    const StoreValue* Find(std::string_view key) const;
+    std::size_t Size() const { return m_Values.size(); }
+
+private:
+    void Put(std::string_view key, StoreValue value);
+
+    std::map<std::string, StoreValue, std::less<>> m_Values;
+};
+
+}  // namespace Engine

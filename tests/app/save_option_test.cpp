@@ -1,0 +1,60 @@
+// The --save option of the executable.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "platform/store/SqliteStore.h"
+
+namespace {
+
+int RunGame(std::vector<std::string> args) {
+    args.insert(args.begin(), "lodgecraft");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return Lodgecraft::App::RunApplication(static_cast<int>(args.size()), argv.data());
+}
+
+class SaveOption : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lodgecraft-app-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::filesystem::path folder;
+};
+
+}  // namespace
+
+TEST_F(SaveOption, AnUnusablePathEndsWithOneLineAndCodeTwo) {
+    std::ofstream(folder / "afile") << "x";
+    const auto save = folder / "afile" / "save.db";
+    ::testing::internal::CaptureStderr();
+    const int code = RunGame({"--headless", "--frames", "1", "--save", save.string()});
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(err.rfind("lodgecraft: ", 0), 0u) << err;
+    EXPECT_NE(err.find((folder / "afile").string()), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+TEST_F(SaveOption, AGivenPathIsCreatedAndMemoryLeavesNoFile) {
+    const auto save = folder / "nested" / "save.db";
+    EXPECT_EQ(RunGame({"--headless", "--frames", "3", "--save", save.string()}), 0);
+    EXPECT_TRUE(std::filesystem::exists(save));
+    Engine::SqliteStore reopened(save);  // a readable save, closed cleanly by the game
+
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    EXPECT_EQ(RunGame({"--headless", "--frames", "3", "--save", ":memory:"}), 0);
+    std::filesystem::current_path(before);
+    EXPECT_FALSE(std::filesystem::exists(folder / ":memory:"));
+}
