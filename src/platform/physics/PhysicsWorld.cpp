@@ -28,6 +28,7 @@ constexpr float kBoxMargin = 0.001f;       // GJK rounds box edges by this: keep
 constexpr float kSolidContactDistance = 0.01f;  // solid pairs this close count as touching
 constexpr float kSkin = 1e-3f;             // gap left in front of a wall after a sweep
 constexpr int kSlideIterations = 3;
+constexpr float kAllowedDepth = 0.25f;     // of a collider's smallest half size, left to the solver
 
 std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
     if (a > b) std::swap(a, b);
@@ -702,6 +703,8 @@ bool PhysicsWorld::Impl::SweepBody(const BodyEntry& b, const btTransform& from, 
         const Impl* impl = nullptr;
         const ColliderEntry* mover = nullptr;
         btVector3 direction{0, 0, 0};
+        float length = 0;
+        float allowedDepth = 0;
         btVector3 normal{0, 0, 0};
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -719,8 +722,10 @@ bool PhysicsWorld::Impl::SweepBody(const BodyEntry& b, const btTransform& from, 
             if (!other || !impl->Blocks(*mover, *other)) return 1;
             btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                              : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-            // Surfaces it moves away from or along (the floor it stands on) do not stop it.
-            if (n.dot(direction) > -1e-4f) return 1;
+            // A surface stops it only if the rest of the move would take it deeper in than the
+            // solver can push it back out: not the floor it runs over, nor one it moves away from.
+            const float depth = (1 - r.m_hitFraction) * length * -n.dot(direction);
+            if (depth <= allowedDepth) return 1;
             if (r.m_hitFraction < m_closestHitFraction) {
                 m_closestHitFraction = r.m_hitFraction;
                 normal = n;
@@ -739,6 +744,8 @@ bool PhysicsWorld::Impl::SweepBody(const BodyEntry& b, const btTransform& from, 
         cb.impl = this;
         cb.mover = child;
         cb.direction = delta.normalized();
+        cb.length = delta.length();
+        cb.allowedDepth = kAllowedDepth * child->shape.MinHalfSize();
         cb.m_closestHitFraction = fraction;
         world.convexSweepTest(static_cast<const btConvexShape*>(child->btShape.get()), from * local, to * local, cb);
         if (cb.m_closestHitFraction < fraction) {
