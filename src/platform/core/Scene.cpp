@@ -119,9 +119,20 @@ void Scene::RunStarts() {
     m_StartQueue.clear();
 }
 
+void Scene::RunSystems(void (SceneSystem::*hook)(Scene&), const char* what) {
+    // By index: a hook may add a system.
+    for (std::size_t i = 0; i < m_Systems.size(); ++i) {
+        try {
+            (m_Systems[i].get()->*hook)(*this);
+        } catch (const std::exception& e) {
+            Log::Error("{} of an engine system failed: {}", what, e.what());
+        }
+    }
+}
+
 void Scene::Step(double realSeconds) {
     const int physicsSteps = m_Time.BeginFrame(realSeconds);
-    for (auto& s : m_Systems) s->OnFrameBegin(*this);
+    RunSystems(&SceneSystem::OnFrameBegin, "OnFrameBegin");
 
     for (int step = 0; step < physicsSteps; ++step) {
         RunStarts();
@@ -132,7 +143,7 @@ void Scene::Step(double realSeconds) {
             if (c && c->m_Started && c->IsActiveAndEnabled() && !c->m_Destroying) Call(*c, [](Component& x) { x.FixedUpdate(); }, "FixedUpdate");
         }
         m_Routines.RunPhysicsStep();
-        for (auto& s : m_Systems) s->OnPhysicsStep(*this);
+        RunSystems(&SceneSystem::OnPhysicsStep, "OnPhysicsStep");
         m_Time.EndPhysicsStep();
     }
 
@@ -144,7 +155,7 @@ void Scene::Step(double realSeconds) {
             if (c && c->m_Started && c->IsActiveAndEnabled() && !c->m_Destroying) Call(*c, [](Component& x) { x.Update(); }, "Update");
         }
     }
-    for (auto& s : m_Systems) s->OnAfterUpdate(*this);
+    RunSystems(&SceneSystem::OnAfterUpdate, "OnAfterUpdate");
     m_Routines.RunFrame();
     {
         const std::size_t count = m_Registry.size();
@@ -153,10 +164,10 @@ void Scene::Step(double realSeconds) {
             if (c && c->m_Started && c->IsActiveAndEnabled() && !c->m_Destroying) Call(*c, [](Component& x) { x.LateUpdate(); }, "LateUpdate");
         }
     }
-    for (auto& s : m_Systems) s->OnAfterLateUpdate(*this);
-    for (auto& s : m_Systems) s->OnRender(*this);
+    RunSystems(&SceneSystem::OnAfterLateUpdate, "OnAfterLateUpdate");
+    RunSystems(&SceneSystem::OnRender, "OnRender");
     FlushDestroyed();
-    for (auto& s : m_Systems) s->OnFrameEnd(*this);
+    RunSystems(&SceneSystem::OnFrameEnd, "OnFrameEnd");
 }
 
 void Scene::Destroy(GameObject* object) {
