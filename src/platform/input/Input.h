@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/SceneSystem.h"
+#include "platform/input/InputFrame.h"
+#include "platform/input/InputSource.h"
+#include "platform/input/KeyCode.h"
+
+namespace Engine {
+
+// The input of one frame, polled from its source at the start of the frame (before physics), so that
+// every component reads the same values all frame. Screen coordinates: pixels, origin bottom-left,
+// y up. Without a source nothing is pressed and the screen keeps its default size.
+// Add it to the scene before the EventSystem, which reads it in the same hook.
+class Input final : public SceneSystem {
+public:
+    Input() = default;
+    explicit Input(std::unique_ptr<InputSource> source) : m_Source(std::move(source)) {}
+
+    void SetSource(std::unique_ptr<InputSource> source) { m_Source = std::move(source); }
+    InputSource* Source() const { return m_Source.get(); }
+
+    void OnFrameBegin(Scene& scene) override;
+    // Polls the source as if a frame began at this unscaled time (what OnFrameBegin does).
+    void Poll(double unscaledTime);
+
+    // The primary pointer: the mouse, or the first touch.
+    glm::vec2 PointerPosition() const { return m_Frame.pointerPosition; }
+    glm::vec2 PointerDelta() const { return m_PointerDelta; }
+    bool GetPointerDown() const { return m_Frame.pointerWentDown; }  // went down this frame
+    bool GetPointerUp() const { return m_Frame.pointerWentUp; }      // went up this frame
+    bool GetPointerHeld() const { return m_Frame.pointerHeld; }      // down at the end of this frame
+
+    bool GetKey(KeyCode key) const { return Bit(m_Frame.keysHeld, key); }
+    bool GetKeyDown(KeyCode key) const { return Bit(m_Frame.keysWentDown, key); }
+    bool GetKeyUp(KeyCode key) const { return Bit(m_Frame.keysWentUp, key); }
+
+    glm::vec2 LeftStick() const { return m_Frame.leftStick; }
+    glm::vec2 ScreenSize() const { return m_Frame.screenSize; }
+
+    const InputFrame& Frame() const { return m_Frame; }
+    std::int64_t PollCount() const { return m_PollCount; }
+
+private:
+    static bool Bit(const std::bitset<kKeyCount>& bits, KeyCode key) {
+        const auto index = static_cast<std::size_t>(key);
+        return index < kKeyCount && bits.test(index);
+    }
+
+    std::unique_ptr<InputSource> m_Source;
+    InputFrame m_Frame;
+    glm::vec2 m_PointerDelta{0};
+    std::int64_t m_PollCount = 0;
+};
+
+}  // namespace Engine
