@@ -56,6 +56,7 @@ public:
 
     // Removes exactly the subscription the token names; an unknown token does nothing.
     void Unsubscribe(Token token) {
+        if (!m_Slots || m_Slots->empty()) return;
         Mutate([&](std::vector<Slot>& slots) {
             for (auto it = slots.begin(); it != slots.end(); ++it) {
                 if (it->token == token) { slots.erase(it); return; }
@@ -70,6 +71,7 @@ public:
     }
 
     void RemoveLast(const ListenerKey& key) {
+        if (!m_Slots || m_Slots->empty()) return;
         Mutate([&](std::vector<Slot>& slots) {
             for (auto it = slots.rbegin(); it != slots.rend(); ++it) {
                 if (it->hasKey && it->key == key) { slots.erase(std::next(it).base()); return; }

@@ -121,7 +121,7 @@ std::size_t RoutineScheduler::Count() const {
     return count;
 }
 
-bool RoutineScheduler::Ready(const RoutineTask& task, bool physicsPass) const {
+bool RoutineScheduler::Ready(RoutineTask& task, bool physicsPass) {
     if (task.finished || task.executing) return false;
     if (physicsPass) return task.wait == RoutineWait::PhysicsStep && m_PhysicsSteps >= task.readyStep;
     if (m_Time.FrameCount() < task.readyFrame) return false;
@@ -129,32 +129,68 @@ bool RoutineScheduler::Ready(const RoutineTask& task, bool physicsPass) const {
         case RoutineWait::Frame: return true;
         case RoutineWait::Seconds: return m_Time.GameTimeExact() + kTimeTolerance >= task.waitUntil;
         case RoutineWait::RealSeconds: return m_Time.UnscaledTimeExact() + kTimeTolerance >= task.waitUntil;
-        case RoutineWait::Until: return !task.predicateThunk || task.predicateThunk(const_cast<unsigned char*>(task.predicate));
+        case RoutineWait::Until: return PollPredicate(task);
         default: return false;
     }
 }
 
+// The predicate runs as part of its routine: it may throw (which ends the routine) or stop it.
+bool RoutineScheduler::PollPredicate(RoutineTask& task) {
+    if (!task.predicateThunk) return true;
+    RoutineTask* previous = g_Current;
+    g_Current = &task;
+    task.executing = true;
+    bool ready = false;
+    try {
+        ready = task.predicateThunk(task.predicate);
+    } catch (const std::exception& e) {
+        Log::Error("A routine's wait condition failed: {}", e.what());
+        task.stopped = true;
+    } catch (...) {
+        Log::Error("A routine's wait condition failed with an unknown error");
+        task.stopped = true;
+    }
+    task.executing = false;
+    g_Current = previous;
+    if (task.stopped) {
+        Finish(task);
+        return false;
+    }
+    return ready;
+}
+
+namespace {
+// Keeps finished tasks in place while a pass walks the list.
+struct PassGuard {
+    int& depth;
+    explicit PassGuard(int& d) : depth(d) { ++depth; }
+    ~PassGuard() { --depth; }
+};
+}  // namespace
+
 void RoutineScheduler::RunPhysicsStep() {
     ++m_PhysicsSteps;
-    ++m_PassDepth;
-    const std::size_t count = m_Tasks.size();
-    for (std::size_t i = 0; i < count && i < m_Tasks.size(); ++i) {
-        RoutineTask& task = *m_Tasks[i];
-        if (task.wait == RoutineWait::PhysicsStep && task.readyStep == 0) task.readyStep = m_PhysicsSteps;
-        if (Ready(task, true)) Resume(task);
+    {
+        PassGuard guard(m_PassDepth);
+        const std::size_t count = m_Tasks.size();
+        for (std::size_t i = 0; i < count && i < m_Tasks.size(); ++i) {
+            RoutineTask& task = *m_Tasks[i];
+            if (task.wait == RoutineWait::PhysicsStep && task.readyStep == 0) task.readyStep = m_PhysicsSteps;
+            if (Ready(task, true)) Resume(task);
+        }
     }
-    --m_PassDepth;
     if (m_PassDepth == 0 && m_NeedsCompact) Compact();
 }
 
 void RoutineScheduler::RunFrame() {
-    ++m_PassDepth;
-    const std::size_t count = m_Tasks.size();  // routines started during the pass wait for the next
-    for (std::size_t i = 0; i < count && i < m_Tasks.size(); ++i) {
-        RoutineTask& task = *m_Tasks[i];
-        if (Ready(task, false)) Resume(task);
+    {
+        PassGuard guard(m_PassDepth);
+        const std::size_t count = m_Tasks.size();  // routines started during the pass wait for the next
+        for (std::size_t i = 0; i < count && i < m_Tasks.size(); ++i) {
+            RoutineTask& task = *m_Tasks[i];
+            if (Ready(task, false)) Resume(task);
+        }
     }
-    --m_PassDepth;
     if (m_PassDepth == 0 && m_NeedsCompact) Compact();
 }
 

@@ -58,7 +58,8 @@ private:
     void Resume(RoutineTask& task);
     void Finish(RoutineTask& task);
     void Compact();
-    bool Ready(const RoutineTask& task, bool physicsPass) const;
+    bool Ready(RoutineTask& task, bool physicsPass);
+    bool PollPredicate(RoutineTask& task);
 
     const Time& m_Time;
     std::vector<std::unique_ptr<RoutineTask>> m_Tasks;

@@ -101,9 +101,11 @@ TEST(EventSystem, ElementsThatDoNotBlockLetTheHitThrough) {
     auto& cover = f.MakeImage("cover", hud, {0, 0}, {100, 100});
     ASSERT_STREQ(HitName(f.scene, {50, 50}), "cover");
 
+    EXPECT_TRUE(cover.IsHitAt({50, 50}));
     auto& group = cover.gameObject().AddComponent<CanvasGroup>();
     group.SetBlocksRaycasts(false);
     EXPECT_STREQ(HitName(f.scene, {50, 50}), "below");
+    EXPECT_FALSE(cover.IsHitAt({50, 50}));
     group.SetBlocksRaycasts(true);
 
     cover.SetRaycastTarget(false);
