@@ -34,6 +34,8 @@ void ForceBasedCharacterController::Awake() {
     m_Constraint = &constraint;
 }
 
+void ForceBasedCharacterController::SetRb(Engine::Rigidbody* body) { rb = body; }
+
 void ForceBasedCharacterController::OnEnable() { ApplyEnabled(true); }
 void ForceBasedCharacterController::OnDisable() { ApplyEnabled(false); }
 

@@ -44,7 +44,7 @@ public:
     void OnDestroy() override;
 
     Engine::Rigidbody* Rb() const { return rb.Get(); }
-    void SetRb(Engine::Rigidbody* body) { rb = body; }
+    void SetRb(Engine::Rigidbody* body);
     float Speed() const { return speed; }
     void SetSpeed(float value) { speed = value; }
 
