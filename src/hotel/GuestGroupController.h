@@ -3,6 +3,8 @@
 
 #include <glm/vec3.hpp>
 
+// MovableNPC.h needs the complete Animator for its inline SetAnimator.
+#include "platform/anim/Animator.h"
 #include "characters/MovableNPC.h"
 #include "characters/StateMachine.h"
 #include "hotel/GuestGroupType.h"
