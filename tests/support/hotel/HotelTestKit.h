@@ -213,14 +213,14 @@ inline Prefab BanknoteTemplate() {
     });
 }
 
-// A money pile on `go` with one 2 x 2 x 10 grid; not saved unless asked.
+// A money pile on `go` with one 4 x 4 x 10 grid (160 stacks); not saved unless asked.
 inline IdleArcade::StuffBundleController& AddPile(GameObject& go, bool isSave = false) {
     auto& pile = go.AddComponent<IdleArcade::StuffBundleController>();
     pile.stuffStackTemplate = BanknoteTemplate();
     pile.isSave = isSave;
     IdleArcade::StuffBundleController::SubBundle grid;
     grid.bundleDirectionObject = &go.transform();
-    grid.size = glm::ivec3(2, 2, 10);
+    grid.size = glm::ivec3(4, 4, 10);
     grid.spacing = glm::vec3(0.4f, 0.6f, 0.1f);
     pile.subBundleList.push_back(grid);
     return pile;
