@@ -244,6 +244,7 @@ PhysicsWorld::Impl::~Impl() {
 void PhysicsWorld::Impl::Register(Collider& collider) {
     auto entry = std::make_unique<ColliderEntry>();
     entry->collider = &collider;
+    entry->transform = &collider.transform();
     entry->ref.Reset(&collider);
     entry->id = nextId++;
     collider.m_Entry = entry.get();
@@ -355,7 +356,7 @@ void PhysicsWorld::Impl::ApplyFlags(BodyEntry& b) {
 // Structure: entries to Bullet objects
 
 int PhysicsWorld::Impl::LayerOf(ColliderEntry& e) {
-    const int layer = e.collider->gameObject().Layer();
+    const int layer = e.transform->gameObject().Layer();
     if (layer >= 0 && layer < kLayerCount) return layer;
     if (!e.warnedLayer) {
         e.warnedLayer = true;
@@ -377,7 +378,7 @@ BodyEntry* PhysicsWorld::Impl::ResolveBody(Collider& collider) const {
 }
 
 btTransform PhysicsWorld::Impl::ColliderPose(const ColliderEntry& e) const {
-    const Transform& t = e.collider->transform();
+    const Transform& t = *e.transform;
     const glm::quat r = t.Rotation();
     return btTransform(ToBt(r), ToBt(t.Position() + r * e.shape.center));
 }
@@ -559,37 +560,44 @@ void PhysicsWorld::Impl::Flush() {
 // ---------------------------------------------------------------------------------------------
 // The step
 
-void PhysicsWorld::Impl::SyncColliderPoses() {
-    for (auto& owned : colliders) {
-        ColliderEntry& e = *owned;
-        if (!e.collider || e.dirty) continue;
-        const Transform& t = e.collider->transform();
-        if (t.Parent() != e.lastParent || LayerOf(e) != e.layer) {
-            MarkDirty(&e);
-            continue;
-        }
-        const glm::mat4& m = t.LocalToWorldMatrix();
-        if (m == e.lastWorld) continue;
-        e.lastWorld = m;
-        if (t.LossyScale() != e.lastScale) {
-            MarkDirty(&e);
-            continue;
-        }
-        if (e.object) {
-            e.object->setWorldTransform(ColliderPose(e));
-            e.object->setInterpolationWorldTransform(e.object->getWorldTransform());
-            world.updateSingleAabb(e.object.get());
-        } else if (e.body && e.body->rb && e.body->compound && !e.sameObjectAsBody && e.childIndex >= 0) {
-            // A collider on a child object moved relative to its body.
-            const btTransform local = PoseOf(e.body->rb->transform()).inverse() * ColliderPose(e);
-            e.body->compound->updateChildTransform(e.childIndex, local, true);
-            if (e.body->inWorld) world.updateSingleAabb(e.body->body.get());
-        }
+void PhysicsWorld::Impl::SyncColliderPose(ColliderEntry& e) {
+    if (!e.collider || e.dirty) return;
+    const Transform& t = *e.transform;
+    if (t.Parent() != e.lastParent || LayerOf(e) != e.layer) {
+        MarkDirty(&e);
+        return;
+    }
+    const glm::mat4& m = t.LocalToWorldMatrix();
+    if (m == e.lastWorld) return;
+    e.lastWorld = m;
+    if (t.LossyScale() != e.lastScale) {
+        MarkDirty(&e);
+        return;
+    }
+    if (e.object) {
+        e.object->setWorldTransform(ColliderPose(e));
+        e.object->setInterpolationWorldTransform(e.object->getWorldTransform());
+        world.updateSingleAabb(e.object.get());
+    } else if (e.body && e.body->rb && e.body->compound && !e.sameObjectAsBody && e.childIndex >= 0) {
+        // A collider on a child object moved relative to its body.
+        const btTransform local = PoseOf(e.body->rb->transform()).inverse() * ColliderPose(e);
+        e.body->compound->updateChildTransform(e.childIndex, local, true);
+        if (e.body->inWorld) world.updateSingleAabb(e.body->body.get());
+    }
+}
+
+void PhysicsWorld::Impl::SyncColliderPoses(bool attachedOnly) {
+    if (!attachedOnly) {
+        for (auto& owned : colliders) SyncColliderPose(*owned);
+        return;
+    }
+    for (auto& b : bodies) {
+        for (ColliderEntry* e : b->members) SyncColliderPose(*e);
     }
 }
 
 void PhysicsWorld::Impl::Sync() {
-    SyncColliderPoses();
+    SyncColliderPoses(false);
     Flush();
     // Bodies whose transform was moved by hand are teleported.
     for (auto& owned : bodies) {
@@ -622,7 +630,7 @@ void PhysicsWorld::Impl::Step(Scene&, float dt) {
     }
     PullBodies();
     // Colliders that ride on bodies follow them before contacts are computed.
-    SyncColliderPoses();
+    SyncColliderPoses(true);
     Flush();
     Detect(anyDynamic);
     Dispatch();

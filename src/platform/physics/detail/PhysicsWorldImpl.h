@@ -42,6 +42,7 @@ struct BodyEntry;
 struct ColliderEntry : Owner {
     ColliderEntry() : Owner(OwnerKind::Collider) {}
     Collider* collider = nullptr;
+    const Transform* transform = nullptr;  // the collider's, valid while collider is set
     Ref<Collider> ref;
     std::uint32_t id = 0;
     BodyEntry* body = nullptr;         // attached body, null when static
@@ -142,7 +143,8 @@ struct PhysicsWorld::Impl {
     // The step.
     void Step(Scene& scene, float dt);
     void Sync();
-    void SyncColliderPoses();
+    void SyncColliderPoses(bool attachedOnly);
+    void SyncColliderPose(detail::ColliderEntry& entry);
     void Flush();
     void PrepareBodies(float dt, bool& anyDynamic);
     void GuardTunnelling();
