@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "characters/IGuestGroupList.h"
@@ -23,7 +24,7 @@ public:
     Engine::Prefab pointTemplate;  // editor-set
     std::vector<Engine::Ref<FollowingPointController>> followingPoints;
     std::vector<Engine::Ref<GuestGroupController>> guestGroups;
-    Quillon::PPrefInt* capability = nullptr;  // editor-set, shared
+    std::shared_ptr<Quillon::PPrefInt> capability;  // editor-set, shared
     float spacing = 2.0f;
 
     void Awake() override;

@@ -5,6 +5,7 @@
 
 #include "characters/StateMachine.h"
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/event/Event.h"
 #include "platform/routine/Routine.h"

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include "hotel/GuestGroupType.h"
 #include "platform/core/Component.h"
 #include "platform/event/Event.h"
@@ -12,7 +13,7 @@ struct GameConfigs;
 // Only what rooms and groups call is here so far; the stay sequences are written with the stays.
 class ActionInRoomController : public Engine::Component {
 public:
-    const GameConfigs* gameConfigs = nullptr;  // editor-set
+    std::shared_ptr<const GameConfigs> gameConfigs;  // editor-set
     Engine::Event<GuestGroupType> OnGuestGroupEnterRoom;
     Engine::Event<GuestGroupType> OnGuestGroupExitRoom;
 

@@ -3,6 +3,7 @@
 
 #include "characters/IGuestGroupList.h"
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 
 namespace Engine {

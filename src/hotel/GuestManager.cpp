@@ -27,7 +27,7 @@ void GuestManager::Update() {
 
 int GuestManager::AvailableRooms() const {
     int sum = 0;
-    for (const Quillon::PPrefInt* count : {normalRoomAvailableAmount, familyRoomAvailableAmount, partyRoomAvailableAmount}) {
+    for (const Quillon::PPrefInt* count : {normalRoomAvailableAmount.get(), familyRoomAvailableAmount.get(), partyRoomAvailableAmount.get()}) {
         if (count) sum += count->Get();
     }
     return sum;

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "characters/IGuestGroupList.h"
@@ -26,17 +27,17 @@ struct GameConfigs;
 class GuestManager : public Engine::Component, public IGuestGroupList {
 public:
     // Editor-set.
-    const GameConfigs* gameConfigs = nullptr;
+    std::shared_ptr<const GameConfigs> gameConfigs;
     Engine::Ref<Engine::GameObject> guestSpawningPoint;
     Engine::Ref<Engine::GameObject> firstGuestSpawningPoint;
-    Quillon::PPrefInt* normalRoomAvailableAmount = nullptr;
-    Quillon::PPrefInt* familyRoomAvailableAmount = nullptr;
-    Quillon::PPrefInt* partyRoomAvailableAmount = nullptr;
+    std::shared_ptr<Quillon::PPrefInt> normalRoomAvailableAmount;
+    std::shared_ptr<Quillon::PPrefInt> familyRoomAvailableAmount;
+    std::shared_ptr<Quillon::PPrefInt> partyRoomAvailableAmount;
     Engine::Prefab coupleGroupTemplate;
     Engine::Prefab familyGroupTemplate;
     Engine::Prefab partyGroupTemplate;
     Engine::Prefab vipGroupTemplate;
-    Quillon::PPrefBool* firstRoomPref = nullptr;
+    std::shared_ptr<Quillon::PPrefBool> firstRoomPref;
 
     Engine::Ref<CheckInReception> checkInReception;  // found at creation
     std::vector<Engine::Ref<GuestGroupController>> guestGroupControllers;  // on their way out

@@ -29,14 +29,14 @@ glm::vec3 RoomAnimation::ScaleAt(const glm::vec3& scaleVector, const Quillon::Ut
 }
 
 Engine::Routine RoomAnimation::CR_ScaleAnimation(Engine::Ref<Engine::GameObject> target, glm::vec3 scaleVector,
-                                                 const Quillon::Utils::AnimationConfig* config,
+                                                 std::shared_ptr<const Quillon::Utils::AnimationConfig> config,
                                                  std::function<void()> completion) {
     if (Engine::GameObject* object = target.Get()) object->SetActive(true);
     float t = 0;
     while (t < 1.0f) {
         const float duration = config ? config->duration : 0.0f;
         t = duration > 0 ? t + scene().GetTime().DeltaTime() / duration : 1.0f;
-        if (Engine::GameObject* object = target.Get()) object->transform().SetLocalScale(ScaleAt(scaleVector, config, t));
+        if (Engine::GameObject* object = target.Get()) object->transform().SetLocalScale(ScaleAt(scaleVector, config.get(), t));
         co_await Engine::NextFrame{};
     }
     if (completion) completion();
@@ -66,7 +66,7 @@ void RoomAnimation::SetEntryPointCollider(bool on) {
     for (Engine::Collider* collider : object->GetComponents<Engine::Collider>()) collider->SetEnabled(on);
 }
 
-Engine::Routine RoomAnimation::CR_EntryPoint(const Quillon::Utils::AnimationConfig* config, bool colliderOn) {
+Engine::Routine RoomAnimation::CR_EntryPoint(std::shared_ptr<const Quillon::Utils::AnimationConfig> config, bool colliderOn) {
     co_await CR_ScaleAnimation(entryPoint, glm::vec3(1), config, {});
     SetEntryPointCollider(colliderOn);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <functional>
 #include <vector>
 
@@ -28,10 +29,10 @@ public:
     Engine::Ref<Engine::GameObject> floor;
     Engine::Ref<Engine::GameObject> entryPoint;  // where a group enters; carries a collider
     std::vector<Engine::Ref<Engine::GameObject>> stuffs;  // the furniture
-    const Quillon::Utils::AnimationConfig* wallAnimationConfig = nullptr;
-    const Quillon::Utils::AnimationConfig* floorAnimationConfig = nullptr;
-    const Quillon::Utils::AnimationConfig* stuffAnimationConfig = nullptr;
-    const Quillon::Utils::AnimationConfig* hideStuffAnimationConfig = nullptr;
+    std::shared_ptr<const Quillon::Utils::AnimationConfig> wallAnimationConfig;
+    std::shared_ptr<const Quillon::Utils::AnimationConfig> floorAnimationConfig;
+    std::shared_ptr<const Quillon::Utils::AnimationConfig> stuffAnimationConfig;
+    std::shared_ptr<const Quillon::Utils::AnimationConfig> hideStuffAnimationConfig;
 
     Engine::Ref<RoomLightController> roomLightController;  // found in the parents at creation
 
@@ -49,8 +50,8 @@ public:
 
 private:
     Engine::Routine CR_ScaleAnimation(Engine::Ref<Engine::GameObject> target, glm::vec3 scaleVector,
-                                      const Quillon::Utils::AnimationConfig* config, std::function<void()> completion);
-    Engine::Routine CR_EntryPoint(const Quillon::Utils::AnimationConfig* config, bool colliderOn);
+                                      std::shared_ptr<const Quillon::Utils::AnimationConfig> config, std::function<void()> completion);
+    Engine::Routine CR_EntryPoint(std::shared_ptr<const Quillon::Utils::AnimationConfig> config, bool colliderOn);
     void OnFloorShown();
     void OnStuffShown();
     void SetEntryPointCollider(bool on);

@@ -88,6 +88,8 @@ Engine::GameObject* RoomController::GetEntryPoint() const {
     return animation ? animation->EntryPoint() : nullptr;
 }
 
+void RoomController::SetCleanRoomController(Lodgecraft::CleanRoomController* value) { cleanRoomController = value; }
+
 bool RoomController::CleanerIsWorking() const {
     const Lodgecraft::CleanRoomController* cleaner = cleanRoomController.Get();
     return cleaner && cleaner->isCleaning;

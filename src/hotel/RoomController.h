@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include "characters/IGuestGroupList.h"
 #include "hotel/RoomType.h"
 #include "platform/core/Component.h"
@@ -28,7 +29,7 @@ public:
     Engine::Event<bool, RoomType> OnAvailableStateChanged;
 
     RoomType type = RoomType::Normal;  // editor-set
-    const GameConfigs* gameConfigs = nullptr;  // editor-set
+    std::shared_ptr<const GameConfigs> gameConfigs;  // editor-set
     // The slot that unlocks this room; found among the room's children when not set.
     Engine::Ref<IdleArcade::UnlockableSlot> unlockableSlot;
 
@@ -49,7 +50,7 @@ public:
     bool IsAvailable() const { return isAvailable; }
     void SetIsAvailable(bool value);
     Lodgecraft::CleanRoomController* CleanRoomController() const { return cleanRoomController.Get(); }
-    void SetCleanRoomController(Lodgecraft::CleanRoomController* value) { cleanRoomController = value; }
+    void SetCleanRoomController(Lodgecraft::CleanRoomController* value);
 
     // Unlocked, clean and empty afterwards.
     void UnlockRoom();

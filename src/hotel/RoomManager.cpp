@@ -11,8 +11,8 @@ void RoomManager::Awake() {
     if (Engine::GameObject* m = map.Get()) {
         for (RoomController* room : m->GetComponentsInChildren<RoomController>(true)) roomControllers.emplace_back(room);
     }
-    for (Quillon::PPrefInt* count : {normalTotal, familyTotal, partyTotal, normalAvailableAmount, familyAvailableAmount,
-                                     partyAvailableAmount}) {
+    for (Quillon::PPrefInt* count : {normalTotal.get(), familyTotal.get(), partyTotal.get(), normalAvailableAmount.get(),
+                                     familyAvailableAmount.get(), partyAvailableAmount.get()}) {
         if (count) count->Set(0);
     }
     for (auto& ref : roomControllers) {
@@ -38,18 +38,18 @@ void RoomManager::OnDestroy() {
 
 Quillon::PPrefInt* RoomManager::TotalOf(RoomType type) const {
     switch (type) {
-        case RoomType::Normal: return normalTotal;
-        case RoomType::Family: return familyTotal;
-        case RoomType::Party: return partyTotal;
+        case RoomType::Normal: return normalTotal.get();
+        case RoomType::Family: return familyTotal.get();
+        case RoomType::Party: return partyTotal.get();
     }
     return nullptr;
 }
 
 Quillon::PPrefInt* RoomManager::AvailableOf(RoomType type) const {
     switch (type) {
-        case RoomType::Normal: return normalAvailableAmount;
-        case RoomType::Family: return familyAvailableAmount;
-        case RoomType::Party: return partyAvailableAmount;
+        case RoomType::Normal: return normalAvailableAmount.get();
+        case RoomType::Family: return familyAvailableAmount.get();
+        case RoomType::Party: return partyAvailableAmount.get();
     }
     return nullptr;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "hotel/RoomType.h"
@@ -23,12 +24,12 @@ class RoomManager : public Engine::Component {
 public:
     // Editor-set.
     Engine::Ref<Engine::GameObject> map;
-    Quillon::PPrefInt* normalTotal = nullptr;
-    Quillon::PPrefInt* familyTotal = nullptr;
-    Quillon::PPrefInt* partyTotal = nullptr;
-    Quillon::PPrefInt* normalAvailableAmount = nullptr;
-    Quillon::PPrefInt* familyAvailableAmount = nullptr;
-    Quillon::PPrefInt* partyAvailableAmount = nullptr;
+    std::shared_ptr<Quillon::PPrefInt> normalTotal;
+    std::shared_ptr<Quillon::PPrefInt> familyTotal;
+    std::shared_ptr<Quillon::PPrefInt> partyTotal;
+    std::shared_ptr<Quillon::PPrefInt> normalAvailableAmount;
+    std::shared_ptr<Quillon::PPrefInt> familyAvailableAmount;
+    std::shared_ptr<Quillon::PPrefInt> partyAvailableAmount;
 
     // Every room under map, inactive ones included, in hierarchy order; made at creation.
     std::vector<Engine::Ref<RoomController>> roomControllers;
