@@ -28,7 +28,10 @@ class GuestTriggerSlot;
 namespace Lodgecraft {
 
 class CircleProgressUI;
-class FollowingLineController;
+template <class Group>
+class BasicFollowingLine;
+class GuestGroupController;
+using FollowingLineController = BasicFollowingLine<GuestGroupController>;
 class PlayerController;
 class RoomTriggerSlot;
 
