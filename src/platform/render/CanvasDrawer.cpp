@@ -12,6 +12,7 @@
 #include "platform/core/Scene.h"
 #include "platform/render/ColorUtils.h"
 #include "platform/render/Painter2D.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
@@ -51,6 +52,38 @@ ScreenRect Inset(const ScreenRect& r, float by) {
 }
 
 glm::vec4 Tint(glm::vec4 base, const glm::vec4& tint) { return base * tint; }
+
+// A bar of `length` × `thickness` pixels centred at `c`, turned by `degrees` counter-clockwise.
+void Bar(Painter2D& p, glm::vec2 c, float length, float thickness, float degrees, const glm::vec4& color) {
+    ImageStyle style;
+    style.cornerRadius = thickness * 0.5f;
+    style.rotation = degrees;
+    p.DrawImage(ScreenRect{c.x - length * 0.5f, c.y - thickness * 0.5f, length, thickness}, color, style);
+}
+
+// Icons drawn from bars and circles, so that they stay sharp at any size.
+void Gear(Painter2D& p, const ScreenRect& r, const glm::vec4& color) {
+    const glm::vec2 c = r.Center();
+    const float s = std::min(r.width, r.height);
+    for (int i = 0; i < 4; ++i) Bar(p, c, s * 0.96f, s * 0.2f, 45.0f * static_cast<float>(i), color);
+    p.DrawRing(c, s * 0.33f, s * 0.2f, color);
+    p.DrawCircle(c, s * 0.2f, color);
+    p.DrawCircle(c, s * 0.1f, glm::vec4(1, 1, 1, color.a));
+}
+
+void Check(Painter2D& p, const ScreenRect& r, const glm::vec4& color) {
+    const glm::vec2 c = r.Center();
+    const float s = std::min(r.width, r.height);
+    Bar(p, c + glm::vec2(-0.2f, -0.08f) * s, s * 0.42f, s * 0.16f, -45, color);
+    Bar(p, c + glm::vec2(0.12f, 0.04f) * s, s * 0.72f, s * 0.16f, 50, color);
+}
+
+void Cross(Painter2D& p, const ScreenRect& r, const glm::vec4& color) {
+    const glm::vec2 c = r.Center();
+    const float s = std::min(r.width, r.height);
+    Bar(p, c, s * 0.9f, s * 0.18f, 45, color);
+    Bar(p, c, s * 0.9f, s * 0.18f, -45, color);
+}
 
 }  // namespace
 
@@ -109,13 +142,30 @@ bool CanvasDrawer::ToScreen(const CanvasPlacement& placement, const Frame& frame
     return std::isfinite(pixels);
 }
 
+bool CanvasDrawer::IsUnderPressedButton(const Graphic& graphic) {
+    // The button's own object or its parent: a button's caption and icon shrink with it.
+    const GameObject* go = &graphic.gameObject();
+    for (int level = 0; level < 2 && go; ++level) {
+        if (const Button* b = go->GetComponent<Button>(); b && b->IsPressed() && b->IsInteractable()) return true;
+        const Transform* parent = go->transform().Parent();
+        go = parent ? &parent->gameObject() : nullptr;
+    }
+    return false;
+}
+
 void CanvasDrawer::DrawGraphic(const Graphic& graphic, const CanvasPlacement& placement, Frame& frame) {
     if (!graphic.Enabled() || graphic.IsDestroying()) return;
-    const glm::vec4 color = graphic.EffectiveColor();
+    glm::vec4 color = graphic.EffectiveColor();
     if (color.a <= 0) return;
     ScreenRect rect;
     float rotation = 0, pixels = 1;
     if (!ToScreen(placement, frame, rect, rotation, pixels)) return;
+    // A held button is drawn a little darker and smaller, with everything on it.
+    if (IsUnderPressedButton(graphic)) {
+        color = glm::vec4(glm::vec3(color) * 0.86f, color.a);
+        const glm::vec2 c = rect.Center();
+        rect = ScreenRect{c.x - rect.width * 0.47f, c.y - rect.height * 0.47f, rect.width * 0.94f, rect.height * 0.94f};
+    }
     Painter2D& p = *frame.painter;
 
     if (const auto* text = dynamic_cast<const Text*>(&graphic)) {
@@ -174,8 +224,18 @@ void CanvasDrawer::DrawGraphic(const Graphic& graphic, const CanvasPlacement& pl
         const float r = smaller * 0.26f;
         p.DrawImage(ScreenRect{c.x - r, c.y - r, 2 * r, 2 * r}, Tint(ColorFromHex(0x4FAE5E), color), style);
         return;
+    } else if (kind == "gear") {
+        Gear(p, rect, color);
+        return;
+    } else if (kind == "check") {
+        Check(p, rect, color);
+        return;
+    } else if (kind == "cross") {
+        Cross(p, rect, color);
+        return;
     } else if (m_Warned.insert(kind).second) {
-        Log::Warning("Unknown sprite '{}' drawn as a rectangle; use \"\", rounded, pill, circle, ring, coin or cash", image->Sprite());
+        Log::Warning("Unknown sprite '{}' drawn as a rectangle; use \"\", rounded, pill, circle, ring, coin, cash, gear, check or cross",
+                     image->Sprite());
     }
     p.DrawImage(rect, color, style);
 }

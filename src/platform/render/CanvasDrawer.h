@@ -24,6 +24,8 @@ struct ScreenRect;
 //   "pill"       fully rounded ends     "circle"                  the ellipse in the rectangle
 //   "ring" / "ring:W"  an outline W canvas units wide
 //   "coin"       a gold coin            "cash"                    a banknote
+//   "gear"       a settings gear        "check" / "cross"         a tick and a close cross
+// A pressed Button (on the graphic's object or its parent) is drawn a little darker and smaller.
 // An unknown name is drawn as a rectangle, with one warning per name.
 class CanvasDrawer {
 public:
@@ -42,6 +44,7 @@ private:
     void DrawGraphic(const Graphic& graphic, const CanvasPlacement& placement, Frame& frame);
     // The element's rectangle on screen, its rotation in degrees and pixels per canvas unit; false
     // when it cannot be shown (behind the camera).
+    static bool IsUnderPressedButton(const Graphic& graphic);
     bool ToScreen(const CanvasPlacement& placement, const Frame& frame, ScreenRect& rect, float& rotation, float& pixels) const;
 
     std::set<std::string> m_Warned;
