@@ -92,8 +92,8 @@ void BuildHumanoid(Scene& scene, Transform& rig, CharacterRig& r, const Characte
     Shape(scene, "Hair", head, ShapeType::Sphere, {0, 0.41f, -0.05f}, {0.66f, 0.46f, 0.64f}, look.hair);
     if (look.hairBun) Shape(scene, "Bun", head, ShapeType::Sphere, {0, 0.42f, -0.32f}, glm::vec3(0.28f), look.hair);
     if (look.cap) {
-        Shape(scene, "Cap", head, ShapeType::Cylinder, {0, 0.56f, -0.02f}, {0.6f, 0.14f, 0.6f}, look.body);
-        Shape(scene, "Visor", head, ShapeType::RoundedBox, {0, 0.52f, 0.3f}, {0.42f, 0.05f, 0.26f}, Darker(look.body, 0.15f), 0.02f);
+        Shape(scene, "Cap", head, ShapeType::Sphere, {0, 0.47f, -0.02f}, {0.68f, 0.42f, 0.68f}, look.body);
+        Shape(scene, "Visor", head, ShapeType::RoundedBox, {0, 0.5f, 0.3f}, {0.44f, 0.05f, 0.3f}, Darker(look.body, 0.15f), 0.025f);
     }
     if (look.crown) {
         auto& crown = Shape(scene, "Crown", head, ShapeType::Cylinder, {0, 0.68f, 0}, {0.3f, 0.16f, 0.3f}, ColorFromHex(0xFFC83D));

@@ -35,7 +35,9 @@ float Axis(SDL_GameController* controller, SDL_GameControllerAxis axis) {
 
 }  // namespace
 
-SdlInputSource::SdlInputSource(const Window& window) : m_Window(&window), m_Events(&window.Events()) {
+SdlInputSource::SdlInputSource(const Window& window) : SdlInputSource(window, window.Events()) {}
+
+SdlInputSource::SdlInputSource(const Window& window, const std::vector<WindowEvent>& events) : m_Window(&window), m_Events(&events) {
     m_ScreenSize = glm::vec2(window.DrawableSize());
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         m_ControllerSubsystem = true;

@@ -26,6 +26,9 @@ class SdlInputSource final : public InputSource {
 public:
     // Reads `window`'s events, drawable size and game controllers on every poll.
     explicit SdlInputSource(const Window& window);
+    // The same, but the events come from `events`, which the host refills every frame from the
+    // window's (leaving out presses that it takes for itself, such as a tap on an advertisement).
+    SdlInputSource(const Window& window, const std::vector<WindowEvent>& events);
     // Reads `events`, which the caller refills between polls, on a screen of `screenSize` pixels;
     // no controller. For tests and for hosts that make their own events.
     SdlInputSource(const std::vector<WindowEvent>& events, glm::vec2 screenSize);

@@ -1,0 +1,226 @@
+#include "app/window/WindowRunner.h"
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "app/window/WindowOverlays.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SdlAudioBackend.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlInputSource.h"
+#include "platform/render/Painter2D.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/EventSystem.h"
+
+namespace Lodgecraft::App {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+bool IsPress(const Engine::WindowEvent& e) {
+    return (e.type == Engine::WindowEventType::MouseDown && e.button == 1 && !e.fromTouch) ||
+           e.type == Engine::WindowEventType::TouchDown;
+}
+
+}  // namespace
+
+std::unique_ptr<WindowRunner> WindowRunner::Open(const WindowRunOptions& options, std::string* error) {
+    std::unique_ptr<WindowRunner> runner(new WindowRunner());
+    runner->m_Options = options;
+    std::string reason;
+    runner->m_Window = Engine::Window::Create(options.window, &reason);
+    if (!runner->m_Window) {
+        if (error) *error = reason;
+        return nullptr;
+    }
+    runner->m_Renderer = Engine::Renderer::Create(*runner->m_Window, options.renderer, &reason);
+    if (!runner->m_Renderer) {
+        if (error) *error = reason;
+        return nullptr;
+    }
+    const std::string device = runner->m_Renderer->Description();
+    const bool software = device.find("llvmpipe") != std::string::npos || device.find("softpipe") != std::string::npos ||
+                          device.find("SwiftShader") != std::string::npos;
+    if (software && options.lighterOnSoftwareGl && options.renderer.msaaSamples > 1) {
+        Engine::RendererOptions lighter = options.renderer;
+        lighter.msaaSamples = 0;
+        runner->m_Renderer.reset();
+        runner->m_Renderer = Engine::Renderer::Create(*runner->m_Window, lighter, &reason);
+        if (!runner->m_Renderer) {
+            if (error) *error = reason;
+            return nullptr;
+        }
+        Engine::Log::Info("Drawing without multisampling: the GL here rasterises on the processor");
+    }
+    const bool unseen = runner->m_Window->VideoDriver() == "offscreen" || options.window.hidden;
+    runner->m_FixedStep = options.clock == WindowClock::FixedStep || (options.clock == WindowClock::Auto && unseen);
+    Engine::Log::Info("Window: {} on '{}', {}", runner->m_Renderer->Description(), runner->m_Window->VideoDriver(),
+                      runner->m_FixedStep ? "fixed steps (nobody watches)" : "real time");
+    return runner;
+}
+
+WindowRunner::~WindowRunner() {
+    // The renderer's GL objects go before the context.
+    m_Renderer.reset();
+    m_Window.reset();
+}
+
+void WindowRunner::Attach(Engine::Scene& scene) {
+    m_Scene = &scene;
+    Engine::Input* input = scene.GetSystem<Engine::Input>();
+    if (!input) {
+        auto source = std::make_unique<Engine::SdlInputSource>(*m_Window, m_GameEvents);
+        m_Source = source.get();
+        input = &scene.AddSystem<Engine::Input>(std::move(source));
+    } else if (!input->Source()) {
+        auto source = std::make_unique<Engine::SdlInputSource>(*m_Window, m_GameEvents);
+        m_Source = source.get();
+        input->SetSource(std::move(source));
+    }
+    if (!scene.GetSystem<Engine::EventSystem>()) scene.AddSystem<Engine::EventSystem>(*input);
+    if (!scene.GetSystem<Engine::AudioSystem>()) {
+        if (m_Options.sound) {
+            scene.AddSystem<Engine::AudioSystem>(Engine::SdlAudioBackend::Open());
+        } else {
+            scene.AddSystem<Engine::AudioSystem>();
+        }
+    }
+    m_RenderSystem = scene.GetSystem<Engine::RenderSystem>();
+    if (!m_RenderSystem) m_RenderSystem = &scene.AddSystem<Engine::RenderSystem>(*m_Renderer, *m_Window);
+}
+
+double WindowRunner::FrameSeconds() const {
+    int fps = targetFrameRate ? targetFrameRate() : 0;
+    if (fps <= 0) fps = m_Options.targetFps;
+    return fps > 0 ? 1.0 / fps : 0.0;
+}
+
+void WindowRunner::SetPaused(bool paused) {
+    if (paused == m_Paused || !m_Scene) return;
+    m_Paused = paused;
+    Engine::Time& time = m_Scene->GetTime();
+    if (paused) {
+        m_TimeScaleBeforePause = time.TimeScale();
+        time.SetTimeScale(0);
+        // Sounds run on the unscaled clock, so they are held one by one.
+        m_HeldSounds.clear();
+        for (Engine::AudioSource* s : m_Scene->FindObjectsOfType<Engine::AudioSource>()) {
+            if (!s->IsPlaying()) continue;
+            s->Pause();
+            m_HeldSounds.emplace_back(s);
+        }
+        if (m_Source) m_Source->SetSuspended(true);
+        m_ResumeNextFrame = false;
+    } else {
+        time.SetTimeScale(m_TimeScaleBeforePause);
+        for (const auto& held : m_HeldSounds) {
+            if (Engine::AudioSource* s = held.Get()) s->UnPause();
+        }
+        m_HeldSounds.clear();
+        // The input comes back from the next frame on, so the tap that played on is not the game's.
+        m_ResumeNextFrame = true;
+    }
+    OnPauseChanged.Invoke(paused);
+}
+
+void WindowRunner::HandleEvents(bool& quit) {
+    if (m_ResumeNextFrame) {
+        if (m_Source) m_Source->SetSuspended(false);
+        m_ResumeNextFrame = false;
+    }
+    m_FrameEvents = m_Window->Events();
+    if (injectEvents && m_Scene) injectEvents(m_Scene->GetTime().GameTimeExact(), m_FrameEvents);
+    m_GameEvents.clear();
+    for (const Engine::WindowEvent& e : m_FrameEvents) {
+        switch (e.type) {
+            case Engine::WindowEventType::Quit: quit = true; break;
+            case Engine::WindowEventType::KeyDown:
+                if (Engine::SdlInputSource::KeyFromScanCode(e.scanCode) == Engine::KeyCode::Escape && !e.repeat) SetPaused(!m_Paused);
+                break;
+            case Engine::WindowEventType::FocusLost:
+                if (m_Options.pauseOnFocusLoss && !m_FixedStep) SetPaused(true);
+                break;
+            default: break;
+        }
+        if (IsPress(e)) {
+            if (m_Paused) {
+                SetPaused(false);
+                continue;
+            }
+            if (takePress && takePress(e.position)) continue;
+        }
+        m_GameEvents.push_back(e);
+    }
+    if (m_Window->ShouldClose()) quit = true;
+}
+
+WindowRunResult WindowRunner::Run(Engine::Scene& scene, Engine::KeyValueStore* store) {
+    WindowRunResult result;
+    if (m_Scene != &scene) Attach(scene);
+    m_RenderSystem->DrawOverlay.Subscribe([this](Engine::Painter2D& p) {
+        if (m_Paused) WindowOverlays::DrawPause(p, WindowOverlays::PixelsPerUnit(glm::vec2(p.Width(), p.Height())));
+    });
+
+    const bool wantShot = !m_Options.screenshotPath.empty();
+    bool shotRequested = false;
+    bool quit = false;
+    Clock::time_point previousStart = Clock::now();
+    while (!quit) {
+        const Clock::time_point start = Clock::now();
+        m_Window->PumpEvents();
+        HandleEvents(quit);
+        if (quit) break;
+
+        const double period = FrameSeconds();
+        const double dt = m_FixedStep ? (period > 0 ? period : 1.0 / 60.0) : Seconds(start - previousStart);
+        const double interval = Seconds(start - previousStart);
+        previousStart = start;
+        if (wantShot && !shotRequested && scene.GetTime().GameTimeExact() + dt >= m_Options.screenshotAfter - 1e-9) {
+            m_RenderSystem->RequestScreenshot(m_Options.screenshotPath);
+            shotRequested = true;
+        }
+        scene.Step(dt);
+        ++result.frames;
+        const Engine::RenderStats& drawn = m_Renderer->Stats();
+        result.stats.Add(Seconds(Clock::now() - start), result.frames > 1 ? interval : 0.0, drawn.drawCalls, drawn.instances,
+                         drawn.triangles);
+
+        if (shotRequested) {
+            result.screenshotSaved = m_RenderSystem->LastScreenshotSaved();
+            if (!result.screenshotSaved) {
+                result.exitCode = 1;
+                result.error = "the screenshot could not be written to " + m_Options.screenshotPath + "; choose a folder that exists";
+            }
+            break;
+        }
+        if (m_Options.frames && result.frames >= *m_Options.frames) break;
+        if (m_Options.gameSeconds && scene.GetTime().GameTimeExact() >= *m_Options.gameSeconds - 1e-9) break;
+
+        if (!m_FixedStep && period > 0) {
+            // Sleep most of the wait, then yield the last bit: sleeps overshoot by a fraction of a millisecond.
+            const Clock::time_point next = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+            const auto margin = std::chrono::microseconds(700);
+            if (next - Clock::now() > margin) std::this_thread::sleep_until(next - margin);
+            while (Clock::now() < next) std::this_thread::yield();
+        }
+    }
+    result.gameSeconds = scene.GetTime().GameTimeExact();
+    if (store) store->Commit();
+    Engine::Log::Info("Window run: {}", result.stats.Describe());
+    if (!m_Options.frameStatsPath.empty()) {
+        std::ofstream out(m_Options.frameStatsPath);
+        out << result.stats.ToJson() << "\n";
+        if (!out) Engine::Log::Warning("Could not write the frame times to {}; choose a folder that exists", m_Options.frameStatsPath);
+    }
+    return result;
+}
+
+}  // namespace Lodgecraft::App
