@@ -1,6 +1,7 @@
 #include "services/analytics/StateBasedAnalyticsEmitter.h"
 
 #include "framework/LevelController.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/analytics/LevelAchievedEvent.h"
