@@ -76,6 +76,7 @@ TEST_F(Settings, BadFilesAreReportedByPathAndPlaceWithoutEchoingTheirText) {
         const char* says;
     };
     for (const Case& c : {Case{R"({"APPSFLYER_DEV_KEY": "SECRETVALUE-123" )", "not valid JSON"},
+                          Case{R"({"APPSFLYER_DEV_KEY": "SECRETVALUE-123)", "not valid JSON"},  // unterminated text
                           Case{R"({"APPSFLYER_DEV_KEY": SECRETVALUE-123})", "not valid JSON"},
                           Case{R"(["SECRETVALUE-123"])", "must hold one JSON object"},
                           Case{R"({"APPSFLYER_DEV_KEY": ["SECRETVALUE-123"]})", "APPSFLYER_DEV_KEY in the services settings file"},
