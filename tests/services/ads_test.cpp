@@ -219,7 +219,7 @@ std::shared_ptr<Engine::Mesh> Triangle(glm::vec3 offset, glm::vec4 color) {
 
 TEST(App, MergesBothMeshesIntoOneItDrawsPlacedByItsOwnMatrixOnce) {
     Engine::Scene scene;
-    Lodgecraft::App* app = nullptr;
+    ::App* app = nullptr;
     {
         auto build = scene.Build();
         auto& first = scene.CreateGameObject("Mesh1").AddComponent<Engine::MeshFilter>();
@@ -228,7 +228,7 @@ TEST(App, MergesBothMeshesIntoOneItDrawsPlacedByItsOwnMatrixOnce) {
         second.mesh = Triangle({0, 2, 0}, {0, 0, 1, 1});
         auto& object = scene.CreateGameObject("App");
         object.transform().SetPosition({5, 0, 0});
-        app = &object.AddComponent<Lodgecraft::App>();
+        app = &object.AddComponent<::App>();
         app->Mesh1 = &first;
         app->Mesh2 = &second;
     }
@@ -250,12 +250,12 @@ TEST(App, MergesBothMeshesIntoOneItDrawsPlacedByItsOwnMatrixOnce) {
 TEST(App, AnEmptyHolderIsLeftOutWithAWarning) {
     Engine::Scene scene;
     Engine::LogCapture log;
-    Lodgecraft::App* app = nullptr;
+    ::App* app = nullptr;
     {
         auto build = scene.Build();
         auto& first = scene.CreateGameObject("Mesh1").AddComponent<Engine::MeshFilter>();
         first.mesh = Triangle({0, 0, 0}, {1, 1, 1, 1});
-        app = &scene.CreateGameObject("App").AddComponent<Lodgecraft::App>();
+        app = &scene.CreateGameObject("App").AddComponent<::App>();
         app->Mesh1 = &first;
     }
     scene.Step(kFrame);

@@ -4,8 +4,6 @@
 #include "platform/core/Log.h"
 #include "platform/render/MeshRenderer.h"
 
-namespace Lodgecraft {
-
 std::shared_ptr<Engine::Mesh> App::CombineMeshes(const std::vector<Engine::Ref<Engine::MeshFilter>>& meshes) const {
     std::vector<Engine::MeshInstance> parts;
     for (std::size_t i = 0; i < meshes.size(); ++i) {
@@ -30,5 +28,3 @@ void App::Start() {
     filter->mesh = std::move(merged);
     if (!GetComponent<Engine::MeshRenderer>()) gameObject().AddComponent<Engine::MeshRenderer>();
 }
-
-}  // namespace Lodgecraft

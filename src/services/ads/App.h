@@ -7,8 +7,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 
-namespace Lodgecraft {
-
+// In no namespace: Lodgecraft::App is the command-line host's namespace.
 // Merges two meshes into one that it draws itself, on its own object.
 class App : public Engine::Component {
 public:
@@ -24,5 +23,3 @@ public:
     // Holders that are gone or hold no mesh are left out.
     std::shared_ptr<Engine::Mesh> CombineMeshes(const std::vector<Engine::Ref<Engine::MeshFilter>>& meshes) const;
 };
-
-}  // namespace Lodgecraft
