@@ -47,7 +47,7 @@ struct Lobby {
             sphere.SetIsTrigger(true);
             player->AddComponent<Engine::AudioSource>();
             line = &player->AddComponent<FollowingLineController>();
-            line->capability = values.playerCapability;
+            line->capability = values.playerCapability.get();
             line->pointTemplate = Prefab("Point", [](Scene& scene) -> GameObject& {
                 GameObject& point = scene.CreateGameObject("Point");
                 point.AddComponent<FollowingPointController>();
@@ -138,7 +138,7 @@ TEST(TriggerSlotActivator, AFullLineTakesNoFurtherGroup) {
     lobby.WalkTo(b.transform().Position());
     lobby.world.StepFor(1.5);
     EXPECT_TRUE(b.IsSameState(b.waitingInLineState));
-    EXPECT_EQ(lobby.line->guestGroups.size(), 1u);
+    EXPECT_EQ(lobby.line->GuestGroups().size(), 1u);
     EXPECT_EQ(lobby.TakeSounds(), 0);
 }
 
@@ -154,7 +154,7 @@ TEST(TriggerSlotActivator, WalkingIntoAnAvailableRoomHandsTheFirstLedGroupOver) 
     // A locked room takes nothing.
     lobby.WalkTo(lobby.room.roomSlot->transform().Position());
     lobby.world.StepFor(0.3);
-    EXPECT_EQ(lobby.line->guestGroups.size(), 2u);
+    EXPECT_EQ(lobby.line->GuestGroups().size(), 2u);
     EXPECT_EQ(lobby.TakeSounds(), 0);
     lobby.WalkTo(kAway);
     lobby.world.Step(3);
@@ -165,12 +165,12 @@ TEST(TriggerSlotActivator, WalkingIntoAnAvailableRoomHandsTheFirstLedGroupOver) 
     EXPECT_EQ(lobby.room.room->currentGuestGroupController.Get(), &a);
     EXPECT_TRUE(a.IsSameState(a.actionInRoomState));
     EXPECT_EQ(lobby.line->GetFirstGuestGroup(), &b);
-    EXPECT_EQ(b.trackingObject.Get(), &lobby.line->followingPoints[0]->gameObject());
+    EXPECT_EQ(b.trackingObject.Get(), &lobby.line->FollowingPoints()[0]->gameObject());
     EXPECT_EQ(lobby.TakeSounds(), 1);
     EXPECT_EQ(lobby.activator->CurrentTriggerSlot(), nullptr);
     // One group per visit, and the occupied room takes no second one.
     lobby.world.StepFor(0.5);
-    EXPECT_EQ(lobby.line->guestGroups.size(), 1u);
+    EXPECT_EQ(lobby.line->GuestGroups().size(), 1u);
 }
 
 TEST(TriggerSlotActivator, StandingStillInARoomHandsNothingOver) {
