@@ -67,7 +67,7 @@ TEST(GuestRoad, AGroupGoesFromTheSpawnPointThroughTheQueueAndARoomToTheExit) {
         sphere.SetRadius(0.4f);
         sphere.SetIsTrigger(true);
         line = &player->AddComponent<FollowingLineController>();
-        line->capability = values.playerCapability.get();
+        line->capability = values.playerCapability;
         line->pointTemplate = Prefab("Point", [](Scene& scene) -> GameObject& {
             GameObject& point = scene.CreateGameObject("Point");
             point.AddComponent<FollowingPointController>();
