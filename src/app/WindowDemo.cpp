@@ -8,6 +8,8 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInputSource.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/ColorUtils.h"
 #include "platform/render/Light.h"
@@ -18,6 +20,10 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/ShapeRenderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace Lodgecraft::App {
 
@@ -100,8 +106,9 @@ public:
         Engine::Transform* t = &c.transform();
         Shape("Body", t, ShapeType::Capsule, {0, 0.6f, 0}, {0.72f, 1.2f, 0.72f}, body);
         Shape("Head", t, ShapeType::Sphere, {0, 1.42f, 0}, glm::vec3(0.56f), ColorFromHex(0xFFDCC4));
-        Shape("Eye", t, ShapeType::Sphere, {-0.1f, 1.5f, 0.25f}, glm::vec3(0.09f), ColorFromHex(0x2E2A3A));
-        Shape("Eye", t, ShapeType::Sphere, {0.1f, 1.5f, 0.25f}, glm::vec3(0.09f), ColorFromHex(0x2E2A3A));
+        // Eyes a little below the middle of the face: hidden by the head when the character looks away.
+        Shape("Eye", t, ShapeType::Sphere, {-0.1f, 1.34f, 0.26f}, glm::vec3(0.09f), ColorFromHex(0x2E2A3A));
+        Shape("Eye", t, ShapeType::Sphere, {0.1f, 1.34f, 0.26f}, glm::vec3(0.09f), ColorFromHex(0x2E2A3A));
         c.AddComponent<Engine::BlobShadow>();
         return c;
     }
@@ -167,8 +174,20 @@ DemoScene BuildDemoScene(Engine::Scene& scene) {
 
     // Lobby: reception desk, plants, the queue, the player and a staff member.
     b.Shape("Desk", nullptr, ShapeType::RoundedBox, {-3.3f, 0.5f, -1.6f}, {3.0f, 1.0f, 0.9f}, ColorFromHex(0xFF8F7E), 0.14f);
-    b.Shape("DeskTop", nullptr, ShapeType::RoundedBox, {-3.3f, 1.05f, -1.6f}, {3.25f, 0.12f, 1.1f}, ColorFromHex(0xFFFFFF), 0.06f);
+    b.Shape("DeskTop", nullptr, ShapeType::RoundedBox, {-3.3f, 1.05f, -1.6f}, {3.25f, 0.12f, 1.1f}, ColorFromHex(0xFFEEDB), 0.06f);
     b.Shape("Bell", nullptr, ShapeType::Sphere, {-2.4f, 1.17f, -1.7f}, glm::vec3(0.18f), ColorFromHex(0xFFC83D));
+    GameObject& sofa = b.Node("Sofa", {4.75f, 0, -1.6f});
+    sofa.transform().SetRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 1, 0)));
+    const glm::vec4 teal = ColorFromHex(0x5FC2BA), tealDark = ColorFromHex(0x4AAFA6);
+    b.Shape("Seat", &sofa.transform(), ShapeType::RoundedBox, {0, 0.25f, 0}, {2.2f, 0.5f, 0.9f}, teal, 0.15f);
+    b.Shape("Back", &sofa.transform(), ShapeType::RoundedBox, {0, 0.6f, -0.38f}, {2.2f, 0.8f, 0.26f}, tealDark, 0.12f);
+    b.Shape("Arm", &sofa.transform(), ShapeType::RoundedBox, {-1.05f, 0.42f, 0}, {0.26f, 0.5f, 0.9f}, tealDark, 0.12f);
+    b.Shape("Arm", &sofa.transform(), ShapeType::RoundedBox, {1.05f, 0.42f, 0}, {0.26f, 0.5f, 0.9f}, tealDark, 0.12f);
+    b.Shape("Cushion", &sofa.transform(), ShapeType::RoundedBox, {-0.45f, 0.55f, 0.02f}, {0.8f, 0.14f, 0.7f}, ColorFromHex(0x7DD3CB), 0.07f);
+    b.Shape("Cushion", &sofa.transform(), ShapeType::RoundedBox, {0.45f, 0.55f, 0.02f}, {0.8f, 0.14f, 0.7f}, ColorFromHex(0x7DD3CB), 0.07f);
+    b.Shape("Table", nullptr, ShapeType::Cylinder, {3.55f, 0.3f, -1.6f}, {0.9f, 0.08f, 0.9f}, ColorFromHex(0xFFFFFF));
+    b.Shape("TableLeg", nullptr, ShapeType::Cylinder, {3.55f, 0.14f, -1.6f}, {0.12f, 0.28f, 0.12f}, ColorFromHex(0xC98B63));
+    b.Shape("Cup", nullptr, ShapeType::Cylinder, {3.45f, 0.4f, -1.5f}, {0.14f, 0.14f, 0.14f}, ColorFromHex(0xFF8F7E));
     b.Plant({-5.0f, 0, -5.8f});
     b.Plant({5.0f, 0, -5.8f});
     b.Plant({-5.0f, 0, 1.6f});
@@ -249,30 +268,67 @@ DemoScene BuildDemoScene(Engine::Scene& scene) {
     return demo;
 }
 
-void DrawOverlay(Engine::Painter2D& p, const Engine::Camera& camera, const DemoScene& demo) {
-    const float w = static_cast<float>(p.Width()), h = static_cast<float>(p.Height());
-    using Engine::TextStyle;
-    // Money counter at the top.
-    const Engine::ScreenRect pill{w * 0.5f - 100, h - 86, 200, 56};
-    p.DrawRect(Engine::ScreenRect{pill.x, pill.y - 4, pill.width, pill.height}, glm::vec4(0, 0, 0, 0.12f), 28);
-    p.DrawRect(pill, glm::vec4(1, 1, 1, 0.95f), 28);
-    p.DrawCircle({pill.x + 30, pill.y + 28}, 20, ColorFromHex(0xF2A922));
-    p.DrawCircle({pill.x + 30, pill.y + 30}, 18, ColorFromHex(0xFFCB3D));
-    TextStyle coin;
-    coin.size = 24;
-    coin.weight = Engine::FontWeight::Bold;
-    coin.color = ColorFromHex(0xE08E0B);
-    coin.align = Engine::TextAlign::Center;
-    coin.verticalAlign = Engine::TextVerticalAlign::Middle;
-    p.DrawText("$", glm::vec2(pill.x + 30, pill.y + 30), coin);
-    TextStyle money;
-    money.size = 32;
-    money.weight = Engine::FontWeight::Bold;
-    money.color = ColorFromHex(0x3B3656);
-    money.verticalAlign = Engine::TextVerticalAlign::Middle;
-    money.align = Engine::TextAlign::Center;
-    p.DrawText("1,250", Engine::ScreenRect{pill.x + 50, pill.y, pill.width - 60, pill.height}, money);
+// An element of a canvas: anchored and pivoted at `anchor` of its parent, placed at `position`.
+Engine::RectTransform& Element(Engine::Scene& scene, const char* name, Engine::Component& parent, glm::vec2 anchor, glm::vec2 position,
+                               glm::vec2 size) {
+    GameObject& go = scene.CreateGameObject(name, &parent.transform());
+    auto& rect = go.AddComponent<Engine::RectTransform>();
+    rect.SetAnchors(anchor, anchor);
+    rect.SetPivot(anchor);
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
+    return rect;
+}
 
+Engine::Image& ImageElement(Engine::Scene& scene, const char* name, Engine::Component& parent, glm::vec2 anchor, glm::vec2 position,
+                            glm::vec2 size, const char* sprite, glm::vec4 color) {
+    auto& image = Element(scene, name, parent, anchor, position, size).gameObject().AddComponent<Engine::Image>();
+    image.SetSprite(sprite);
+    image.SetColor(color);
+    return image;
+}
+
+// The interface: the money counter and a hint on a screen canvas, the player's progress circle on
+// a world canvas that faces the camera.
+void BuildCanvases(Engine::Scene& scene, const DemoScene& demo) {
+    auto build = scene.Build();
+    GameObject& hudObject = scene.CreateGameObject("HUD");
+    hudObject.AddComponent<Engine::RectTransform>();
+    auto& hud = hudObject.AddComponent<Engine::Canvas>();
+    hud.SetReferenceResolution({1080, 1920});
+    const glm::vec2 top(0.5f, 1.0f);
+    ImageElement(scene, "CounterShadow", hud, top, {0, -58}, {400, 112}, "pill", glm::vec4(0.1f, 0.1f, 0.2f, 0.14f));
+    auto& counter = ImageElement(scene, "Counter", hud, top, {0, -50}, {400, 112}, "pill", glm::vec4(1, 1, 1, 0.96f));
+    ImageElement(scene, "Coin", counter, {0, 0.5f}, {18, 0}, {80, 80}, "coin", glm::vec4(1));
+    auto& money = Element(scene, "Money", counter, {1, 0.5f}, {-24, 0}, {280, 100}).gameObject().AddComponent<Engine::Text>();
+    money.SetText("1,250");
+    money.SetFontSize(64);
+    money.SetBold(true);
+    money.SetColor(ColorFromHex(0x3B3656));
+    const glm::vec2 bottom(0.5f, 0.0f);
+    auto& hint = ImageElement(scene, "Hint", hud, bottom, {0, 140}, {640, 96}, "pill", glm::vec4(0.16f, 0.14f, 0.3f, 0.72f));
+    auto& hintText = Element(scene, "HintText", hint, {0.5f, 0.5f}, {0, 0}, {600, 96}).gameObject().AddComponent<Engine::Text>();
+    hintText.SetText("Pay at the spot to open a room");
+    hintText.SetFontSize(36);
+    hintText.SetBold(true);
+    hintText.SetColor(glm::vec4(1));
+
+    GameObject& above = scene.CreateGameObject("ProgressCanvas");
+    above.transform().SetPosition(demo.playerHead);
+    above.transform().SetRotation(demo.camera->transform().Rotation());
+    above.transform().SetLocalScale(glm::vec3(0.011f));
+    above.AddComponent<Engine::RectTransform>().SetSizeDelta({100, 100});
+    auto& progressCanvas = above.AddComponent<Engine::Canvas>();
+    progressCanvas.SetRenderMode(Engine::CanvasRenderMode::WorldSpace);
+    const glm::vec2 middle(0.5f, 0.5f);
+    ImageElement(scene, "Back", progressCanvas, middle, {0, 0}, {100, 100}, "circle", glm::vec4(0.16f, 0.14f, 0.3f, 0.45f));
+    auto& ring = ImageElement(scene, "Progress", progressCanvas, middle, {0, 0}, {92, 92}, "ring:14", ColorFromHex(0x7CE08A));
+    ring.SetType(Engine::ImageType::Filled);
+    ring.SetFillAmount(0.65f);
+}
+
+void DrawOverlay(Engine::Painter2D& p, const Engine::Camera& camera, const DemoScene& demo) {
+    using Engine::TextStyle;
     // Price of the spot, on the floor.
     const glm::vec3 spot = camera.WorldToScreenPoint(demo.spot);
     TextStyle price;
@@ -283,14 +339,6 @@ void DrawOverlay(Engine::Painter2D& p, const Engine::Camera& camera, const DemoS
     price.outlineWidth = 3;
     price.outlineColor = ColorFromHex(0x3B3656);
     p.DrawText("$250", glm::vec2(spot.x, spot.y), price);
-
-    // The player's progress circle over the head.
-    const glm::vec3 head = camera.WorldToScreenPoint(demo.playerHead);
-    p.DrawCircle({head.x, head.y}, 24, glm::vec4(0.16f, 0.14f, 0.3f, 0.45f));
-    Engine::RadialFill progress;
-    progress.amount = 0.65f;
-    progress.origin = Engine::FillOrigin::Top;
-    p.DrawRing({head.x, head.y}, 22, 7, ColorFromHex(0x7CE08A), progress);
 
     // A room label.
     TextStyle label;
@@ -328,7 +376,11 @@ WindowDemoResult RunWindowDemo(const WindowDemoOptions& options) {
     result.description = renderer->Description();
     {
         Engine::Scene scene(7);
+        auto source = std::make_unique<Engine::ScriptedInputSource>();
+        source->SetScreenSize(glm::vec2(window->DrawableSize()));
+        scene.AddSystem<Engine::Input>(std::move(source));
         DemoScene demo = BuildDemoScene(scene);
+        BuildCanvases(scene, demo);
         auto& system = scene.AddSystem<Engine::RenderSystem>(*renderer, *window);
         system.DrawOverlay.Subscribe([&demo](Engine::Painter2D& painter) { DrawOverlay(painter, *demo.camera, demo); });
         const int frames = std::max(options.frames, 1);

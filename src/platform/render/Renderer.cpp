@@ -124,13 +124,14 @@ struct Renderer::Impl {
     RendererOptions options;
     bool gles = false;
     GlProgram lit, depth, line, particle, ui;
-    GpuMesh shapes[kShapeTypeCount];
+    GpuMesh shapes[MeshFactory::kDetailLevels][kShapeTypeCount];
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     GLuint instanceVbo = 0;
     StreamMesh lines, particles, quads;
     GLuint shadowTexture = 0, shadowFbo = 0;
     int shadowSize = 1;
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+    GLuint resolveFbo = 0, resolveColor = 0;  // GLES only: a multisampled blit needs equal formats
     int msaaWidth = 0, msaaHeight = 0, samples = 0;
     GLuint whiteTexture = 0, atlasTexture = 0;
     std::uint64_t atlasVersion = 0;
@@ -145,7 +146,9 @@ struct Renderer::Impl {
     int errorsLogged = 0;
 
     ~Impl() {
-        for (GpuMesh& m : shapes) m.Release();
+        for (auto& level : shapes) {
+            for (GpuMesh& m : level) m.Release();
+        }
         for (auto& [key, m] : meshes) m.Release();
         lines.Release();
         particles.Release();
@@ -163,7 +166,9 @@ struct Renderer::Impl {
         if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
         if (msaaColor) glDeleteRenderbuffers(1, &msaaColor);
         if (msaaDepth) glDeleteRenderbuffers(1, &msaaDepth);
-        msaaFbo = msaaColor = msaaDepth = 0;
+        if (resolveFbo) glDeleteFramebuffers(1, &resolveFbo);
+        if (resolveColor) glDeleteRenderbuffers(1, &resolveColor);
+        msaaFbo = msaaColor = msaaDepth = resolveFbo = resolveColor = 0;
         msaaWidth = msaaHeight = 0;
     }
 
@@ -176,11 +181,13 @@ struct Renderer::Impl {
         if (!particle.Build("particle", header, Shaders::kParticleVertex, Shaders::kParticleFragment, error)) return false;
         if (!ui.Build("2D", header, Shaders::k2DVertex, Shaders::k2DFragment, error)) return false;
 
-        for (int i = 0; i < kShapeTypeCount; ++i) {
-            const ShapeTemplate& t = MeshFactory::Template(static_cast<ShapeType>(i));
-            std::vector<MeshVertex> v(t.VertexCount());
-            for (std::size_t k = 0; k < v.size(); ++k) v[k] = MeshVertex{t.corners[k], t.offsets[k], t.normals[k], t.uv[k], glm::vec4(1)};
-            shapes[i].Upload(v, t.indices, false);
+        for (int d = 0; d < MeshFactory::kDetailLevels; ++d) {
+            for (int i = 0; i < kShapeTypeCount; ++i) {
+                const ShapeTemplate& t = MeshFactory::Template(static_cast<ShapeType>(i), d);
+                std::vector<MeshVertex> v(t.VertexCount());
+                for (std::size_t k = 0; k < v.size(); ++k) v[k] = MeshVertex{t.corners[k], t.offsets[k], t.normals[k], t.uv[k], glm::vec4(1)};
+                shapes[d][i].Upload(v, t.indices, false);
+            }
         }
         glGenBuffers(1, &instanceVbo);
 
@@ -269,7 +276,17 @@ struct Renderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (complete && gles) {
+            glGenFramebuffers(1, &resolveFbo);
+            glGenRenderbuffers(1, &resolveColor);
+            glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+            glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
+            complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        }
+        if (!complete) {
             Log::Warning("Multisampling is not available here ({} samples): drawing without it", samples);
             ReleaseMsaa();
             samples = 0;
@@ -325,7 +342,8 @@ struct Renderer::Impl {
     void DrawBatches(const std::vector<DrawBatch>& batches, std::size_t baseBytes, bool shadowPass) {
         const auto stride = static_cast<GLsizei>(sizeof(ShapeInstance));
         for (const DrawBatch& b : batches) {
-            GpuMesh* gpu = b.mesh ? CustomMesh(b.mesh) : &shapes[static_cast<int>(b.shape)];
+            GpuMesh* gpu = b.mesh ? CustomMesh(b.mesh)
+                                  : &shapes[std::clamp(b.detail, 0, MeshFactory::kDetailLevels - 1)][static_cast<int>(b.shape)];
             if (!gpu || !gpu->vao || gpu->indexCount == 0) continue;
             if (!shadowPass) {
                 if (b.blend == BlendMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
@@ -452,8 +470,13 @@ struct Renderer::Impl {
 
         if (samples) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo ? resolveFbo : 0);
             glBlitFramebuffer(rx, ry, rx + rw, ry + rh, rx, ry, rx + rw, ry + rh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            if (resolveFbo) {
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+                glBlitFramebuffer(rx, ry, rx + rw, ry + rh, rx, ry, rx + rw, ry + rh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            }
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
         }
         stats.culled = d.culled;
