@@ -242,9 +242,9 @@ TEST(App, MergesBothMeshesIntoOneItDrawsPlacedByItsOwnMatrixOnce) {
     EXPECT_EQ(merged->Colors()[0], glm::vec4(1, 0, 0, 1));
     EXPECT_EQ(merged->Colors()[3], glm::vec4(0, 0, 1, 1));
     const Engine::Bounds bounds = renderer->WorldBounds();
-    EXPECT_NEAR(bounds.min.x, 5, 1e-5);  // moved once by the object's position, not twice
-    EXPECT_NEAR(bounds.max.x, 6, 1e-5);
-    EXPECT_NEAR(bounds.max.y, 2, 1e-5);
+    EXPECT_NEAR(bounds.Min().x, 5, 1e-5);  // moved once by the object's position, not twice
+    EXPECT_NEAR(bounds.Max().x, 6, 1e-5);
+    EXPECT_NEAR(bounds.Max().y, 2, 1e-5);
 }
 
 TEST(App, AnEmptyHolderIsLeftOutWithAWarning) {

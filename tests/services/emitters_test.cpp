@@ -12,6 +12,7 @@
 #include "services/ServicesTestKit.h"
 #include "services/analytics/StateBasedAnalyticsEmitter.h"
 #include "services/analytics/ZoneAnalyticsEmitter.h"
+#include "idle_arcade/UnlockableSlot.h"
 
 using namespace Quillon;
 using namespace Quillon::Analytics;
@@ -138,16 +139,11 @@ TEST(StateEmitterSetUp, AnEmitterWithoutAControllerSaysWhatToSet) {
     EXPECT_TRUE(log.Contains("has no gameController"));
 }
 
-// Stands in for the unlockable slot: a component with the notification the emitter listens to.
-class FakeZoneSlot : public Engine::Component {
-public:
-    Engine::Event<> OnHidingCanvasDone;
-};
-
 struct ZoneEmitter : ::testing::Test {
     AnalyticsScene a;
     LevelProbe* probe = nullptr;
-    std::vector<FakeZoneSlot*> slots;
+    Engine::MemoryStore store;
+    std::vector<IdleArcade::UnlockableSlot*> slots;
     Lodgecraft::ZoneAnalyticsEmitter* emitter = nullptr;
 
     void Make(bool withManager = true) {
@@ -157,27 +153,47 @@ struct ZoneEmitter : ::testing::Test {
             probe = &a.AddService<LevelProbe>();
         }
         for (int i = 0; i < 3; ++i) {
-            slots.push_back(&a.scene->CreateGameObject("Zone" + std::to_string(i)).AddComponent<FakeZoneSlot>());
+            auto& slot = a.scene->CreateGameObject("Zone" + std::to_string(i)).AddComponent<IdleArcade::UnlockableSlot>();
+            slot.store = &store;
+            slot.Init(100);
+            slots.push_back(&slot);
         }
         emitter = &a.scene->CreateGameObject("ZoneAnalytics").AddComponent<Lodgecraft::ZoneAnalyticsEmitter>();
-        for (FakeZoneSlot* slot : slots) emitter->zoneList.push_back(Lodgecraft::ZoneAnalyticsEmitter::Zone::Of(*slot));
+        for (IdleArcade::UnlockableSlot* slot : slots) emitter->zoneList.emplace_back(slot);
     }
 };
+
+// Pays the zone's slot off and lets its price display shrink away.
+#define PAY_OFF(index)                          \
+    do {                                        \
+        slots[index]->SetCurrentValue(0);       \
+        a.Frames(2);                            \
+    } while (false)
 
 TEST_F(ZoneEmitter, TheGameStartOpensLevelOneAndEachZoneCompletesItsLevelAndOpensTheNext) {
     Make();
     EXPECT_TRUE(probe->calls.empty());  // before the first frame
     a.Frames(1);
     EXPECT_EQ(probe->calls, std::vector<std::string>{"started 1"});
-    slots[2]->OnHidingCanvasDone.Invoke();
-    slots[0]->OnHidingCanvasDone.Invoke();
+    slots[2]->SetCurrentValue(40);  // part of the price: nothing yet
+    a.Frames(2);
+    EXPECT_EQ(probe->calls.size(), 1u);
+    PAY_OFF(2);
+    PAY_OFF(0);
     EXPECT_EQ(probe->calls, (std::vector<std::string>{"started 1", "achieved 3", "started 4", "achieved 1", "started 2"}));
+}
+
+TEST_F(ZoneEmitter, AZonePaidOffInAnEarlierGameReportsAgainAtTheStart) {
+    store.SetInt("Zone1", 0);
+    Make();
+    a.Frames(3);
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"started 1", "achieved 2", "started 3"}));
 }
 
 TEST_F(ZoneEmitter, WithoutAManagerNothingIsSent) {
     Make(false);
     a.Frames(1);
-    slots[1]->OnHidingCanvasDone.Invoke();
+    PAY_OFF(1);
     EXPECT_TRUE(a.sink->Records().empty());
     EXPECT_EQ(AnalyticsManager::Instance(), nullptr);
 }
@@ -188,7 +204,7 @@ TEST_F(ZoneEmitter, AGoneSlotIsSkippedWithAWarningAndTheOthersStillCount) {
     Engine::LogCapture log;
     a.Frames(1);
     EXPECT_TRUE(log.Contains("zone 0 of zoneList has no slot"));
-    slots[1]->OnHidingCanvasDone.Invoke();
+    PAY_OFF(1);
     EXPECT_EQ(probe->calls, (std::vector<std::string>{"started 1", "achieved 2", "started 3"}));
 }
 
@@ -198,7 +214,7 @@ TEST_F(ZoneEmitter, ADestroyedEmitterLeavesTheSlotsWithoutItsListeners) {
     EXPECT_EQ(slots[0]->OnHidingCanvasDone.Count(), 1u);
     a.scene->DestroyImmediate(&emitter->gameObject());
     EXPECT_EQ(slots[0]->OnHidingCanvasDone.Count(), 0u);
-    slots[0]->OnHidingCanvasDone.Invoke();
+    PAY_OFF(0);
     EXPECT_EQ(probe->calls, std::vector<std::string>{"started 1"});
 }
 

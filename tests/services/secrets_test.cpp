@@ -26,6 +26,7 @@
 #include "services/analytics/FlurryAnalyticsService.h"
 #include "services/analytics/StateBasedAnalyticsEmitter.h"
 #include "services/analytics/ZoneAnalyticsEmitter.h"
+#include "idle_arcade/UnlockableSlot.h"
 
 using namespace ServicesTest;
 
@@ -45,11 +46,6 @@ const std::map<std::string, std::string> kFile = {
 };
 
 class Level : public Quillon::LevelController {};
-
-class ZoneSlot : public Engine::Component {
-public:
-    Engine::Event<> OnHidingCanvasDone;
-};
 
 std::vector<std::string> AllValues() {
     std::vector<std::string> out;
@@ -108,7 +104,7 @@ TEST_P(NoSecretLeaves, NoConfiguredValueAppearsInAnySinkLogLineOrTheSave) {
         });
         storage->levelAssets.push_back(level);
         Quillon::StateGameController* controller = nullptr;
-        ZoneSlot* slot = nullptr;
+        IdleArcade::UnlockableSlot* slot = nullptr;
         {
             auto build = scene.Build();
             auto& manager = Lodgecraft::ServicesSetup::BuildAnalytics(scene, settings);
@@ -119,14 +115,15 @@ TEST_P(NoSecretLeaves, NoConfiguredValueAppearsInAnySinkLogLineOrTheSave) {
             controller->levelStorage = storage;
             controller->store = &store;
             game.AddComponent<Quillon::Template::StateBasedAnalyticsEmitter>();
-            slot = &scene.CreateGameObject("Zone").AddComponent<ZoneSlot>();
+            slot = &scene.CreateGameObject("Zone").AddComponent<IdleArcade::UnlockableSlot>();
+            slot->Init(50);
             auto& zones = scene.CreateGameObject("ZoneAnalytics").AddComponent<Lodgecraft::ZoneAnalyticsEmitter>();
-            zones.zoneList.push_back(Lodgecraft::ZoneAnalyticsEmitter::Zone::Of(*slot));
+            zones.zoneList.emplace_back(slot);
         }
         controller->StartNextLevel();
         for (int i = 0; i < 60; ++i) scene.Step(kFrame);
         controller->CurrentSession()->GetLevelController()->EndLevel();
-        slot->OnHidingCanvasDone.Invoke();
+        slot->SetCurrentValue(0);
         auto* appsflyer = scene.FindObjectOfType<Quillon::Analytics::AppsflyerAnalyticsService>();
         appsflyer->onConversionDataFail("network down");
         for (int i = 0; i < 10; ++i) scene.Step(kFrame);

@@ -12,25 +12,25 @@ using Quillon::Analytics::AnalyticsManager;
 void ZoneAnalyticsEmitter::Start() {
     Quillon::Analytics::LevelStartedEvent::LevelStarted(AnalyticsManager::Instance(), 1);
     for (std::size_t p = 0; p < zoneList.size(); ++p) {
-        const Zone& zone = zoneList[p];
-        if (!zone.slot || !zone.unlocked) {
+        IdleArcade::UnlockableSlot* slot = zoneList[p].Get();
+        if (!slot) {
             Engine::Log::Warning("ZoneAnalyticsEmitter on '{}': zone {} of zoneList has no slot, so its unlocking is not "
-                                 "reported; fill it with Zone::Of(slot)",
+                                 "reported",
                                  name(), p);
             continue;
         }
         const int position = static_cast<int>(p);
         Engine::Ref<ZoneAnalyticsEmitter> self(this);
-        const auto token = zone.unlocked->Subscribe([self, position] {
+        const auto token = slot->OnHidingCanvasDone.Subscribe([self, position] {
             if (auto* emitter = self.Get()) emitter->OnZoneUnlocked(position);
         });
-        m_Subscriptions.push_back({zone, token});
+        m_Subscriptions.push_back({zoneList[p], token});
     }
 }
 
 void ZoneAnalyticsEmitter::OnDestroy() {
     for (const auto& s : m_Subscriptions) {
-        if (s.zone.slot) s.zone.unlocked->Unsubscribe(s.token);
+        if (IdleArcade::UnlockableSlot* slot = s.slot.Get()) slot->OnHidingCanvasDone.Unsubscribe(s.token);
     }
     m_Subscriptions.clear();
 }

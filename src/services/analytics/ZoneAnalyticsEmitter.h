@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "idle_arcade/UnlockableSlot.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/event/Event.h"
@@ -8,25 +9,12 @@
 namespace Lodgecraft {
 
 // Counts the hotel's zones as levels: the game start opens level 1, and the zone at position p of
-// zoneList, once unlocked, completes level p + 1 and opens level p + 2.
+// zoneList, once its slot is paid off and hidden (OnHidingCanvasDone), completes level p + 1 and
+// opens level p + 2. A slot paid off in an earlier game unlocks again at start, so it reports again.
 class ZoneAnalyticsEmitter : public Engine::Component {
 public:
-    // A zone's slot and its notification "paid in full and its price display hidden". The slot
-    // guards the notification: once it is gone the notification is never touched.
-    struct Zone {
-        Engine::Ref<Engine::Component> slot;
-        Engine::Event<>* unlocked = nullptr;
-
-        // Any slot component with an OnHidingCanvasDone notification (the unlockable slot):
-        //   emitter.zoneList.push_back(ZoneAnalyticsEmitter::Zone::Of(slot));
-        template <class Slot>
-        static Zone Of(Slot& slot) {
-            return Zone{Engine::Ref<Engine::Component>(&slot), &slot.OnHidingCanvasDone};
-        }
-    };
-
-    // Editor-set: one entry per zone, in the order in which the zones count as levels.
-    std::vector<Zone> zoneList;
+    // Editor-set: one slot per zone, in the order in which the zones count as levels.
+    std::vector<Engine::Ref<IdleArcade::UnlockableSlot>> zoneList;
 
     void Start() override;
     void OnDestroy() override;
@@ -36,7 +24,7 @@ private:
     void OnZoneUnlocked(int position);
 
     struct Subscription {
-        Zone zone;
+        Engine::Ref<IdleArcade::UnlockableSlot> slot;
         Engine::Event<>::Token token;
     };
     std::vector<Subscription> m_Subscriptions;
