@@ -1,5 +1,6 @@
 #include "services/Resources.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -33,9 +34,13 @@ std::filesystem::path Resources::FileOf(std::string_view resourcePath) {
                         c == '-' || c == '.' || c == '/';
         if (!ok) return {};
     }
-    std::filesystem::path relative(resourcePath);
-    for (const auto& part : relative) {
+    // Every part between slashes must be a plain name.
+    std::size_t start = 0;
+    while (start <= resourcePath.size()) {
+        const std::size_t end = std::min(resourcePath.find('/', start), resourcePath.size());
+        const std::string_view part = resourcePath.substr(start, end - start);
         if (part.empty() || part == "." || part == "..") return {};
+        start = end + 1;
     }
     return Root() / (std::string(resourcePath) + ".json");
 }
