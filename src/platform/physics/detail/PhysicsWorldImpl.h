@@ -1,0 +1,204 @@
+#pragma once
+// Private to src/platform/physics: the Bullet side of the physics world.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/core/Ref.h"
+#include "platform/physics/ColliderShape.h"
+#include "platform/physics/ContactPoint.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/detail/ShapeMath.h"
+
+namespace Engine {
+
+class Collider;
+class Rigidbody;
+class Transform;
+
+namespace detail {
+
+inline btVector3 ToBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+
+// What a Bullet collision object's user pointer points at.
+enum class OwnerKind : std::uint8_t { Collider, Body };
+struct Owner {
+    explicit Owner(OwnerKind k) : kind(k) {}
+    OwnerKind kind;
+};
+
+struct BodyEntry;
+
+// One registered collider. Outlives its component until the next flush (collider == null then).
+struct ColliderEntry : Owner {
+    ColliderEntry() : Owner(OwnerKind::Collider) {}
+    Collider* collider = nullptr;
+    Ref<Collider> ref;
+    std::uint32_t id = 0;
+    BodyEntry* body = nullptr;         // attached body, null when static
+    BodyEntry* pendingBody = nullptr;  // resolved during a flush
+    ColliderShape shape;
+    bool isTrigger = false;
+    int layer = 0;
+    std::uint32_t layerBit = 1;
+    std::uint32_t collideMask = ~0u;
+    std::unique_ptr<btCollisionShape> btShape;
+    std::unique_ptr<btCollisionObject> object;  // its own object: static colliders and all triggers
+    int childIndex = -1;                        // in the body's compound, for solid attached colliders
+    bool sameObjectAsBody = false;
+    bool dirty = false;
+    bool warnedLayer = false;
+    glm::mat4 lastWorld{0};
+    glm::vec3 lastScale{0};
+    const Transform* lastParent = nullptr;
+};
+
+// One registered rigid body: a compound of its solid colliders.
+struct BodyEntry : Owner {
+    BodyEntry() : Owner(OwnerKind::Body) {}
+    Rigidbody* rb = nullptr;
+    Ref<Rigidbody> ref;
+    std::uint32_t id = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderEntry*> members;   // every collider attached
+    std::vector<ColliderEntry*> children;  // the solid ones, in compound order
+    bool kinematic = false;
+    bool inWorld = false;
+    bool dirty = false;
+    bool moved = false;  // a kinematic move this step
+    std::uint32_t layerBits = 0;
+    std::uint32_t collideMask = 0;
+    float minHalfSize = 0;
+    glm::mat4 lastWorld{0};
+    btTransform preTransform = btTransform::getIdentity();
+    btVector3 preLinear{0, 0, 0};
+    btVector3 preAngular{0, 0, 0};
+};
+
+// A pair of colliders in contact after the last step, keyed by their ids (lower first).
+struct PairState {
+    Ref<Collider> lo, hi;
+    Ref<Rigidbody> loBody, hiBody;
+    bool trigger = false;
+    bool announced = false;  // its enter notification went out
+};
+
+struct ContactEvent {
+    enum class Phase : std::uint8_t { Exit, Enter, Stay };
+    Phase phase = Phase::Stay;
+    bool trigger = false;
+    std::uint64_t key = 0;
+    Ref<Collider> lo, hi;
+    Ref<Rigidbody> loBody, hiBody;
+    std::vector<ContactPoint> points;  // as the lower collider sees them
+    glm::vec3 relativeVelocity{0};     // hi's velocity minus lo's
+    glm::vec3 impulse{0};              // on lo
+};
+
+struct RawPoint {
+    btVector3 onLo, onHi, normalTowardLo;
+    float distance;
+};
+
+struct StepContact {
+    ColliderEntry* lo = nullptr;
+    ColliderEntry* hi = nullptr;
+    bool trigger = false;
+    std::vector<RawPoint> points;
+    btVector3 impulse{0, 0, 0};
+};
+
+}  // namespace detail
+
+struct PhysicsWorld::Impl {
+    struct PairFilter : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+    };
+
+    Impl();
+    ~Impl();
+
+    // Registration (from the components).
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    void Register(Rigidbody& body);
+    void Unregister(Rigidbody& body);
+    void MarkDirty(detail::ColliderEntry* entry);
+    void MarkDirty(detail::BodyEntry* entry);
+    // Ends every contact of a collider now; exits go out at the next step.
+    void EndContacts(std::uint32_t colliderId);
+    void ApplyFlags(detail::BodyEntry& entry);
+
+    // The step.
+    void Step(Scene& scene, float dt);
+    void Sync();
+    void SyncColliderPoses();
+    void Flush();
+    void PrepareBodies(float dt, bool& anyDynamic);
+    void GuardTunnelling();
+    void PullBodies();
+    void Detect(bool stepped);
+    void Dispatch();
+
+    // Helpers.
+    detail::BodyEntry* ResolveBody(Collider& collider) const;
+    void RefreshColliderData(detail::ColliderEntry& entry);
+    void AddStandalone(detail::ColliderEntry& entry);
+    void RemoveStandalone(detail::ColliderEntry& entry);
+    void RebuildBody(detail::BodyEntry& entry);
+    void RemoveBodyFromWorld(detail::BodyEntry& entry);
+    btTransform ColliderPose(const detail::ColliderEntry& entry) const;
+    btTransform EntryWorldPose(const detail::ColliderEntry& entry) const;
+    detail::WorldShape WorldShapeOf(const detail::ColliderEntry& entry) const;
+    detail::ColliderEntry* EntryAt(const btCollisionObject* object, int childIndex) const;
+    int LayerOf(detail::ColliderEntry& entry);
+    bool PairAllowed(const detail::Owner* a, const detail::Owner* b) const;
+    bool Blocks(const detail::ColliderEntry& mover, const detail::ColliderEntry& other) const;
+    // Sweeps the body's solid colliders from `from` to `to` against static and kinematic solids.
+    bool SweepBody(const detail::BodyEntry& body, const btTransform& from, const btTransform& to, float& fraction,
+                   btVector3& normal) const;
+    btVector3 SlideBody(const detail::BodyEntry& body, const btTransform& start, const btVector3& delta) const;
+    btVector3 VelocityAt(const detail::ColliderEntry& entry, const btVector3& point) const;
+    bool QueryAccepts(const detail::ColliderEntry& entry, int layerMask, QueryTriggerInteraction triggers) const;
+    void RayQuery(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, float inflate, int layerMask,
+                  QueryTriggerInteraction triggers, bool all, std::vector<RaycastHit>& out);
+    std::vector<detail::ColliderEntry*> SphereOverlap(const glm::vec3& center, float radius, int layerMask,
+                                                      QueryTriggerInteraction triggers, bool firstOnly);
+
+    // Bullet. Declared in dependency order; the destructor empties the world first.
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+    btEmptyShape emptyShape;
+
+    std::vector<std::unique_ptr<detail::ColliderEntry>> colliders;
+    std::vector<std::unique_ptr<detail::BodyEntry>> bodies;
+    std::vector<detail::ColliderEntry*> dirtyColliders;
+    std::vector<detail::BodyEntry*> dirtyBodies;
+    bool structureDirty = false;
+    bool matrixChanged = false;
+    std::uint32_t nextId = 1;
+    std::uint32_t layerMasks[kLayerCount];
+
+    std::unordered_map<std::uint64_t, detail::PairState> contacts;
+    std::unordered_map<std::uint64_t, detail::StepContact> current;
+    std::vector<detail::ContactEvent> queuedExits;
+    std::vector<detail::ContactEvent> events;
+    bool inStep = false;
+    bool dispatching = false;
+};
+
+}  // namespace Engine
