@@ -1,0 +1,123 @@
+#pragma once
+#include <glm/vec3.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/nav/NavAgentHandle.h"
+#include "platform/nav/NavMeshPath.h"
+
+namespace Engine {
+
+class NavMeshSystem;
+
+// A character that walks the navigation mesh, moved by the scene's NavMeshSystem once per frame
+// (after Update). Paths are planned synchronously: PathPending() is always false. The agent joins
+// the mesh when it is enabled near it (or at the next bake, or when warped onto it); disabling it
+// leaves the crowd and forgets its path.
+//
+// With UpdatePosition on, the agent moves its Transform, and moving the Transform moves the agent
+// (sliding along the mesh for short moves, warping for long ones). With it off the agent simulates
+// alone: game code reads NextPosition()/Velocity() and moves the Transform itself; switching it back
+// on puts the Transform at NextPosition(). UpdateRotation turns the Transform towards the velocity.
+class NavMeshAgent final : public Component {
+public:
+    bool WantsFrameCalls() const override { return false; }
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Movement settings; they apply at once to an agent on the mesh.
+    float Speed() const { return m_Speed; }
+    void SetSpeed(float metresPerSecond);
+    float Acceleration() const { return m_Acceleration; }
+    void SetAcceleration(float metresPerSecondSquared);
+    float AngularSpeed() const { return m_AngularSpeed; }  // degrees per second
+    void SetAngularSpeed(float degreesPerSecond);
+    // Arrival: the agent stops (velocity zero, path cleared) once its remaining walk is this short.
+    float StoppingDistance() const { return m_StoppingDistance; }
+    void SetStoppingDistance(float metres);
+    // Radius and height matter for avoiding other agents; the mesh keeps the bake's radius from walls.
+    float Radius() const { return m_Radius; }
+    void SetRadius(float metres);
+    float Height() const { return m_Height; }
+    void SetHeight(float metres);
+    bool ObstacleAvoidance() const { return m_ObstacleAvoidance; }
+    void SetObstacleAvoidance(bool on);
+    bool UpdatePosition() const { return m_UpdatePosition; }
+    void SetUpdatePosition(bool on);
+    bool UpdateRotation() const { return m_UpdateRotation; }
+    void SetUpdateRotation(bool on);
+    // Stopped: the agent brakes and waits, keeping its path.
+    bool IsStopped() const { return m_IsStopped; }
+    void SetIsStopped(bool stopped);
+
+    // Plans a path to `target` (snapped onto the mesh) and starts walking it. False, keeping the old
+    // path, when the agent is disabled or off the mesh or the target is off the mesh; an unreachable
+    // target gives a partial path to the closest reachable point.
+    bool SetDestination(const glm::vec3& target);
+    // Where the agent walks (or last walked) to, on the mesh; its position when it never had one.
+    glm::vec3 Destination() const;
+    void ResetPath();
+    // Puts the agent at the mesh point nearest `position` with no velocity, keeping its destination.
+    // False when the point is off the mesh (the agent stays where it was).
+    bool Warp(const glm::vec3& position);
+    // A path from the agent's position, for looking ahead; the agent's own path is untouched.
+    bool CalculatePath(const glm::vec3& target, NavMeshPath& path) const;
+
+    glm::vec3 Velocity() const;
+    // Overrides the simulated velocity; the crowd steers on from it at the next update.
+    void SetVelocity(const glm::vec3& velocity);
+    // The velocity the path asks for, before avoidance and acceleration.
+    glm::vec3 DesiredVelocity() const;
+    // The simulated position (equal to the Transform's while UpdatePosition is on).
+    glm::vec3 NextPosition() const;
+    // Moves the simulated position along the mesh towards `position`, blocked by walls.
+    void SetNextPosition(const glm::vec3& position);
+
+    bool IsOnNavMesh() const;
+    bool HasPath() const;
+    bool PathPending() const { return false; }
+    NavMeshPathStatus PathStatus() const { return m_PathStatus; }
+    // Walking distance left along the path; after arrival or a reset, the straight distance to the
+    // destination; 0 when the agent never had one.
+    float RemainingDistance() const;
+
+    NavAgentHandle Handle() const { return m_Handle; }
+
+private:
+    friend class NavMeshSystem;
+
+    NavMeshSystem* System();
+    bool Ready(const char* what);
+    void ApplyParameters();
+    void OnPlaced();
+    void BeforeCrowdUpdate();
+    void AfterCrowdUpdate(float deltaTime);
+    void Arrive();
+    void SetFinalApproach(bool on);
+    float PathDistance(int index) const;
+    void WriteTransform(const glm::vec3& position);
+
+    NavMeshSystem* m_System = nullptr;
+    NavAgentHandle m_Handle;
+    float m_Speed = 3.5f;
+    float m_Acceleration = 8.0f;
+    float m_AngularSpeed = 120.0f;
+    float m_StoppingDistance = 0.0f;
+    float m_Radius = 0.4f;
+    float m_Height = 2.0f;
+    bool m_ObstacleAvoidance = true;
+    bool m_UpdatePosition = true;
+    bool m_UpdateRotation = true;
+    bool m_IsStopped = false;
+
+    bool m_Registered = false;
+    bool m_HasPath = false;
+    bool m_HasDestination = false;
+    glm::vec3 m_Destination{0};       // the snapped end of the last path
+    glm::vec3 m_RequestedTarget{0};   // what SetDestination was given, kept for replanning after a warp or bake
+    glm::vec3 m_LastWritten{0};       // the Transform position this agent last wrote or saw
+    NavMeshPathStatus m_PathStatus = NavMeshPathStatus::PathInvalid;
+    bool m_Warned = false;            // one warning per stretch of failed calls
+    bool m_FinalApproach = false;     // avoidance is off for the last stretch of a path
+};
+
+}  // namespace Engine

@@ -1,0 +1,271 @@
+#include "platform/nav/NavMeshWorld.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cstring>
+
+#include <DetourCommon.h>
+#include <DetourPathQueue.h>
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+
+namespace Engine {
+namespace {
+
+constexpr unsigned short kWalkFlag = 1;
+constexpr int kQueryNodes = 8192;
+constexpr int kMaxPathPolys = 2048;
+constexpr int kMaxCorners = 256;
+// The crowd's corridors hold 256 polygons and assert below that; longer paths keep their front
+// part and the crowd replans the rest on the way.
+constexpr int kMaxCorridorPolys = 250;
+constexpr int kCorridorCorners = 32;
+
+glm::vec3 ToVec(const float* v) { return {v[0], v[1], v[2]}; }
+
+}  // namespace
+
+NavMeshWorld::~NavMeshWorld() {
+    m_Crowd.reset();
+    m_Query.reset();
+    m_Mesh.reset();
+}
+
+std::string NavMeshWorld::Init(NavMeshBuilder::Output& baked, const NavMeshBakeSettings& s) {
+    m_Settings = s;
+    dtNavMeshParams params{};
+    params.orig[0] = baked.origin.x;
+    params.orig[1] = baked.origin.y;
+    params.orig[2] = baked.origin.z;
+    params.tileWidth = baked.tileWorldSize;
+    params.tileHeight = baked.tileWorldSize;
+    params.maxTiles = std::max(1, baked.tilesX * baked.tilesY);
+    params.maxPolys = std::max(1, baked.maxPolygonsPerTile);
+    const unsigned tileBits = dtIlog2(dtNextPow2(static_cast<unsigned>(params.maxTiles)));
+    const unsigned polyBits = dtIlog2(dtNextPow2(static_cast<unsigned>(params.maxPolys)));
+    if (tileBits + polyBits > 22) {
+        return fmt::format("the level is too large for the navigation mesh ({} tiles of up to {} polygons): raise "
+                           "cellSize, or tileSize when tiles are many",
+                           params.maxTiles, params.maxPolys);
+    }
+    m_Mesh.reset(dtAllocNavMesh());
+    if (!m_Mesh || dtStatusFailed(m_Mesh->init(&params))) return "the navigation mesh could not be set up (out of memory)";
+    for (auto& tile : baked.tiles) {
+        if (dtStatusFailed(m_Mesh->addTile(tile.Data(), tile.Size(), DT_TILE_FREE_DATA, 0, nullptr)))
+            return fmt::format("tile {},{} could not be added to the navigation mesh", tile.X(), tile.Y());
+        m_Polygons += tile.Polygons();
+        tile.Release();  // the mesh owns it now
+        ++m_Tiles;
+    }
+    m_Query.reset(dtAllocNavMeshQuery());
+    if (!m_Query || dtStatusFailed(m_Query->init(m_Mesh.get(), kQueryNodes)))
+        return "the navigation query could not be set up (out of memory)";
+    m_Filter.setIncludeFlags(kWalkFlag);
+    m_Filter.setExcludeFlags(0);
+
+    m_Crowd.reset(dtAllocCrowd());
+    // Every agent's radius must be at most the crowd's maximum.
+    if (!m_Crowd || !m_Crowd->init(s.maxAgents, std::max(s.maxAgentRadius, s.agentRadius), m_Mesh.get()))
+        return "the crowd could not be set up (out of memory)";
+    dtObstacleAvoidanceParams avoid = *m_Crowd->getObstacleAvoidanceParams(0);
+    avoid.velBias = 0.5f;
+    avoid.adaptiveDivs = 7;
+    avoid.adaptiveRings = 2;
+    avoid.adaptiveDepth = 3;
+    m_Crowd->setObstacleAvoidanceParams(0, &avoid);
+    m_Crowd->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
+    m_Crowd->getEditableFilter(0)->setExcludeFlags(0);
+
+    m_Extents[0] = s.snapDistance;
+    m_Extents[1] = std::max(s.agentHeight * 0.5f, s.agentMaxClimb);
+    m_Extents[2] = s.snapDistance;
+    return {};
+}
+
+bool NavMeshWorld::FindNearest(const glm::vec3& point, dtPolyRef& ref, glm::vec3& nearest) const {
+    return FindNearest(point, ToVec(m_Extents), ref, nearest);
+}
+
+bool NavMeshWorld::FindNearest(const glm::vec3& point, const glm::vec3& halfExtents, dtPolyRef& ref,
+                               glm::vec3& nearest) const {
+    ref = 0;
+    const float p[3] = {point.x, point.y, point.z};
+    const float e[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
+    float out[3] = {0, 0, 0};
+    if (dtStatusFailed(m_Query->findNearestPoly(p, e, &m_Filter, &ref, out)) || !ref) return false;
+    nearest = ToVec(out);
+    return true;
+}
+
+void NavMeshWorld::FindPolyPath(dtPolyRef startRef, const glm::vec3& start, const glm::vec3& to, PolyPath& out) const {
+    out.polys.clear();
+    out.start = start;
+    out.end = start;
+    out.endRef = 0;
+    out.status = NavMeshPathStatus::PathInvalid;
+    glm::vec3 endPos;
+    if (!startRef || !FindNearest(to, out.endRef, endPos)) return;
+    out.polys.resize(kMaxPathPolys);
+    int count = 0;
+    const dtStatus status = m_Query->findPath(startRef, out.endRef, &start.x, &endPos.x, &m_Filter, out.polys.data(),
+                                              &count, kMaxPathPolys);
+    if (dtStatusFailed(status) || count <= 0) {
+        out.polys.clear();
+        return;
+    }
+    out.polys.resize(static_cast<std::size_t>(count));
+    // Unreachable ends come back as a path to the nearest reachable polygon, flagged partial.
+    const bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || out.polys.back() != out.endRef;
+    if (partial) {
+        float clamped[3];
+        if (dtStatusFailed(m_Query->closestPointOnPoly(out.polys.back(), &endPos.x, clamped, nullptr))) {
+            out.polys.clear();
+            return;
+        }
+        out.end = ToVec(clamped);
+        out.status = NavMeshPathStatus::PathPartial;
+    } else {
+        out.end = endPos;
+        out.status = NavMeshPathStatus::PathComplete;
+    }
+}
+
+void NavMeshWorld::StraightPath(const PolyPath& path, std::vector<glm::vec3>& corners, bool& truncated) const {
+    corners.clear();
+    truncated = false;
+    if (path.polys.empty()) return;
+    float verts[kMaxCorners * 3];
+    int count = 0;
+    const dtStatus status = m_Query->findStraightPath(&path.start.x, &path.end.x, path.polys.data(),
+                                                      static_cast<int>(path.polys.size()), verts, nullptr, nullptr,
+                                                      &count, kMaxCorners, 0);
+    if (dtStatusFailed(status)) return;
+    truncated = dtStatusDetail(status, DT_BUFFER_TOO_SMALL);
+    corners.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) corners.push_back(ToVec(&verts[i * 3]));
+}
+
+dtCrowdAgentParams NavMeshWorld::MakeParams(float radius, float height, float speed, float acceleration,
+                                            bool avoidance) const {
+    dtCrowdAgentParams p;
+    std::memset(&p, 0, sizeof(p));
+    p.radius = std::clamp(radius, 0.0f, std::max(m_Settings.maxAgentRadius, m_Settings.agentRadius));
+    p.height = std::max(height, 0.01f);
+    p.maxAcceleration = acceleration;
+    p.maxSpeed = speed;
+    p.collisionQueryRange = std::max(p.radius, 0.1f) * 12.0f;
+    p.pathOptimizationRange = std::max(p.radius, 0.1f) * 30.0f;
+    p.separationWeight = 2.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (avoidance) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.obstacleAvoidanceType = 0;
+    p.queryFilterType = 0;
+    return p;
+}
+
+dtCrowdAgent* NavMeshWorld::Agent(int index) const {
+    if (index < 0 || index >= m_Crowd->getAgentCount()) return nullptr;
+    dtCrowdAgent* ag = m_Crowd->getEditableAgent(index);
+    return (ag && ag->active) ? ag : nullptr;
+}
+
+int NavMeshWorld::AddAgent(const glm::vec3& position, const dtCrowdAgentParams& params) {
+    const int index = m_Crowd->addAgent(&position.x, &params);
+    if (index < 0) return -1;
+    if (Agent(index)->state != DT_CROWDAGENT_STATE_WALKING) {
+        m_Crowd->removeAgent(index);
+        return -1;
+    }
+    return index;
+}
+
+void NavMeshWorld::RemoveAgent(int index) {
+    if (Agent(index)) m_Crowd->removeAgent(index);
+}
+
+void NavMeshWorld::PlaceAgent(int index, dtPolyRef ref, const glm::vec3& position) {
+    dtCrowdAgent* ag = Agent(index);
+    if (!ag) return;
+    ag->corridor.reset(ref, &position.x);
+    ag->boundary.reset();
+    ag->partial = false;
+    ag->topologyOptTime = 0;
+    ag->targetReplanTime = 0;
+    ag->nneis = 0;
+    ag->ncorners = 0;
+    ag->desiredSpeed = 0;
+    dtVset(ag->dvel, 0, 0, 0);
+    dtVset(ag->nvel, 0, 0, 0);
+    dtVset(ag->vel, 0, 0, 0);
+    dtVcopy(ag->npos, &position.x);
+    ag->state = DT_CROWDAGENT_STATE_WALKING;
+    m_Crowd->resetMoveTarget(index);
+}
+
+NavMeshPathStatus NavMeshWorld::SetAgentPath(int index, const glm::vec3& destination, glm::vec3& end) {
+    dtCrowdAgent* ag = Agent(index);
+    if (!ag || ag->state != DT_CROWDAGENT_STATE_WALKING) return NavMeshPathStatus::PathInvalid;
+    PolyPath path;
+    FindPolyPath(ag->corridor.getFirstPoly(), ToVec(ag->npos), destination, path);
+    if (path.status == NavMeshPathStatus::PathInvalid) return path.status;
+
+    const int count = std::min(static_cast<int>(path.polys.size()), kMaxCorridorPolys);
+    glm::vec3 corridorEnd = path.end;
+    if (count < static_cast<int>(path.polys.size())) {
+        float clamped[3];
+        if (dtStatusFailed(m_Query->closestPointOnPoly(path.polys[static_cast<std::size_t>(count - 1)], &path.end.x,
+                                                       clamped, nullptr)))
+            return NavMeshPathStatus::PathInvalid;
+        corridorEnd = ToVec(clamped);
+    }
+    // What dtCrowd does when a planned path arrives, done now so that the path is ready at once.
+    ag->corridor.setCorridor(&corridorEnd.x, path.polys.data(), count);
+    ag->boundary.reset();
+    ag->partial = path.status == NavMeshPathStatus::PathPartial;
+    // The target is the reachable end: a partial path is not replanned towards the unreachable one.
+    ag->targetRef = path.polys.back();
+    dtVcopy(ag->targetPos, &path.end.x);
+    ag->targetPathqRef = DT_PATHQ_INVALID;
+    ag->targetReplan = false;
+    ag->targetReplanTime = 0;
+    ag->targetState = DT_CROWDAGENT_TARGET_VALID;
+    end = path.end;
+    return path.status;
+}
+
+void NavMeshWorld::StopAgent(int index) {
+    dtCrowdAgent* ag = Agent(index);
+    if (!ag) return;
+    m_Crowd->resetMoveTarget(index);
+    dtVset(ag->dvel, 0, 0, 0);
+    dtVset(ag->nvel, 0, 0, 0);
+    dtVset(ag->vel, 0, 0, 0);
+    ag->desiredSpeed = 0;
+}
+
+void NavMeshWorld::MoveAgentAlongSurface(int index, const glm::vec3& position) {
+    dtCrowdAgent* ag = Agent(index);
+    if (!ag || ag->state != DT_CROWDAGENT_STATE_WALKING) return;
+    if (ag->corridor.movePosition(&position.x, m_Query.get(), &m_Filter)) dtVcopy(ag->npos, ag->corridor.getPos());
+}
+
+float NavMeshWorld::CorridorDistance(int index) const {
+    dtCrowdAgent* ag = Agent(index);
+    if (!ag || ag->corridor.getPathCount() == 0) return 0;
+    float verts[kCorridorCorners * 3];
+    unsigned char flags[kCorridorCorners];
+    dtPolyRef polys[kCorridorCorners];
+    const int count = ag->corridor.findCorners(verts, flags, polys, kCorridorCorners, m_Query.get(), &m_Filter);
+    glm::vec3 previous = ToVec(ag->npos);
+    float distance = 0;
+    for (int i = 0; i < count; ++i) {
+        const glm::vec3 corner = ToVec(&verts[i * 3]);
+        distance += glm::distance(previous, corner);
+        previous = corner;
+    }
+    if (count == 0 || !(flags[count - 1] & DT_STRAIGHTPATH_END))
+        distance += glm::distance(previous, ToVec(ag->corridor.getTarget()));
+    return distance;
+}
+
+}  // namespace Engine

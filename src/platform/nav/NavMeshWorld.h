@@ -1,0 +1,87 @@
+#pragma once
+// Internal to the nav folder: the only header that brings Detour types in. Never include it from
+// another layer (lc_recast is linked privately, so it would not build there anyway).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <glm/vec3.hpp>
+
+#include "platform/nav/NavMeshBakeSettings.h"
+#include "platform/nav/NavMeshBuilder.h"
+#include "platform/nav/NavMeshPath.h"
+
+namespace Engine {
+
+// A baked mesh with its query object and crowd. Plain Detour indices here; NavMeshSystem wraps
+// them in generation-checked handles.
+class NavMeshWorld {
+public:
+    // Polygons found from one position to another: the first is where the search started.
+    struct PolyPath {
+        std::vector<dtPolyRef> polys;
+        glm::vec3 start{0};
+        glm::vec3 end{0};  // on the mesh; clamped into the last polygon when partial
+        dtPolyRef endRef = 0;  // the polygon of the requested end
+        NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
+    };
+
+    NavMeshWorld() = default;
+    ~NavMeshWorld();
+    NavMeshWorld(const NavMeshWorld&) = delete;
+    NavMeshWorld& operator=(const NavMeshWorld&) = delete;
+
+    // Empty on success, else the reason.
+    std::string Init(NavMeshBuilder::Output& baked, const NavMeshBakeSettings& settings);
+
+    const NavMeshBakeSettings& Settings() const { return m_Settings; }
+    const dtQueryFilter& Filter() const { return m_Filter; }
+    dtNavMeshQuery& Query() const { return *m_Query; }
+    dtCrowd& Crowd() const { return *m_Crowd; }
+    int PolygonCount() const { return m_Polygons; }
+    int TileCount() const { return m_Tiles; }
+
+    // The nearest walkable point within the snap distance; false when there is none.
+    bool FindNearest(const glm::vec3& point, dtPolyRef& ref, glm::vec3& nearest) const;
+    bool FindNearest(const glm::vec3& point, const glm::vec3& halfExtents, dtPolyRef& ref, glm::vec3& nearest) const;
+    // A polygon path from a known start polygon; fills status (invalid when `to` is off the mesh).
+    void FindPolyPath(dtPolyRef startRef, const glm::vec3& start, const glm::vec3& to, PolyPath& out) const;
+    // Corners of a polygon path, from `start` to its end.
+    void StraightPath(const PolyPath& path, std::vector<glm::vec3>& corners, bool& truncated) const;
+    // The walking distance from the agent along its corridor to the corridor's end.
+    float CorridorDistance(int index) const;
+
+    // Crowd parameters for an agent; the radius is clamped to what the crowd accepts.
+    dtCrowdAgentParams MakeParams(float radius, float height, float speed, float acceleration, bool avoidance) const;
+    dtCrowdAgent* Agent(int index) const;
+    int AddAgent(const glm::vec3& position, const dtCrowdAgentParams& params);
+    void RemoveAgent(int index);
+    // Puts an agent at a point on the mesh with no velocity and no move target.
+    void PlaceAgent(int index, dtPolyRef ref, const glm::vec3& position);
+    // Gives the agent a path computed now (the crowd would plan it over later updates).
+    NavMeshPathStatus SetAgentPath(int index, const glm::vec3& destination, glm::vec3& end);
+    void StopAgent(int index);
+    // Slides the agent along the mesh surface towards a point (blocked by walls).
+    void MoveAgentAlongSurface(int index, const glm::vec3& position);
+
+private:
+    struct Free {
+        void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
+        void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
+        void operator()(dtCrowd* p) const { dtFreeCrowd(p); }
+    };
+    // Destroyed in reverse: crowd and query before the mesh they read.
+    std::unique_ptr<dtNavMesh, Free> m_Mesh;
+    std::unique_ptr<dtNavMeshQuery, Free> m_Query;
+    std::unique_ptr<dtCrowd, Free> m_Crowd;
+    dtQueryFilter m_Filter;
+    NavMeshBakeSettings m_Settings;
+    float m_Extents[3] = {1, 1, 1};
+    int m_Polygons = 0;
+    int m_Tiles = 0;
+};
+
+}  // namespace Engine
