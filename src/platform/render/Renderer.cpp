@@ -1,0 +1,651 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/camera/Camera.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/MeshFactory.h"
+#include "platform/render/Window.h"
+#include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/Shaders.h"
+
+namespace Engine {
+
+namespace {
+
+struct MeshVertex {
+    glm::vec3 corner;
+    glm::vec3 offset;
+    glm::vec3 normal;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
+
+const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+// A static mesh on the GPU whose vertex array also carries the instance attributes (5..12),
+// pointed at the frame's instance buffer before each draw.
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    std::uint64_t version = 0;
+    std::weak_ptr<const Mesh> owner;
+
+    void Release() {
+        if (ibo) glDeleteBuffers(1, &ibo);
+        if (vbo) glDeleteBuffers(1, &vbo);
+        if (vao) glDeleteVertexArrays(1, &vao);
+        vao = vbo = ibo = 0;
+        indexCount = 0;
+    }
+
+    void Upload(const std::vector<MeshVertex>& vertices, const std::vector<std::uint32_t>& indices, bool dynamic) {
+        if (!vao) {
+            glGenVertexArrays(1, &vao);
+            glGenBuffers(1, &vbo);
+            glGenBuffers(1, &ibo);
+        }
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+                     dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+        const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, corner)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, offset)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, uv)));
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, color)));
+        for (GLuint a = 5; a <= 12; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                     dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        indexCount = static_cast<GLsizei>(indices.size());
+    }
+};
+
+// Vertices and indices rewritten every frame (lines, particles, the 2D layer).
+struct StreamMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+
+    template <class SetUp>
+    void Create(SetUp setUp) {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glGenBuffers(1, &ibo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        setUp();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glBindVertexArray(0);
+    }
+    template <class V>
+    void Upload(const std::vector<V>& vertices, const std::vector<std::uint32_t>& indices) {
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(V)), vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                     GL_STREAM_DRAW);
+    }
+    void Release() {
+        if (ibo) glDeleteBuffers(1, &ibo);
+        if (vbo) glDeleteBuffers(1, &vbo);
+        if (vao) glDeleteVertexArrays(1, &vao);
+        vao = vbo = ibo = 0;
+    }
+};
+
+void Attrib(GLuint index, GLint size, GLsizei stride, std::size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, Offset(offset));
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    Window* window = nullptr;
+    RendererOptions options;
+    bool gles = false;
+    GlProgram lit, depth, line, particle, ui;
+    GpuMesh shapes[kShapeTypeCount];
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    GLuint instanceVbo = 0;
+    StreamMesh lines, particles, quads;
+    GLuint shadowTexture = 0, shadowFbo = 0;
+    int shadowSize = 1;
+    GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+    int msaaWidth = 0, msaaHeight = 0, samples = 0;
+    GLuint whiteTexture = 0, atlasTexture = 0;
+    std::uint64_t atlasVersion = 0;
+    std::unordered_map<std::uint32_t, GLuint> textures;
+    std::uint32_t nextTexture = 1;
+    DrawList list;
+    Painter2D painter;
+    RenderStats stats;
+    int width = 1, height = 1;
+    std::int64_t frame = 0;
+    std::chrono::steady_clock::time_point frameStart;
+    int errorsLogged = 0;
+
+    ~Impl() {
+        for (GpuMesh& m : shapes) m.Release();
+        for (auto& [key, m] : meshes) m.Release();
+        lines.Release();
+        particles.Release();
+        quads.Release();
+        if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
+        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+        if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+        ReleaseMsaa();
+        if (whiteTexture) glDeleteTextures(1, &whiteTexture);
+        if (atlasTexture) glDeleteTextures(1, &atlasTexture);
+        for (auto& [id, tex] : textures) glDeleteTextures(1, &tex);
+    }
+
+    void ReleaseMsaa() {
+        if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
+        if (msaaColor) glDeleteRenderbuffers(1, &msaaColor);
+        if (msaaDepth) glDeleteRenderbuffers(1, &msaaDepth);
+        msaaFbo = msaaColor = msaaDepth = 0;
+        msaaWidth = msaaHeight = 0;
+    }
+
+    bool Init(std::string* error) {
+        const std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n"
+                                        : "#version 330 core\n";
+        if (!lit.Build("lit", header, Shaders::kLitVertex, Shaders::kLitFragment, error)) return false;
+        if (!depth.Build("shadow", header, Shaders::kDepthVertex, Shaders::kDepthFragment, error)) return false;
+        if (!line.Build("line", header, Shaders::kLineVertex, Shaders::kLineFragment, error)) return false;
+        if (!particle.Build("particle", header, Shaders::kParticleVertex, Shaders::kParticleFragment, error)) return false;
+        if (!ui.Build("2D", header, Shaders::k2DVertex, Shaders::k2DFragment, error)) return false;
+
+        for (int i = 0; i < kShapeTypeCount; ++i) {
+            const ShapeTemplate& t = MeshFactory::Template(static_cast<ShapeType>(i));
+            std::vector<MeshVertex> v(t.VertexCount());
+            for (std::size_t k = 0; k < v.size(); ++k) v[k] = MeshVertex{t.corners[k], t.offsets[k], t.normals[k], t.uv[k], glm::vec4(1)};
+            shapes[i].Upload(v, t.indices, false);
+        }
+        glGenBuffers(1, &instanceVbo);
+
+        lines.Create([] {
+            const auto s = static_cast<GLsizei>(sizeof(LineVertex));
+            Attrib(0, 3, s, offsetof(LineVertex, position));
+            Attrib(1, 4, s, offsetof(LineVertex, color));
+            Attrib(2, 2, s, offsetof(LineVertex, coord));
+            Attrib(3, 4, s, offsetof(LineVertex, dash));
+        });
+        particles.Create([] {
+            const auto s = static_cast<GLsizei>(sizeof(ParticleVertex));
+            Attrib(0, 3, s, offsetof(ParticleVertex, position));
+            Attrib(1, 4, s, offsetof(ParticleVertex, color));
+            Attrib(2, 2, s, offsetof(ParticleVertex, corner));
+            Attrib(3, 1, s, offsetof(ParticleVertex, shape));
+        });
+        quads.Create([] {
+            const auto s = static_cast<GLsizei>(sizeof(Vertex2D));
+            Attrib(0, 2, s, offsetof(Vertex2D, position));
+            Attrib(1, 2, s, offsetof(Vertex2D, uv));
+            Attrib(2, 2, s, offsetof(Vertex2D, local));
+            Attrib(3, 4, s, offsetof(Vertex2D, color));
+            Attrib(4, 4, s, offsetof(Vertex2D, color2));
+            Attrib(5, 4, s, offsetof(Vertex2D, shape));
+            Attrib(6, 4, s, offsetof(Vertex2D, fill));
+            Attrib(7, 1, s, offsetof(Vertex2D, mode));
+        });
+
+        // The shadow map: a depth texture compared in the shader (hardware 2x2 filtering).
+        shadowSize = options.shadows ? DrawList::kShadowMapSize : 1;
+        glGenTextures(1, &shadowTexture);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Warning("The shadow map framebuffer is incomplete on this driver: drawing without shadows");
+            options.shadows = false;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+        const std::uint8_t white[4] = {255, 255, 255, 255};
+        glGenTextures(1, &whiteTexture);
+        glBindTexture(GL_TEXTURE_2D, whiteTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        samples = options.msaaSamples > 1 ? std::min(options.msaaSamples, static_cast<int>(maxSamples)) : 0;
+        if (samples < 2) samples = 0;
+        CheckErrors("start-up");
+        return true;
+    }
+
+    void CheckErrors(const char* where) {
+        for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+            if (errorsLogged < 8) Log::Error("OpenGL error 0x{:x} during {}", static_cast<unsigned>(e), where);
+            ++errorsLogged;
+        }
+    }
+
+    void EnsureMsaa() {
+        if (!samples) return;
+        if (msaaFbo && msaaWidth == width && msaaHeight == height) return;
+        ReleaseMsaa();
+        glGenFramebuffers(1, &msaaFbo);
+        glGenRenderbuffers(1, &msaaColor);
+        glGenRenderbuffers(1, &msaaDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Warning("Multisampling is not available here ({} samples): drawing without it", samples);
+            ReleaseMsaa();
+            samples = 0;
+        } else {
+            msaaWidth = width;
+            msaaHeight = height;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    GpuMesh* CustomMesh(const Mesh* mesh) {
+        GpuMesh& gpu = meshes[mesh];
+        const auto owner = gpu.owner.lock();
+        if (owner.get() == mesh && gpu.version == mesh->Version() && gpu.vao) return &gpu;
+        std::shared_ptr<const Mesh> shared;
+        for (const auto& m : list.meshes) {
+            if (m.get() == mesh) {
+                shared = m;
+                break;
+            }
+        }
+        if (!shared) return nullptr;
+        std::vector<MeshVertex> v(static_cast<std::size_t>(mesh->VertexCount()));
+        std::vector<glm::vec3> normals = mesh->Normals();
+        if (normals.size() != v.size()) {
+            Mesh copy = *mesh;
+            copy.RecalculateNormals();
+            normals = copy.Normals();
+        }
+        const auto& colors = mesh->Colors();
+        const auto& uv = mesh->UV();
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            v[i] = MeshVertex{mesh->Vertices()[i], glm::vec3(0), normals[i], i < uv.size() ? uv[i] : glm::vec2(0),
+                              i < colors.size() ? colors[i] : glm::vec4(1)};
+        }
+        gpu.Upload(v, mesh->Triangles(), mesh->IsDynamic());
+        gpu.version = mesh->Version();
+        gpu.owner = shared;
+        return &gpu;
+    }
+
+    void DropDeadMeshes() {
+        for (auto it = meshes.begin(); it != meshes.end();) {
+            if (it->second.owner.expired()) {
+                it->second.Release();
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void DrawBatches(const std::vector<DrawBatch>& batches, std::size_t baseBytes, bool shadowPass) {
+        const auto stride = static_cast<GLsizei>(sizeof(ShapeInstance));
+        for (const DrawBatch& b : batches) {
+            GpuMesh* gpu = b.mesh ? CustomMesh(b.mesh) : &shapes[static_cast<int>(b.shape)];
+            if (!gpu || !gpu->vao || gpu->indexCount == 0) continue;
+            if (!shadowPass) {
+                if (b.blend == BlendMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+                else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            }
+            glBindVertexArray(gpu->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+            const std::size_t at = baseBytes + static_cast<std::size_t>(b.first) * sizeof(ShapeInstance);
+            for (GLuint c = 0; c < 4; ++c) glVertexAttribPointer(5 + c, 4, GL_FLOAT, GL_FALSE, stride, Offset(at + c * 16));
+            glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, Offset(at + offsetof(ShapeInstance, color)));
+            glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, Offset(at + offsetof(ShapeInstance, shape)));
+            glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, Offset(at + offsetof(ShapeInstance, params)));
+            glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, Offset(at + offsetof(ShapeInstance, bend)));
+            glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+            ++stats.drawCalls;
+            if (shadowPass) {
+                ++stats.shadowDrawCalls;
+            } else {
+                stats.instances += static_cast<int>(b.count);
+                stats.triangles += gpu->indexCount / 3 * static_cast<int>(b.count);
+            }
+        }
+    }
+
+    void DrawSceneList() {
+        const DrawList& d = list;
+        // One upload of every instance of the frame: the main pass first, the shadow casters after.
+        const std::size_t mainBytes = d.instances.size() * sizeof(ShapeInstance);
+        const std::size_t shadowBytes = d.shadowInstances.size() * sizeof(ShapeInstance);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max<std::size_t>(mainBytes + shadowBytes, 16)), nullptr, GL_STREAM_DRAW);
+        if (mainBytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(mainBytes), d.instances.data());
+        if (shadowBytes) glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(mainBytes), static_cast<GLsizeiptr>(shadowBytes), d.shadowInstances.data());
+
+        const bool shadows = options.shadows && d.lighting.shadows && !d.shadowBatches.empty();
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        if (shadows) {
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+            glViewport(0, 0, shadowSize, shadowSize);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(1.5f, 3.0f);
+            depth.Use();
+            glUniformMatrix4fv(depth.Uniform("u_ViewProjection"), 1, GL_FALSE, glm::value_ptr(d.lighting.shadowViewProjection));
+            DrawBatches(d.shadowBatches, mainBytes, true);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+        }
+
+        EnsureMsaa();
+        glBindFramebuffer(GL_FRAMEBUFFER, samples ? msaaFbo : 0);
+        const glm::vec4 r = d.view.pixelRect;
+        const GLint rx = static_cast<GLint>(r.x), ry = static_cast<GLint>(r.y);
+        const GLsizei rw = static_cast<GLsizei>(r.z), rh = static_cast<GLsizei>(r.w);
+        glViewport(rx, ry, rw, rh);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(rx, ry, rw, rh);
+        glClearColor(d.view.background.r, d.view.background.g, d.view.background.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+        const glm::mat4& vp = d.view.viewProjection;
+        lit.Use();
+        glUniformMatrix4fv(lit.Uniform("u_ViewProjection"), 1, GL_FALSE, glm::value_ptr(vp));
+        glUniformMatrix4fv(lit.Uniform("u_ShadowMatrix"), 1, GL_FALSE, glm::value_ptr(d.lighting.shadowViewProjection));
+        glUniform1f(lit.Uniform("u_NormalBias"), d.lighting.shadowTexel * 1.5f);
+        glUniform3fv(lit.Uniform("u_LightDir"), 1, glm::value_ptr(d.lighting.direction));
+        glUniform3fv(lit.Uniform("u_LightColor"), 1, glm::value_ptr(d.lighting.color));
+        glUniform3fv(lit.Uniform("u_Sky"), 1, glm::value_ptr(d.lighting.sky));
+        glUniform3fv(lit.Uniform("u_Ground"), 1, glm::value_ptr(d.lighting.ground));
+        glUniform3fv(lit.Uniform("u_CameraPos"), 1, glm::value_ptr(d.view.position));
+        glUniform1f(lit.Uniform("u_ShadowStrength"), d.lighting.shadowStrength);
+        glUniform1i(lit.Uniform("u_Shadows"), shadows ? 1 : 0);
+        glUniform1f(lit.Uniform("u_ShadowTexel"), 1.0f / static_cast<float>(shadowSize));
+        glUniform1i(lit.Uniform("u_ShadowMap"), 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glActiveTexture(GL_TEXTURE0);
+
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);  // front faces wind clockwise on screen in the left-handed world
+        DrawBatches(d.opaqueBatches, 0, false);
+
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        DrawBatches(d.blobBatches, 0, false);
+
+        if (!d.lineIndices.empty()) {
+            glDisable(GL_CULL_FACE);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            line.Use();
+            glUniformMatrix4fv(line.Uniform("u_ViewProjection"), 1, GL_FALSE, glm::value_ptr(vp));
+            lines.Upload(d.lineVertices, d.lineIndices);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.lineIndices.size()), GL_UNSIGNED_INT, nullptr);
+            ++stats.drawCalls;
+            glEnable(GL_CULL_FACE);
+            lit.Use();
+        }
+
+        DrawBatches(d.transparentBatches, 0, false);
+
+        if (!d.particleIndices.empty()) {
+            glDisable(GL_CULL_FACE);
+            particle.Use();
+            glUniformMatrix4fv(particle.Uniform("u_ViewProjection"), 1, GL_FALSE, glm::value_ptr(vp));
+            particles.Upload(d.particleVertices, d.particleIndices);
+            for (const ParticleBatch& b : d.particleBatches) {
+                if (!b.indexCount) continue;
+                if (b.additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+                else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                               Offset(static_cast<std::size_t>(b.firstIndex) * sizeof(std::uint32_t)));
+                ++stats.drawCalls;
+            }
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_SCISSOR_TEST);
+        glBindVertexArray(0);
+
+        if (samples) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(rx, ry, rx + rw, ry + rh, rx, ry, rx + rw, ry + rh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
+        stats.culled = d.culled;
+        stats.lineRenderers = d.lineRenderers;
+        stats.particles = d.particleCount;
+    }
+
+    void Draw2D() {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        stats.quads2D = painter.QuadCount();
+        if (painter.Indices().empty()) return;
+        if (Font* font = painter.LoadedFont(); font && font->AtlasVersion() != atlasVersion) {
+            if (!atlasTexture) {
+                glGenTextures(1, &atlasTexture);
+                glBindTexture(GL_TEXTURE_2D, atlasTexture);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            }
+            glBindTexture(GL_TEXTURE_2D, atlasTexture);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, font->AtlasPixels().data());
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            atlasVersion = font->AtlasVersion();
+        }
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        ui.Use();
+        glUniform2f(ui.Uniform("u_ScreenSize"), static_cast<float>(width), static_cast<float>(height));
+        glUniform1i(ui.Uniform("u_Texture"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        quads.Upload(painter.Vertices(), painter.Indices());
+        for (const DrawCommand2D& c : painter.Commands()) {
+            if (!c.indexCount) continue;
+            GLuint texture = whiteTexture;
+            if (c.texture == Painter2D::kFontAtlas) {
+                texture = atlasTexture ? atlasTexture : whiteTexture;
+            } else if (c.texture) {
+                auto it = textures.find(c.texture.id);
+                if (it != textures.end()) texture = it->second;
+            }
+            glBindTexture(GL_TEXTURE_2D, texture);
+            if (c.clipped) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(static_cast<GLint>(c.clip.x), static_cast<GLint>(c.clip.y), static_cast<GLsizei>(std::max(c.clip.width, 0.0f)),
+                          static_cast<GLsizei>(std::max(c.clip.height, 0.0f)));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                           Offset(static_cast<std::size_t>(c.firstIndex) * sizeof(std::uint32_t)));
+            ++stats.drawCalls;
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glBindVertexArray(0);
+    }
+};
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : m_Impl(std::move(impl)) {}
+Renderer::~Renderer() {
+    if (m_Impl && m_Impl->window) m_Impl->window->MakeCurrent();
+}
+
+std::unique_ptr<Renderer> Renderer::Create(Window& window, const RendererOptions& options, std::string* error) {
+    window.MakeCurrent();
+    const bool desktop = epoxy_is_desktop_gl();
+    const int version = epoxy_gl_version();
+    if ((desktop && version < 33) || (!desktop && version < 30)) {
+        if (error) *error = "OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) +
+                            " is too old: the game needs OpenGL 3.3 or OpenGL ES 3.0; update the graphics driver";
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->window = &window;
+    impl->options = options;
+    impl->gles = !desktop;
+    if (!impl->Init(error)) return nullptr;
+    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+void Renderer::BeginFrame() {
+    const glm::ivec2 size = m_Impl->window->DrawableSize();
+    BeginFrame(size.x, size.y);
+}
+
+void Renderer::BeginFrame(int width, int height) {
+    Impl& r = *m_Impl;
+    r.frameStart = std::chrono::steady_clock::now();
+    r.width = std::max(width, 1);
+    r.height = std::max(height, 1);
+    r.stats = RenderStats{};
+    r.painter.Begin(r.width, r.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, r.width, r.height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.5f, 0.5f, 0.5f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::DrawScene(const Scene& scene) {
+    if (Camera* camera = Camera::Main(scene)) DrawScene(scene, *camera);
+}
+
+void Renderer::DrawScene(const Scene& scene, Camera& camera) {
+    Impl& r = *m_Impl;
+    camera.SetScreenSize(r.width, r.height);
+    r.list.Build(scene, camera);
+    r.DrawSceneList();
+    if (++r.frame % 120 == 0) r.DropDeadMeshes();
+    r.CheckErrors("the scene pass");
+}
+
+Painter2D& Renderer::Painter() { return m_Impl->painter; }
+
+void Renderer::EndFrame() {
+    Impl& r = *m_Impl;
+    r.Draw2D();
+    r.CheckErrors("the 2D pass");
+    r.stats.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - r.frameStart).count();
+}
+
+bool Renderer::ReadPixels(Bitmap& out) {
+    Impl& r = *m_Impl;
+    out.width = r.width;
+    out.height = r.height;
+    const std::size_t row = static_cast<std::size_t>(r.width) * 4;
+    std::vector<std::uint8_t> pixels(row * static_cast<std::size_t>(r.height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    r.CheckErrors("reading pixels");
+    // GL's first row is the bottom one.
+    out.rgba.resize(pixels.size());
+    for (int y = 0; y < r.height; ++y) {
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row), row,
+                    out.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(r.height - 1 - y) * row));
+    }
+    for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+    return true;
+}
+
+bool Renderer::Screenshot(const std::string& path) {
+    Bitmap image;
+    if (!ReadPixels(image)) return false;
+    std::string error;
+    if (!image.WritePng(path, false, &error)) {
+        Log::Error("Screenshot not saved: {}", error);
+        return false;
+    }
+    Log::Info("Screenshot saved to {}", path);
+    return true;
+}
+
+const RenderStats& Renderer::Stats() const { return m_Impl->stats; }
+
+TextureHandle Renderer::CreateTexture(int width, int height, const std::uint8_t* rgba) {
+    if (width <= 0 || height <= 0 || !rgba) {
+        Log::Error("CreateTexture needs a positive size and pixels; got {}x{}", width, height);
+        return TextureHandle{};
+    }
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const std::uint32_t id = m_Impl->nextTexture++;
+    m_Impl->textures.emplace(id, tex);
+    return TextureHandle{id};
+}
+
+void Renderer::DestroyTexture(TextureHandle texture) {
+    auto it = m_Impl->textures.find(texture.id);
+    if (it == m_Impl->textures.end()) return;
+    glDeleteTextures(1, &it->second);
+    m_Impl->textures.erase(it);
+}
+
+std::string Renderer::Description() const {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return std::string(version ? version : "?") + " on " + (device ? device : "?");
+}
+
+}  // namespace Engine

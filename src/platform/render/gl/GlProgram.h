@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+
+namespace Engine {
+
+// A linked shader program with its uniform locations looked up once. Internal to the renderer.
+class GlProgram {
+public:
+    GlProgram() = default;
+    ~GlProgram();
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+
+    // `header` is the version line (and precision for GLES); false with the compiler's log in `error`.
+    bool Build(const std::string& name, const std::string& header, const char* vertex, const char* fragment, std::string* error);
+    void Use() const { glUseProgram(m_Program); }
+    GLint Uniform(const char* name);
+    GLuint Id() const { return m_Program; }
+
+private:
+    GLuint m_Program = 0;
+    std::unordered_map<std::string, GLint> m_Uniforms;
+};
+
+}  // namespace Engine

@@ -1,0 +1,205 @@
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/camera/Camera.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFactory.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/ShapeRenderer.h"
+#include "platform/render/Window.h"
+
+using namespace Engine;
+
+namespace {
+
+// A hidden window and its renderer, made once for this program's tests.
+class RendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        WindowOptions options;
+        options.hidden = true;
+        options.width = 400;
+        options.height = 600;
+        std::string error;
+        s_Window = Window::Create(options, &error);
+        if (s_Window) s_Renderer = Renderer::Create(*s_Window, {}, &error);
+        s_Error = error;
+    }
+    static void TearDownTestSuite() {
+        s_Renderer.reset();
+        s_Window.reset();
+    }
+    void SetUp() override { ASSERT_TRUE(s_Renderer) << s_Error; }
+
+    Renderer& R() { return *s_Renderer; }
+
+    static Camera& AddCamera(Scene& scene) {
+        GameObject& go = scene.CreateGameObject("Main Camera");
+        go.SetTag("MainCamera");
+        go.transform().SetPosition({0, 20, -14});
+        go.transform().LookAt(glm::vec3(0));
+        auto& camera = go.AddComponent<Camera>();
+        camera.backgroundColor = glm::vec4(0.2f, 0.4f, 0.6f, 1);
+        camera.SetScreenSize(400, 600);  // as the frames below
+        return camera;
+    }
+
+    // One frame of 400 x 600 pixels, read back.
+    Bitmap Frame(Scene* scene) {
+        R().BeginFrame(400, 600);
+        if (scene) R().DrawScene(*scene);
+        Draw2D(R().Painter());
+        R().EndFrame();
+        Bitmap image;
+        R().ReadPixels(image);
+        return image;
+    }
+    virtual void Draw2D(Painter2D&) {}
+
+    static glm::ivec3 Rgb(const Bitmap& image, glm::vec2 p) {
+        const glm::vec4 c = image.PixelFromBottom(static_cast<int>(p.x), static_cast<int>(p.y)) * 255.0f + 0.5f;
+        return glm::ivec3(c);
+    }
+    static void ExpectColor(const Bitmap& image, glm::vec2 p, glm::ivec3 expected, int tolerance = 2) {
+        const glm::ivec3 got = Rgb(image, p);
+        EXPECT_LE(glm::abs(got - expected).x, tolerance) << "at " << p.x << "," << p.y << ": " << got.x << " " << got.y << " " << got.z;
+        EXPECT_LE(glm::abs(got - expected).y, tolerance) << "at " << p.x << "," << p.y << ": " << got.x << " " << got.y << " " << got.z;
+        EXPECT_LE(glm::abs(got - expected).z, tolerance) << "at " << p.x << "," << p.y << ": " << got.x << " " << got.y << " " << got.z;
+    }
+
+    static std::unique_ptr<Window> s_Window;
+    static std::unique_ptr<Renderer> s_Renderer;
+    static std::string s_Error;
+};
+
+std::unique_ptr<Window> RendererTest::s_Window;
+std::unique_ptr<Renderer> RendererTest::s_Renderer;
+std::string RendererTest::s_Error;
+
+}  // namespace
+
+TEST_F(RendererTest, TheCameraBackgroundShowsWhereNothingIsAndUnlitShapesKeepTheirExactColour) {
+    Scene scene;
+    Camera& camera = AddCamera(scene);
+    auto& box = scene.CreateGameObject("Box").AddComponent<ShapeRenderer>();
+    box.size = glm::vec3(4);
+    box.color = glm::vec4(0.8f, 0.3f, 0.1f, 1);
+    box.unlit = true;
+    const Bitmap image = Frame(&scene);
+    ASSERT_EQ(image.width, 400);
+    ExpectColor(image, {5, 5}, {51, 102, 153});
+    const glm::vec3 centre = camera.WorldToScreenPoint(glm::vec3(0, 2, 0));  // the box's top face
+    ExpectColor(image, glm::vec2(centre), {204, 77, 26});
+}
+
+TEST_F(RendererTest, LitFacesTurnedFromTheSunAreDarkerThanFacesTowardsIt) {
+    Scene scene;
+    Camera& camera = AddCamera(scene);
+    scene.CreateGameObject("Sun").AddComponent<Light>().transform().SetForward({0, -1, 0.01f});
+    auto& ball = scene.CreateGameObject("Ball").AddComponent<ShapeRenderer>();
+    ball.shape = ShapeType::Sphere;
+    ball.size = glm::vec3(6);
+    ball.color = glm::vec4(0.9f, 0.9f, 0.9f, 1);
+    const Bitmap image = Frame(&scene);
+    const glm::ivec3 top = Rgb(image, glm::vec2(camera.WorldToScreenPoint(glm::vec3(0, 3, 0))));
+    const glm::ivec3 side = Rgb(image, glm::vec2(camera.WorldToScreenPoint(glm::vec3(0, 0.3f, -2.98f))));
+    EXPECT_GT(top.x, side.x + 20);
+}
+
+TEST_F(RendererTest, TwoThousandShapesCostAHandfulOfDrawCalls) {
+    Scene scene;
+    AddCamera(scene);
+    scene.CreateGameObject("Sun").AddComponent<Light>().transform().SetForward({0.4f, -1, 0.5f});
+    const ShapeType kinds[] = {ShapeType::RoundedBox, ShapeType::Capsule, ShapeType::Sphere, ShapeType::Cylinder};
+    for (int i = 0; i < 2000; ++i) {
+        GameObject& go = scene.CreateGameObject("Shape");
+        go.transform().SetPosition({static_cast<float>(i % 50) * 0.4f - 10, 0, static_cast<float>(i / 50) * 0.4f - 8});
+        auto& s = go.AddComponent<ShapeRenderer>();
+        s.shape = kinds[i % 4];
+        s.size = glm::vec3(0.3f);
+    }
+    Frame(&scene);
+    const RenderStats& stats = R().Stats();
+    EXPECT_EQ(stats.instances + stats.culled, 2000);
+    EXPECT_GT(stats.instances, 1000);
+    EXPECT_LE(stats.drawCalls, 10);
+    EXPECT_GE(stats.shadowDrawCalls, 1);
+}
+
+TEST_F(RendererTest, AMeshIsUploadedAgainWhenItChanges) {
+    Scene scene;
+    Camera& camera = AddCamera(scene);
+    auto mesh = std::make_shared<Mesh>(MeshFactory::Plane(2, 2));
+    GameObject& go = scene.CreateGameObject("Mesh");
+    go.AddComponent<MeshFilter>().mesh = mesh;
+    auto& renderer = go.AddComponent<MeshRenderer>();
+    renderer.GetMaterial().SetColor(glm::vec4(0, 1, 0, 1));
+    renderer.GetMaterial().SetFloat("_Emission", 1);
+    const glm::vec2 here(camera.WorldToScreenPoint(glm::vec3(0)));
+    const glm::vec2 there(camera.WorldToScreenPoint(glm::vec3(5, 0, 0)));
+    Bitmap image = Frame(&scene);
+    ExpectColor(image, here, {0, 255, 0});
+    ExpectColor(image, there, {51, 102, 153});
+    std::vector<glm::vec3> moved = mesh->Vertices();
+    for (glm::vec3& v : moved) v.x += 5;
+    auto normals = mesh->Normals();
+    auto triangles = mesh->Triangles();
+    mesh->SetVertices(moved);
+    mesh->SetNormals(normals);
+    mesh->SetTriangles(triangles);
+    image = Frame(&scene);
+    ExpectColor(image, there, {0, 255, 0});
+    ExpectColor(image, here, {51, 102, 153});
+}
+
+class Renderer2DTest : public RendererTest {
+protected:
+    void Draw2D(Painter2D& p) override {
+        p.DrawRect(ScreenRect{20, 20, 100, 60}, glm::vec4(1, 0, 0, 1), 10);
+        RadialFill half;
+        half.amount = 0.5f;
+        half.origin = FillOrigin::Top;
+        p.DrawCircle({250, 400}, 80, glm::vec4(0, 0, 1, 1), half);
+        TextStyle style;
+        style.size = 48;
+        style.weight = FontWeight::Bold;
+        style.color = glm::vec4(1);
+        p.DrawText("MMM", ScreenRect{20, 200, 300, 60}, style);
+        p.PushClip(ScreenRect{300, 20, 40, 40});
+        p.DrawRect(ScreenRect{280, 0, 100, 100}, glm::vec4(1, 1, 0, 1));
+        p.PopClip();
+    }
+};
+
+TEST_F(Renderer2DTest, RectsFillsTextAndClipsLandOnTheirPixels) {
+    const Bitmap image = Frame(nullptr);
+    const glm::ivec3 grey(128, 128, 128);
+    ExpectColor(image, {70, 50}, {255, 0, 0});
+    ExpectColor(image, {21, 21}, grey, 40);  // the rounded corner is cut off
+    // Half a circle clockwise from the top: the right half.
+    ExpectColor(image, {290, 400}, {0, 0, 255});
+    ExpectColor(image, {210, 400}, grey);
+    // Bold capitals: much of their box is white.
+    int white = 0;
+    for (int y = 205; y < 255; y += 2) {
+        for (int x = 20; x < 140; x += 2) white += Rgb(image, {x, y}).x > 240 ? 1 : 0;
+    }
+    EXPECT_GT(white, 200);
+    // The yellow square shows only inside its clip.
+    ExpectColor(image, {320, 40}, {255, 255, 0});
+    ExpectColor(image, {290, 40}, grey);
+    ExpectColor(image, {320, 70}, grey);
+    EXPECT_GE(R().Stats().drawCalls, 3);
+}
+
+TEST_F(RendererTest, AScreenshotThatCannotBeWrittenSaysWhy) {
+    LogCapture log;
+    Frame(nullptr);
+    EXPECT_FALSE(R().Screenshot("/nonexistent/folder/shot.png"));
+    EXPECT_TRUE(log.Contains("/nonexistent/folder/shot.png"));
+}
