@@ -11,7 +11,12 @@ struct Options {
     std::optional<std::int64_t> frames;  // stop after this many frames
     std::string savePath;                // empty: the default save; ":memory:": none
     std::uint32_t seed = 1;
+    std::string configPath;              // empty: assets/config/game_configs.json
+    std::optional<double> gameMinutes;   // stop after this much game time
 };
+
+// Where the game's data files are: $LODGECRAFT_ASSETS, else the source tree's assets/.
+std::string AssetsDir();
 
 // Parses the command line. Returns the exit code to end with at once (help, version, errors),
 // or nothing to go on with `out` filled. Errors are one line on standard error.

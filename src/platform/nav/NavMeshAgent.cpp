@@ -65,7 +65,7 @@ void NavMeshAgent::OnDisable() {
     m_PathStatus = NavMeshPathStatus::PathInvalid;
 }
 
-bool NavMeshAgent::Ready(const char* what) {
+bool NavMeshAgent::Ready(const char* what, bool placed) {
     auto warn = [&](const char* reason) {
         if (!m_Warned) Log::Warning("NavMeshAgent::{} on '{}' did nothing: {}", what, name(), reason);
         m_Warned = true;
@@ -76,7 +76,7 @@ bool NavMeshAgent::Ready(const char* what) {
     if (!system) return warn("the scene has no NavMeshSystem; add one with scene.AddSystem<NavMeshSystem>()");
     if (!m_Registered) system->Register(*this);
     if (!system->HasNavMesh()) return warn("there is no navigation mesh yet; bake it with NavMeshSystem::Bake");
-    if (system->Resolve(m_Handle) < 0 && !system->Place(*this, transform().Position()))
+    if (placed && system->Resolve(m_Handle) < 0 && !system->Place(*this, transform().Position()))
         return warn("the agent is not on the navigation mesh; put it on the floor or Warp it there");
     return true;
 }
@@ -166,7 +166,7 @@ void NavMeshAgent::SetUpdatePosition(bool on) {
 }
 
 bool NavMeshAgent::SetDestination(const glm::vec3& target) {
-    if (!Finite(target) || !Ready("SetDestination")) return false;
+    if (!Finite(target) || !Ready("SetDestination", true)) return false;
     NavMeshWorld& world = *m_System->World();
     const int index = m_System->Resolve(m_Handle);
     glm::vec3 end;
@@ -215,12 +215,14 @@ void NavMeshAgent::Arrive() {
 }
 
 bool NavMeshAgent::Warp(const glm::vec3& position) {
-    if (!Finite(position) || !Ready("Warp")) return false;
+    if (!Finite(position) || !Ready("Warp", false)) return false;
     NavMeshWorld& world = *m_System->World();
     dtPolyRef ref = 0;
     glm::vec3 onMesh;
     if (!world.FindNearest(position, ref, onMesh)) return false;
     const int index = m_System->Resolve(m_Handle);
+    // Off the mesh until now: joining it places it (and replans a kept destination).
+    if (index < 0) return m_System->Place(*this, onMesh);
     world.PlaceAgent(index, ref, onMesh);
     if (m_UpdatePosition) WriteTransform(onMesh);
     if (m_HasPath) {

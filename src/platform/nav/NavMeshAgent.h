@@ -86,7 +86,8 @@ private:
     friend class NavMeshSystem;
 
     NavMeshSystem* System();
-    bool Ready(const char* what);
+    // Enabled, with a system and a mesh; with `placed`, also on the mesh. Warns once otherwise.
+    bool Ready(const char* what, bool placed);
     void ApplyParameters();
     void OnPlaced();
     void BeforeCrowdUpdate();

@@ -379,6 +379,13 @@ TEST(NavMeshAgent, AgentsOffTheMeshOrBeforeTheBakeJoinItLater) {
     far.transform().SetPosition({5, 0, 5});
     scene.Step(kFrame);
     EXPECT_TRUE(far.IsOnNavMesh());
+    // Or warped there.
+    NavMeshAgent& lost = AddAgent(scene, {0, 0, 100}, "Lost");
+    EXPECT_FALSE(lost.IsOnNavMesh());
+    EXPECT_FALSE(lost.Warp({0, 0, 60}));
+    ASSERT_TRUE(lost.Warp({-5, 0, 5}));
+    EXPECT_TRUE(lost.IsOnNavMesh());
+    EXPECT_LT(glm::distance(lost.transform().Position(), glm::vec3(-5, 0, 5)), 0.01f);
     EXPECT_TRUE(far.SetDestination({5, 0, 8}));
     // A destination off the mesh is refused and the path kept.
     {

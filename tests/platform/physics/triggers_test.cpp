@@ -260,9 +260,9 @@ class DestroyOnEnter : public Component {
 public:
     enum class What { OtherDeferred, OtherNow, SelfDeferred };
     What what = What::OtherDeferred;
-    int calls = 0;
+    int* calls = nullptr;  // outlives the component, which may destroy itself
     void OnTriggerEnter(Collider& other) override {
-        ++calls;
+        ++*calls;
         switch (what) {
             case What::OtherDeferred: scene().Destroy(&other.gameObject()); break;
             case What::OtherNow: scene().DestroyImmediate(&other.gameObject()); break;
@@ -290,8 +290,10 @@ TEST(Triggers, DestroyingAnObjectDuringOnTriggerEnterIsSafe) {
         Scene scene;
         auto& world = scene.AddSystem<PhysicsWorld>();
         GameObject& trigger = Box(scene, "Trigger", glm::vec3(0), glm::vec3(2), true);
+        int calls = 0;
         auto& destroyer = trigger.AddComponent<DestroyOnEnter>();
         destroyer.what = c.what;
+        destroyer.calls = &calls;
         Recorder& triggerRecorder = Record(trigger, lines, "T");
         Ref<Recorder> triggerRef(&triggerRecorder);
         std::vector<Ref<GameObject>> movers;
@@ -305,7 +307,7 @@ TEST(Triggers, DestroyingAnObjectDuringOnTriggerEnterIsSafe) {
         }
         scene.Step(kStep);
         for (auto& l : lines) moverEnters += l.rfind("M", 0) == 0 && l.find("TriggerEnter") != std::string::npos;
-        EXPECT_EQ(destroyer.calls, 3);
+        EXPECT_EQ(calls, 3);
         if (triggerRef) {
             EXPECT_EQ(triggerRef->enters, c.triggerRecorderEnters);
         }
@@ -428,4 +430,24 @@ TEST(Triggers, SlowSidewaysExitIsReportedInTheStepTheShapesSeparate) {
         EXPECT_EQ(log.StepsOf("M:TriggerEnter(Trigger)"), std::vector<std::int64_t>{1}) << shape;
         EXPECT_EQ(log.StepsOf("M:TriggerExit(Trigger)"), std::vector<std::int64_t>{c.exitStep}) << shape;
     }
+}
+
+TEST(Triggers, ContactsOfABodyWithSeveralCollidersNameTheColliderThatTouches) {
+    std::vector<std::string> lines;
+    Scene scene;
+    GameObject& trigger = Box(scene, "Trigger", glm::vec3(3, 0, 0), glm::vec3(2), true);
+    Record(trigger, lines, "T");
+    GameObject& body = scene.CreateGameObject("Body");
+    AddBody(body, true);
+    for (float x : {-2.0f, 2.0f}) {
+        GameObject& part = Ball(scene, x < 0 ? "Left" : "Right", glm::vec3(0), 0.5f);
+        part.transform().SetParent(&body.transform(), false);
+        part.transform().SetLocalPosition(glm::vec3(x, 0, 0));
+    }
+    scene.Step(kStep);
+    EXPECT_EQ(lines, (std::vector<std::string>{"T:TriggerEnter(Right)"}));
+    lines.clear();
+    body.GetComponent<Rigidbody>()->MovePosition(glm::vec3(5, 0, 0));  // Left now in, Right out
+    scene.Step(kStep);
+    EXPECT_EQ(lines, (std::vector<std::string>{"T:TriggerExit(Right)", "T:TriggerEnter(Left)"}));
 }

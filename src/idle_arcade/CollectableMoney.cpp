@@ -1,0 +1,79 @@
+#include "idle_arcade/CollectableMoney.h"
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "framework/persistent/PPrefInt.h"
+#include "idle_arcade/FloatingTextGenerator.h"
+#include "idle_arcade/IMoneyCarrier.h"
+#include "idle_arcade/OverlayImageShooter.h"
+#include "idle_arcade/SaturatingInt.h"
+#include "idle_arcade/StuffBundleController.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+
+namespace IdleArcade {
+
+void CollectableMoney::Awake() {
+    if (!moneyBundleController) moneyBundleController = GetComponent<StuffBundleController>();
+    if (!m_Collider) {
+        for (Engine::Collider* collider : gameObject().GetComponents<Engine::Collider>()) {
+            if (collider->IsTrigger()) {
+                m_Collider = collider;
+                break;
+            }
+        }
+    }
+    if (!audioSource) audioSource = GetComponent<Engine::AudioSource>();
+    if (!floatingTextGenerator) floatingTextGenerator = scene().FindObjectOfType<FloatingTextGenerator>(true);
+    if (!overlayImageShooter) overlayImageShooter = scene().FindObjectOfType<OverlayImageShooter>(true);
+
+    if (!moneyStorage) Engine::Log::Error("CollectableMoney '{}' has no moneyStorage: give it the player's money", name());
+    if (!moneyBundleController) {
+        Engine::Log::Error("CollectableMoney '{}' has no StuffBundleController beside it: add the pile", name());
+    }
+    if (!m_Collider) Engine::Log::Error("CollectableMoney '{}' has no trigger collider beside it: add one", name());
+
+    // An empty pile cannot be touched; the trigger follows CanCollect from here on.
+    if (m_Collider) m_Collider->SetEnabled(false);
+    if (moneyBundleController) {
+        m_CanCollectToken = moneyBundleController->OnCanCollectChanged.Subscribe([this] { OnCanCollectChanged(); });
+    }
+}
+
+void CollectableMoney::OnDestroy() {
+    if (moneyBundleController) moneyBundleController->OnCanCollectChanged.Unsubscribe(m_CanCollectToken);
+}
+
+void CollectableMoney::OnCanCollectChanged() {
+    if (m_Collider && moneyBundleController) m_Collider->SetEnabled(moneyBundleController->CanCollect());
+}
+
+void CollectableMoney::Collect(Engine::Collider& other) {
+    // Only the player carries a money stack: staff and guests collect nothing.
+    auto* carrier = other.GetComponentInParent<IMoneyCarrier>();
+    if (!carrier || !moneyBundleController || !moneyStorage) return;
+    Engine::Ref<StuffBundleController> carried = carrier->CarriedMoneyBundle();
+    if (!carried) return;
+
+    if (audioSource && collectMoneySound) audioSource->PlayOneShot(collectMoneySound);
+    if (floatingTextGenerator) {
+        floatingTextGenerator->ShowText(fmt::format("${}", moneyBundleController->TotalValue()), transform().Position(),
+                                        [] {});
+    }
+    // The money arrives stack by stack as each lands on the player; nothing here refers to the
+    // pile, so stacks already flying still count if the pile goes away.
+    std::shared_ptr<Quillon::PPrefInt> money = moneyStorage;
+    moneyBundleController->CollectStuffGradually(
+        kStacksPerStep, kStepDelay, [carried, money](const glm::vec3& position, int value) {
+            auto credit = [money, value] { money->Set(AddSaturated(money->Get(), value)); };
+            if (carried) carried->AddStuffStack(position, value, credit);
+            else credit();
+        });
+}
+
+}  // namespace IdleArcade

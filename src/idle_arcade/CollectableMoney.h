@@ -1,0 +1,56 @@
+#pragma once
+#include <memory>
+
+#include "idle_arcade/ICollectable.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/event/Event.h"
+
+namespace Engine {
+class AudioClip;
+class AudioSource;
+class Collider;
+}  // namespace Engine
+namespace Quillon {
+class PPrefInt;
+}
+
+namespace IdleArcade {
+
+class StuffBundleController;
+class FloatingTextGenerator;
+class OverlayImageShooter;
+struct OverlayImageShooterConfig;
+
+// A money pile the player empties by walking into it: every stack flies onto the player's carried
+// stack, and its value reaches the money once it has landed. The pile's trigger is on exactly
+// while the pile can be collected.
+class CollectableMoney : public Engine::Component, public ICollectable {
+public:
+    // Editor-set.
+    std::shared_ptr<Quillon::PPrefInt> moneyStorage;
+    std::shared_ptr<const Engine::AudioClip> collectMoneySound;
+    std::shared_ptr<const OverlayImageShooterConfig> overlayImageShooterConfig;  // not used by collecting
+    // Found at creation.
+    Engine::Ref<StuffBundleController> moneyBundleController;
+    Engine::Ref<Engine::Collider> m_Collider;
+    Engine::Ref<Engine::AudioSource> audioSource;
+    Engine::Ref<FloatingTextGenerator> floatingTextGenerator;
+    Engine::Ref<OverlayImageShooter> overlayImageShooter;  // not used by collecting
+
+    static constexpr int kStacksPerStep = 5;
+    static constexpr float kStepDelay = 0.01f;
+
+    void Collect(Engine::Collider& other) override;
+
+    void Awake() override;
+    void OnDestroy() override;
+    bool WantsFrameCalls() const override { return false; }
+
+private:
+    void OnCanCollectChanged();
+
+    Engine::Event<>::Token m_CanCollectToken = 0;
+};
+
+}  // namespace IdleArcade

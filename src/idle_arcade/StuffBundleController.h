@@ -1,0 +1,148 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "idle_arcade/StuffController.h"
+#include "idle_arcade/SubBundle.h"
+#include "platform/core/Component.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Ref.h"
+#include "platform/event/Event.h"
+#include "platform/routine/Routine.h"
+
+namespace Engine {
+class KeyValueStore;
+class Material;
+}  // namespace Engine
+
+namespace IdleArcade {
+
+// A visible pile of identical items laid out in one or more grids, with the integer total it stands
+// for. Items fly in (AddStuffStack), fly out (ThrowStuffTo) or are taken off the top
+// (CollectStuffGradually); they are pooled per bundle and never destroyed. The total is stored under
+// the scene object's name whenever it changes, and the pile is rebuilt from it at start.
+//
+// Money is never created or lost by the pile itself:
+// - an item always carries its share of the value: a value below valuePerStuffStack makes one item
+//   of exactly that value, so the items of a batch add up to the value added;
+// - every operation that takes a callback calls it, also when the pile runs out of items while
+//   paying, when an item it waits for is taken away before landing, or when the bundle is inactive;
+// - an item still flying in can be taken (it is listed already); its adding batch then counts it as
+//   landed, so that batch's callback still follows;
+// - collecting pays out exactly the total it took, whatever the items carry (see CollectStuffGradually).
+class StuffBundleController : public Engine::Component {
+public:
+    using SubBundle = IdleArcade::SubBundle;
+    using ReportStuff = std::function<void(const glm::vec3& position, int value)>;
+
+    Engine::Prefab stuffStackTemplate;  // root carries a StuffController
+    glm::vec3 spacing{1, 1, 1};         // copied into every grid by SyncSubBundleSpacing
+    glm::ivec3 size{1, 1, 1};           // copied into every grid by SyncSubBundleGridSize
+    std::vector<SubBundle> subBundleList;  // at least one
+    int valuePerStuffStack = 50;
+    Engine::Prefab moneyHighlightFX;  // root carries a ParticleSystem
+    bool isHighLightMoney = false;
+    bool isMessyStack = false;
+    glm::vec2 messyRange{0.06f, 0.03f};
+    bool usingSwingingEffect = false;
+    std::shared_ptr<Engine::Material> swingingMat;  // given to new items' visuals when swaying
+    float smoothDampTime = 0.01f;
+    float PositionSpring = 50;
+    float PositionDamper = 4;
+    bool isSave = true;
+    // The persistent store; when unset, the store of the scene's StoreCommitSystem.
+    Engine::KeyValueStore* store = nullptr;
+
+    // Raised after every change of TotalValue / CanCollect.
+    Engine::Event<> OnTotalValueChanged;
+    Engine::Event<> OnCanCollectChanged;
+
+    int TotalValue() const { return m_TotalValue; }
+    bool CanCollect() const { return m_CanCollect; }
+    bool IsAddingStuff() const { return !m_AddingStuff.empty(); }
+
+    // The total grows at once; items fly from startPosition into the pile; callback runs once all
+    // of them have landed. A value of 0 or less does nothing and never calls back.
+    void AddStuffStack(const glm::vec3& startPosition, int stuffValue, std::function<void()> callback = {});
+    // Sets the total and places items at once, without flight; meant for an empty pile. A value of
+    // 0 or less, or the present total, does nothing; a value below the total places no item.
+    void SetStuffStackImmediately(int stuffValue);
+    // The total shrinks at once; items fly from the top of the pile to destination; callback runs
+    // once they have landed (at once when the payment is worth less than one item).
+    void ThrowStuffTo(int stuffValue, const glm::vec3& destination, Engine::Transform* targetRotation,
+                      std::function<void()> callback);
+    // Empties the pile amountPerFrame items every delayPerFrame seconds, reporting each item's
+    // position and value. The total is 0 and CanCollect false at once. The reports add up to exactly
+    // the total taken: an item reports at most what is left of it, and what the items could not
+    // carry (values beyond the grids' capacity) is reported with the last one.
+    void CollectStuffGradually(int amountPerFrame, float delayPerFrame, ReportStuff removeStuffCallback);
+    // Total 0 and every listed item back to the pool; CanCollect and items flying out are untouched.
+    void RemoveAll();
+    // An item ready for use: from the pool, else newly made; null if the template cannot make one.
+    StuffController* GetStuff();
+
+    void SyncSubBundleSpacing();
+    void SyncSubBundleGridSize();
+
+    // The grid that receives the next item: the first not full, else the last (null without grids).
+    SubBundle* GetNextSubBundle();
+    // The last grid that holds an item, or null.
+    SubBundle* GetNonEmptySubBundleFromEndToStart();
+    int ListedStuffCount() const;
+    std::size_t PoolSize() const { return m_StuffPool.size(); }
+    // Value still owed to the collector of a running CollectStuffGradually.
+    int PendingCollectValue() const { return m_CollectBudget; }
+
+    // Sway state, world units.
+    glm::vec3 pos{0}, velocity{0}, force{0}, offset{0}, currentVelocity{0}, lastPos{0};
+
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+    void OnDisable() override;
+
+private:
+    struct LandingCounter {
+        int remaining = 0;
+    };
+    struct Split {
+        int count;
+        int firstValue;
+    };
+    Split SplitValue(int stuffValue) const;
+    int StackValue() const;
+    int OverflowAllowance() const;
+
+    Engine::Routine CR_AddStuffStack(glm::vec3 startPosition, int stuffValue, std::function<void()> callback);
+    Engine::Routine CR_ThrowStuffTo(int stuffValue, glm::vec3 destination, Engine::Ref<Engine::Transform> targetRotation,
+                                    std::function<void()> callback);
+    Engine::Routine CR_CollectStuffGradually(int amountPerFrame, float delayPerFrame, ReportStuff report);
+
+    void SetTotalValue(int value);
+    void SetCanCollect(bool value);
+    glm::vec3 TargetIn(const SubBundle& grid);
+    void OnStuffLanded(StuffController* item, int gridIndex, bool wasFull, bool wasEmpty,
+                       std::shared_ptr<LandingCounter> counter);
+    // An item still flying in that is taken away counts as landed for its adding batch.
+    void SettleAdding(StuffController* item);
+    // Takes the top item off for a collection, reporting at most what the collector is still owed.
+    bool TakeOneForCollect(const ReportStuff& report, glm::vec3& position);
+    void PayCollectRemainder(const ReportStuff& report, const glm::vec3& position);
+    int GridIndex(const SubBundle* grid) const;
+    void UpdateSway(float dt);
+
+    int m_TotalValue = 0;
+    bool m_CanCollect = false;
+    int m_CollectBudget = 0;
+    StuffPool m_StuffPool;
+    std::unordered_map<const StuffController*, std::shared_ptr<LandingCounter>> m_AddingStuff;
+    Engine::RoutineHandle m_Collecting;
+    bool m_WarnedNoStore = false;
+};
+
+}  // namespace IdleArcade
