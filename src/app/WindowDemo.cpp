@@ -100,8 +100,9 @@ public:
         Engine::Transform* t = &c.transform();
         Shape("Body", t, ShapeType::Capsule, {0, 0.6f, 0}, {0.72f, 1.2f, 0.72f}, body);
         Shape("Head", t, ShapeType::Sphere, {0, 1.42f, 0}, glm::vec3(0.56f), ColorFromHex(0xFFDCC4));
-        Shape("Eye", t, ShapeType::Sphere, {-0.1f, 1.5f, 0.25f}, glm::vec3(0.09f), ColorFromHex(0x2E2A3A));
-        Shape("Eye", t, ShapeType::Sphere, {0.1f, 1.5f, 0.25f}, glm::vec3(0.09f), ColorFromHex(0x2E2A3A));
+        // Eyes a little below the middle of the face: hidden by the head when the character looks away.
+        Shape("Eye", t, ShapeType::Sphere, {-0.1f, 1.34f, 0.26f}, glm::vec3(0.09f), ColorFromHex(0x2E2A3A));
+        Shape("Eye", t, ShapeType::Sphere, {0.1f, 1.34f, 0.26f}, glm::vec3(0.09f), ColorFromHex(0x2E2A3A));
         c.AddComponent<Engine::BlobShadow>();
         return c;
     }
@@ -167,8 +168,20 @@ DemoScene BuildDemoScene(Engine::Scene& scene) {
 
     // Lobby: reception desk, plants, the queue, the player and a staff member.
     b.Shape("Desk", nullptr, ShapeType::RoundedBox, {-3.3f, 0.5f, -1.6f}, {3.0f, 1.0f, 0.9f}, ColorFromHex(0xFF8F7E), 0.14f);
-    b.Shape("DeskTop", nullptr, ShapeType::RoundedBox, {-3.3f, 1.05f, -1.6f}, {3.25f, 0.12f, 1.1f}, ColorFromHex(0xFFFFFF), 0.06f);
+    b.Shape("DeskTop", nullptr, ShapeType::RoundedBox, {-3.3f, 1.05f, -1.6f}, {3.25f, 0.12f, 1.1f}, ColorFromHex(0xFFEEDB), 0.06f);
     b.Shape("Bell", nullptr, ShapeType::Sphere, {-2.4f, 1.17f, -1.7f}, glm::vec3(0.18f), ColorFromHex(0xFFC83D));
+    GameObject& sofa = b.Node("Sofa", {4.75f, 0, -1.6f});
+    sofa.transform().SetRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 1, 0)));
+    const glm::vec4 teal = ColorFromHex(0x5FC2BA), tealDark = ColorFromHex(0x4AAFA6);
+    b.Shape("Seat", &sofa.transform(), ShapeType::RoundedBox, {0, 0.25f, 0}, {2.2f, 0.5f, 0.9f}, teal, 0.15f);
+    b.Shape("Back", &sofa.transform(), ShapeType::RoundedBox, {0, 0.6f, -0.38f}, {2.2f, 0.8f, 0.26f}, tealDark, 0.12f);
+    b.Shape("Arm", &sofa.transform(), ShapeType::RoundedBox, {-1.05f, 0.42f, 0}, {0.26f, 0.5f, 0.9f}, tealDark, 0.12f);
+    b.Shape("Arm", &sofa.transform(), ShapeType::RoundedBox, {1.05f, 0.42f, 0}, {0.26f, 0.5f, 0.9f}, tealDark, 0.12f);
+    b.Shape("Cushion", &sofa.transform(), ShapeType::RoundedBox, {-0.45f, 0.55f, 0.02f}, {0.8f, 0.14f, 0.7f}, ColorFromHex(0x7DD3CB), 0.07f);
+    b.Shape("Cushion", &sofa.transform(), ShapeType::RoundedBox, {0.45f, 0.55f, 0.02f}, {0.8f, 0.14f, 0.7f}, ColorFromHex(0x7DD3CB), 0.07f);
+    b.Shape("Table", nullptr, ShapeType::Cylinder, {3.55f, 0.3f, -1.6f}, {0.9f, 0.08f, 0.9f}, ColorFromHex(0xFFFFFF));
+    b.Shape("TableLeg", nullptr, ShapeType::Cylinder, {3.55f, 0.14f, -1.6f}, {0.12f, 0.28f, 0.12f}, ColorFromHex(0xC98B63));
+    b.Shape("Cup", nullptr, ShapeType::Cylinder, {3.45f, 0.4f, -1.5f}, {0.14f, 0.14f, 0.14f}, ColorFromHex(0xFF8F7E));
     b.Plant({-5.0f, 0, -5.8f});
     b.Plant({5.0f, 0, -5.8f});
     b.Plant({-5.0f, 0, 1.6f});

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/constraints/ParentConstraint.h"
+#include "platform/anim/ParentConstraint.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
@@ -45,8 +45,9 @@ void TransformExt::Flattern(Engine::Transform& transform, bool addParentConstrai
     transform.SetParent(container, true);
     if (addParentConstraint && formerParent && formerParent != container) {
         auto& constraint = transform.gameObject().AddComponent<Engine::ParentConstraint>();
-        constraint.AddSourceKeepingOffset(*formerParent, 1.0f);
-        constraint.constraintActive = true;
+        constraint.AddSource(Engine::ConstraintSource{formerParent, 1.0f});
+        constraint.CaptureOffsets();  // keep following from where it stands, not jump onto the parent
+        constraint.SetConstraintActive(true);
     }
     for (Engine::Transform* child : children) Flattern(*child, addParentConstraint, container);
 }

@@ -7,6 +7,7 @@
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Scene.h"
@@ -124,8 +125,30 @@ void DrawList::SetUpLighting(const Scene& scene, const Camera& camera) {
     lighting.shadowTexel = texel;
 }
 
+// Round shapes only a few pixels across are drawn from the coarse templates: on a phone-sized
+// screen most eyes, bells and bills are that small.
+int DrawList::DetailFor(ShapeType shape, const ShapeParams& params, float scale, const glm::vec3& center) const {
+    float feature = 0, threshold = 0;
+    switch (shape) {
+        case ShapeType::RoundedBox: feature = params.radius; threshold = 4; break;
+        case ShapeType::Sphere: feature = std::max({params.core.x, params.core.y, params.core.z}); threshold = 12; break;
+        case ShapeType::Capsule: feature = params.radius; threshold = 12; break;
+        case ShapeType::Cylinder: feature = std::max(params.core.x, params.core.z); threshold = 12; break;
+        case ShapeType::Disc:
+        case ShapeType::Ring: feature = std::max(params.core.x, params.core.z); threshold = 24; break;
+        default: return 0;
+    }
+    float pixels = feature * scale * m_PixelsPerUnit;
+    if (!m_Orthographic) pixels /= std::max(glm::dot(center - view.position, view.forward), 0.01f);
+    return pixels < threshold ? 1 : 0;
+}
+
 void DrawList::Build(const Scene& scene, const Camera& camera) {
     Clear();
+    m_Orthographic = camera.orthographic;
+    m_PixelsPerUnit = camera.orthographic
+                          ? camera.PixelRect().w / (2 * std::max(camera.orthographicSize, 1e-4f))
+                          : camera.PixelRect().w / (2 * std::tan(glm::radians(std::clamp(camera.fieldOfView, 1e-2f, 179.0f)) * 0.5f));
     view.view = camera.ViewMatrix();
     view.projection = camera.ProjectionMatrix();
     view.viewProjection = view.projection * view.view;
@@ -159,6 +182,7 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
             item.blend = BlendFor(material, item.instance.color.a);
             item.center = glm::vec3(item.instance.model[3]);
             item.radius = glm::length(s->LocalBounds().Extents()) * MaxScale(world) + std::abs(item.instance.bend.w);
+            item.detail = DetailFor(item.shape, params, MaxScale(world), item.center);
             item.castShadows = s->castShadows && item.blend == BlendMode::Opaque && !s->unlit;
             if (item.instance.color.a <= 0 || s->fillAmount <= 0) continue;
             m_Items.push_back(item);
@@ -167,6 +191,7 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
             if (!mesh || mesh->TriangleCount() == 0) continue;
             Item item;
             item.shape = ShapeType::Box;
+            item.detail = 0;
             item.mesh = mesh.get();
             const glm::mat4& world = m->transform().LocalToWorldMatrix();
             item.instance.model = world;
@@ -203,23 +228,30 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
         }
         (item.blend == BlendMode::Opaque ? opaque : transparent).push_back(i);
     }
-    std::stable_sort(opaque.begin(), opaque.end(), [&](std::uint32_t a, std::uint32_t b) {
+    auto byTemplate = [&](std::uint32_t a, std::uint32_t b) {
         const Item& x = m_Items[a];
         const Item& y = m_Items[b];
         if (x.mesh != y.mesh) return std::less<const Mesh*>()(x.mesh, y.mesh);
-        return static_cast<int>(x.shape) < static_cast<int>(y.shape);
-    });
+        if (x.shape != y.shape) return static_cast<int>(x.shape) < static_cast<int>(y.shape);
+        return x.detail < y.detail;
+    };
+    std::stable_sort(opaque.begin(), opaque.end(), byTemplate);
     std::vector<float> depth(m_Items.size(), 0);
     for (std::uint32_t i : transparent) depth[i] = glm::dot(m_Items[i].center - view.position, view.forward);
     std::stable_sort(transparent.begin(), transparent.end(), [&](std::uint32_t a, std::uint32_t b) { return depth[a] > depth[b]; });
 
-    auto emit = [&](const std::vector<std::uint32_t>& order, std::vector<ShapeInstance>& out, std::vector<DrawBatch>& batches) {
+    // Runs of one template, detail and blend mode become one batch each.
+    auto emit = [&](const std::vector<std::uint32_t>& order, std::vector<ShapeInstance>& out, std::vector<DrawBatch>& batches,
+                    bool coarse) {
         for (std::uint32_t i : order) {
             const Item& item = m_Items[i];
+            const int detail = coarse ? MeshFactory::kDetailLevels - 1 : item.detail;
             if (batches.empty() || batches.back().shape != item.shape || batches.back().mesh != item.mesh ||
-                batches.back().blend != item.blend || batches.back().first + batches.back().count != out.size()) {
+                batches.back().detail != detail || batches.back().blend != item.blend ||
+                batches.back().first + batches.back().count != out.size()) {
                 DrawBatch b;
                 b.shape = item.shape;
+                b.detail = detail;
                 b.mesh = item.mesh;
                 b.blend = item.blend;
                 b.first = static_cast<std::uint32_t>(out.size());
@@ -229,8 +261,8 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
             ++batches.back().count;
         }
     };
-    emit(opaque, instances, opaqueBatches);
-    emit(transparent, instances, transparentBatches);
+    emit(opaque, instances, opaqueBatches, false);
+    emit(transparent, instances, transparentBatches, false);
 
     // Contact shadows: soft discs on the floor, one batch.
     for (BlobShadow* blob : scene.FindObjectsOfType<BlobShadow>()) {
@@ -246,6 +278,7 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
         if (blobBatches.empty()) {
             DrawBatch b;
             b.shape = ShapeType::Disc;
+            b.detail = 1;
             b.blend = BlendMode::Transparent;
             b.first = static_cast<std::uint32_t>(instances.size());
             blobBatches.push_back(b);
@@ -263,13 +296,14 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
             const Item& item = m_Items[i];
             if (item.castShadows && SphereVisible(lightPlanes, item.center, item.radius)) casters.push_back(i);
         }
+        // Shadows are soft: the coarse templates serve.
         std::stable_sort(casters.begin(), casters.end(), [&](std::uint32_t a, std::uint32_t b) {
             const Item& x = m_Items[a];
             const Item& y = m_Items[b];
             if (x.mesh != y.mesh) return std::less<const Mesh*>()(x.mesh, y.mesh);
             return static_cast<int>(x.shape) < static_cast<int>(y.shape);
         });
-        emit(casters, shadowInstances, shadowBatches);
+        emit(casters, shadowInstances, shadowBatches, true);
     }
 
     // Particles: systems far to near, runs of one blend mode per batch.

@@ -10,6 +10,7 @@
 
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshFactory.h"
 #include "platform/render/ShapeType.h"
 
 namespace Engine {
@@ -29,6 +30,7 @@ struct ShapeInstance {
 // A run of instances drawn with one template (or one custom mesh) and one blend mode.
 struct DrawBatch {
     ShapeType shape = ShapeType::Box;
+    int detail = 0;              // level of detail of the template (MeshFactory::Template)
     const Mesh* mesh = nullptr;  // set for custom meshes
     BlendMode blend = BlendMode::Opaque;
     std::uint32_t first = 0;
@@ -115,6 +117,7 @@ private:
     struct Item {
         ShapeInstance instance;
         ShapeType shape;
+        int detail;
         const Mesh* mesh;
         BlendMode blend;
         glm::vec3 center;
@@ -125,10 +128,14 @@ private:
     void AddLine(const class LineRenderer& line);
     void AddParticles(const class ParticleSystem& system);
 
+    int DetailFor(ShapeType shape, const ShapeParams& params, float scale, const glm::vec3& center) const;
+
     std::vector<Item> m_Items;
     std::vector<std::uint32_t> m_Order;
     std::vector<std::pair<float, const ParticleSystem*>> m_Systems;
     glm::vec4 m_Planes[6];
+    bool m_Orthographic = false;
+    float m_PixelsPerUnit = 1;  // at distance 1 (perspective) or anywhere (orthographic)
 };
 
 }  // namespace Engine

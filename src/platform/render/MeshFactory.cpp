@@ -75,8 +75,8 @@ ShapeTemplate MakeBox() {
 
 // Each face is a grid whose middle line is doubled: the two copies take the corner signs - and +,
 // so that the flat middle of the face is the strip between them.
-ShapeTemplate MakeRoundedBox() {
-    const int k = MeshFactory::kRoundedBoxSegments;
+ShapeTemplate MakeRoundedBox(int detail) {
+    const int k = MeshFactory::kRoundedBoxSegments[detail];
     const int n = 2 * k + 2;
     std::vector<float> coord(n), sign(n);
     for (int i = 0; i < n; ++i) {
@@ -119,9 +119,9 @@ glm::vec3 SpherePoint(float theta, float phi) {
 
 // Rings from the top pole down; `split` doubles the equator ring so that a capsule's halves can
 // move apart (corner (0, +1, 0) above, (0, -1, 0) below).
-ShapeTemplate MakeRound(bool capsule) {
-    const int stacks = MeshFactory::kSphereStacks;  // even
-    const int slices = MeshFactory::kRoundSegments;
+ShapeTemplate MakeRound(bool capsule, int detail) {
+    const int stacks = MeshFactory::kSphereStacks[detail];  // even
+    const int slices = MeshFactory::kRoundSegments[detail];
     Builder b;
     std::vector<std::uint32_t> ringStart;
     std::vector<int> ringStack;
@@ -154,8 +154,8 @@ ShapeTemplate MakeRound(bool capsule) {
     return b.Finish();
 }
 
-ShapeTemplate MakeCylinder() {
-    const int slices = MeshFactory::kRoundSegments;
+ShapeTemplate MakeCylinder(int detail) {
+    const int slices = MeshFactory::kRoundSegments[detail];
     Builder b;
     std::array<std::uint32_t, 2> side{};
     for (int half = 0; half < 2; ++half) {
@@ -199,8 +199,8 @@ ShapeTemplate MakeFlatRect(bool plane) {
     return b.Finish();
 }
 
-ShapeTemplate MakeDisc(bool ring) {
-    const int slices = MeshFactory::kFlatCircleSegments;
+ShapeTemplate MakeDisc(bool ring, int detail) {
+    const int slices = MeshFactory::kFlatCircleSegments[detail];
     const glm::vec3 up(0, 1, 0);
     Builder b;
     if (!ring) {
@@ -227,31 +227,34 @@ ShapeTemplate MakeDisc(bool ring) {
     return b.Finish();
 }
 
-ShapeTemplate MakeTemplate(ShapeType shape) {
+ShapeTemplate MakeTemplate(ShapeType shape, int detail) {
     switch (shape) {
         case ShapeType::Box: return MakeBox();
-        case ShapeType::RoundedBox: return MakeRoundedBox();
-        case ShapeType::Sphere: return MakeRound(false);
-        case ShapeType::Capsule: return MakeRound(true);
-        case ShapeType::Cylinder: return MakeCylinder();
+        case ShapeType::RoundedBox: return MakeRoundedBox(detail);
+        case ShapeType::Sphere: return MakeRound(false, detail);
+        case ShapeType::Capsule: return MakeRound(true, detail);
+        case ShapeType::Cylinder: return MakeCylinder(detail);
         case ShapeType::Plane: return MakeFlatRect(true);
         case ShapeType::Quad: return MakeFlatRect(false);
-        case ShapeType::Disc: return MakeDisc(false);
-        case ShapeType::Ring: return MakeDisc(true);
+        case ShapeType::Disc: return MakeDisc(false, detail);
+        case ShapeType::Ring: return MakeDisc(true, detail);
     }
     return MakeBox();
 }
 
 }  // namespace
 
-const ShapeTemplate& MeshFactory::Template(ShapeType shape) {
-    static const std::array<ShapeTemplate, kShapeTypeCount> templates = [] {
-        std::array<ShapeTemplate, kShapeTypeCount> all;
-        for (int i = 0; i < kShapeTypeCount; ++i) all[i] = MakeTemplate(static_cast<ShapeType>(i));
+const ShapeTemplate& MeshFactory::Template(ShapeType shape, int detail) {
+    static const std::array<ShapeTemplate, kShapeTypeCount * kDetailLevels> templates = [] {
+        std::array<ShapeTemplate, kShapeTypeCount * kDetailLevels> all;
+        for (int d = 0; d < kDetailLevels; ++d) {
+            for (int i = 0; i < kShapeTypeCount; ++i) all[d * kShapeTypeCount + i] = MakeTemplate(static_cast<ShapeType>(i), d);
+        }
         return all;
     }();
     const int index = static_cast<int>(shape);
-    return templates[index >= 0 && index < kShapeTypeCount ? index : 0];
+    const int level = std::clamp(detail, 0, kDetailLevels - 1);
+    return templates[level * kShapeTypeCount + (index >= 0 && index < kShapeTypeCount ? index : 0)];
 }
 
 ShapeParams MeshFactory::Params(ShapeType shape, const glm::vec3& size, float cornerRadius, float ringWidth) {

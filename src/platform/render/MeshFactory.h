@@ -33,8 +33,9 @@ struct ShapeParams {
 // Procedural meshes of the primitive shapes.
 class MeshFactory {
 public:
-    // The template of a shape (built once, shared). A RoundedBox with no radius uses the Box template.
-    static const ShapeTemplate& Template(ShapeType shape);
+    // The template of a shape (built once, shared) at a level of detail: 0 full, 1 coarse (for
+    // shapes a few pixels wide and for the shadow pass). A RoundedBox with no radius uses Box.
+    static const ShapeTemplate& Template(ShapeType shape, int detail = 0);
     // The core and radius of a shape of this size; the corner radius is held to half the smallest
     // side, the ring width to the outer radius.
     static ShapeParams Params(ShapeType shape, const glm::vec3& size, float cornerRadius, float ringWidth);
@@ -59,11 +60,13 @@ public:
         return Build(ShapeType::Ring, glm::vec3(outerRadius * 2, 0, outerRadius * 2), 0, width);
     }
 
-    // Segments per quarter circle of a rounded edge, per full circle of round shapes.
-    static constexpr int kRoundedBoxSegments = 3;
-    static constexpr int kRoundSegments = 24;
-    static constexpr int kSphereStacks = 14;
-    static constexpr int kFlatCircleSegments = 64;
+    static constexpr int kDetailLevels = 2;
+    // Per level of detail: segments per half quarter circle of a rounded edge, per full circle of
+    // round shapes, rings from pole to pole, and per full circle of discs and rings.
+    static constexpr int kRoundedBoxSegments[kDetailLevels] = {3, 1};
+    static constexpr int kRoundSegments[kDetailLevels] = {24, 12};
+    static constexpr int kSphereStacks[kDetailLevels] = {14, 8};
+    static constexpr int kFlatCircleSegments[kDetailLevels] = {64, 24};
 };
 
 }  // namespace Engine

@@ -124,7 +124,7 @@ struct Renderer::Impl {
     RendererOptions options;
     bool gles = false;
     GlProgram lit, depth, line, particle, ui;
-    GpuMesh shapes[kShapeTypeCount];
+    GpuMesh shapes[MeshFactory::kDetailLevels][kShapeTypeCount];
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     GLuint instanceVbo = 0;
     StreamMesh lines, particles, quads;
@@ -145,7 +145,9 @@ struct Renderer::Impl {
     int errorsLogged = 0;
 
     ~Impl() {
-        for (GpuMesh& m : shapes) m.Release();
+        for (auto& level : shapes) {
+            for (GpuMesh& m : level) m.Release();
+        }
         for (auto& [key, m] : meshes) m.Release();
         lines.Release();
         particles.Release();
@@ -176,11 +178,13 @@ struct Renderer::Impl {
         if (!particle.Build("particle", header, Shaders::kParticleVertex, Shaders::kParticleFragment, error)) return false;
         if (!ui.Build("2D", header, Shaders::k2DVertex, Shaders::k2DFragment, error)) return false;
 
-        for (int i = 0; i < kShapeTypeCount; ++i) {
-            const ShapeTemplate& t = MeshFactory::Template(static_cast<ShapeType>(i));
-            std::vector<MeshVertex> v(t.VertexCount());
-            for (std::size_t k = 0; k < v.size(); ++k) v[k] = MeshVertex{t.corners[k], t.offsets[k], t.normals[k], t.uv[k], glm::vec4(1)};
-            shapes[i].Upload(v, t.indices, false);
+        for (int d = 0; d < MeshFactory::kDetailLevels; ++d) {
+            for (int i = 0; i < kShapeTypeCount; ++i) {
+                const ShapeTemplate& t = MeshFactory::Template(static_cast<ShapeType>(i), d);
+                std::vector<MeshVertex> v(t.VertexCount());
+                for (std::size_t k = 0; k < v.size(); ++k) v[k] = MeshVertex{t.corners[k], t.offsets[k], t.normals[k], t.uv[k], glm::vec4(1)};
+                shapes[d][i].Upload(v, t.indices, false);
+            }
         }
         glGenBuffers(1, &instanceVbo);
 
@@ -325,7 +329,8 @@ struct Renderer::Impl {
     void DrawBatches(const std::vector<DrawBatch>& batches, std::size_t baseBytes, bool shadowPass) {
         const auto stride = static_cast<GLsizei>(sizeof(ShapeInstance));
         for (const DrawBatch& b : batches) {
-            GpuMesh* gpu = b.mesh ? CustomMesh(b.mesh) : &shapes[static_cast<int>(b.shape)];
+            GpuMesh* gpu = b.mesh ? CustomMesh(b.mesh)
+                                  : &shapes[std::clamp(b.detail, 0, MeshFactory::kDetailLevels - 1)][static_cast<int>(b.shape)];
             if (!gpu || !gpu->vao || gpu->indexCount == 0) continue;
             if (!shadowPass) {
                 if (b.blend == BlendMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);

@@ -2,7 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/constraints/ParentConstraint.h"
+#include "platform/anim/ParentConstraint.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Math.h"
 #include "utils/SceneObjectExt.h"

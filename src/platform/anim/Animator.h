@@ -1,0 +1,146 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/AnimatorParameterType.h"
+#include "platform/anim/AnimatorRecord.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace Engine {
+
+// An animation controller: named parameters that game code sets, a tiny pose model that the
+// window turns into procedural poses, and animation events that call components of the same
+// object by name.
+//
+// Parameters: float, int, bool and trigger, by name. Setting a parameter that was never declared
+// declares it with the setter's type; using it later with another type is refused (logged once).
+// Reading an unknown parameter gives 0 / false. Every write is kept in History() (bounded).
+//
+// Poses: the animator starts in `defaultPose`. In each of its updates it consumes the oldest
+// pending trigger, which enters the pose of the same name (a trigger set again while pending is
+// still one trigger; ResetTrigger withdraws it). A pose may have a clip: the clip's clock runs at
+// the scene's scaled time × speed, fires the clip's events as it passes them, and a clip that does
+// not loop enters its `nextPose` when it ends. Parameters and triggers set before the animator's
+// update in a frame are seen in that update; later ones in the next frame's.
+// A disabled animator keeps its parameters and pending triggers and holds its clock.
+class Animator final : public Component {
+public:
+    using Handler = std::function<void()>;
+
+    std::string defaultPose = "Idle";
+    // Seconds over which the window crossfades from the previous pose (PoseBlend).
+    float poseBlendTime = 0.15f;
+    // The float parameter that MovementBlend() follows, and how quickly (seconds; 0 follows at once).
+    std::string movementParameter = "MovingBlendKey";
+    float movementDampTime = 0.1f;
+    // Multiplies every clip's speed; negative counts as 0.
+    float speed = 1;
+    // Most writes kept in History(); the oldest are dropped first.
+    std::size_t historyCapacity = 4096;
+
+    void Awake() override;
+    void Update() override;
+
+    // ---- Parameters ----
+    // Declares a parameter at its zero value (a re-declaration of the same type keeps the value).
+    void AddParameter(const std::string& name, AnimatorParameterType type);
+    bool HasParameter(std::string_view name) const;
+    std::optional<AnimatorParameterType> ParameterType(std::string_view name) const;
+
+    void SetFloat(const std::string& name, float value);
+    float GetFloat(std::string_view name) const;
+    void SetInteger(const std::string& name, int value);
+    int GetInteger(std::string_view name) const;
+    void SetBool(const std::string& name, bool value);
+    bool GetBool(std::string_view name) const;
+    void SetTrigger(const std::string& name);
+    void ResetTrigger(const std::string& name);
+    // True while the trigger is set and not yet consumed.
+    bool GetTrigger(std::string_view name) const;
+
+    // ---- Poses (read by the window) ----
+    // Registers the timing of a pose; a clip of the same name replaces the earlier one.
+    void AddClip(AnimationClip clip);
+    const AnimationClip* FindClip(std::string_view pose) const;
+    // Enters a pose now, whatever triggers are pending.
+    void Play(const std::string& pose);
+    const std::string& CurrentPose() const;
+    const std::string& PreviousPose() const { return m_PreviousPose; }
+    // Seconds of scaled time spent in the current pose.
+    float PoseTime() const { return m_PoseTime; }
+    // 0 right after a pose change, 1 once poseBlendTime has passed.
+    float PoseBlend() const;
+    // The current pose's clip clock in seconds (wrapped for a looping clip), and as a share of its length.
+    float ClipTime() const { return m_ClipTime; }
+    float NormalizedClipTime() const;
+    // How many times the current pose's looping clip has wrapped round.
+    int ClipLoops() const { return m_ClipLoops; }
+    // The movement parameter, smoothed over movementDampTime; what the window blends walking by.
+    float MovementBlend() const { return m_Movement; }
+    // Counts pose changes; lets a reader notice a pose entered again.
+    std::uint64_t PoseSerial() const { return m_PoseSerial; }
+
+    // ---- Events ----
+    // A handler for the animation event `functionName`, owned by a component of this animator's
+    // object (as animation events are delivered). Handlers whose owner is gone are skipped.
+    void AddEventHandler(std::string functionName, Component& owner, Handler handler);
+    void RemoveEventHandlers(const Component& owner);
+    // Calls every handler of that name, in registration order; a throwing handler is logged and
+    // the others still run. Returns how many ran. An event nobody handles is logged once per name.
+    int FireEvent(std::string_view functionName);
+
+    // ---- Record ----
+    const std::deque<AnimatorRecord>& History() const { return m_History; }
+    // The values written to one parameter, oldest first; only writes that changed it when asked.
+    std::vector<float> HistoryOf(std::string_view parameter, bool changesOnly = false) const;
+    void ClearHistory() { m_History.clear(); }
+
+private:
+    struct Parameter {
+        std::string name;
+        AnimatorParameterType type;
+        float f = 0;
+        int i = 0;
+        bool b = false;  // bools, and triggers while pending
+    };
+    struct EventHandler {
+        std::string name;
+        Ref<Component> owner;
+        Handler handler;
+    };
+
+    Parameter* Find(std::string_view name);
+    const Parameter* Find(std::string_view name) const;
+    // The parameter to write, declared if new; null (and logged once) on a type clash.
+    Parameter* Writable(const std::string& name, AnimatorParameterType type, const char* setter);
+    void Record(const std::string& name, AnimatorParameterType type, float value, bool changed);
+    void EnterPose(const std::string& pose);
+    void AdvanceClip(float deltaTime);
+
+    std::vector<Parameter> m_Parameters;
+    std::vector<std::string> m_PendingTriggers;  // in the order they were set
+    std::vector<AnimationClip> m_Clips;
+    std::vector<EventHandler> m_Handlers;
+    std::vector<std::string> m_Warned;  // names already warned about
+    std::deque<AnimatorRecord> m_History;
+
+    std::string m_CurrentPose;
+    std::string m_PreviousPose;
+    bool m_PoseEntered = false;
+    bool m_ClipFresh = true;  // events at time 0 fire on the clip's first advance
+    float m_PoseTime = 0;
+    float m_ClipTime = 0;
+    int m_ClipLoops = 0;
+    float m_Movement = 0;
+    std::uint64_t m_PoseSerial = 0;
+};
+
+}  // namespace Engine
