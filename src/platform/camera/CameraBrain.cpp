@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/camera/Camera.h"
 #include "platform/camera/CameraSystem.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Log.h"
@@ -87,6 +88,7 @@ void CameraBrain::UpdateBrain(float deltaTime) {
     }
     m_HasOutput = true;
     transform().SetPositionAndRotation(m_Output.position, m_Output.rotation);
+    if (auto* camera = GetComponent<Camera>()) camera->fieldOfView = m_Output.fieldOfView;
 }
 
 }  // namespace Engine
