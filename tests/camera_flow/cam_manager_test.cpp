@@ -91,17 +91,19 @@ TEST(CamManager, SwitchingWithNoBlendTimeCutsInTheSameFrame) {
     s.Step();
     EXPECT_EQ(s.brain->ActiveVirtualCamera(), s.freeCam);
     EXPECT_EQ(s.Shown(), glm::vec3(20, 10, -10));
-    EXPECT_FLOAT_EQ(s.scene.GetSystem<Engine::CameraSystem>() ? s.brain->GetComponent<Engine::Camera>()->fieldOfView : 0.0f, 40.0f);
+    EXPECT_FLOAT_EQ(s.brain->GetComponent<Engine::Camera>()->fieldOfView, 40.0f);
 
     s.manager->SwitchToCam(s.playerCam, 1.0f);  // back, over a second
     s.Step(31);
     EXPECT_NEAR(s.Shown().x, 10.0f, 0.5f);
     s.Step(30);
-    EXPECT_EQ(s.Shown(), glm::vec3(0, 10, -10));
+    EXPECT_LT(glm::distance(s.Shown(), glm::vec3(0, 10, -10)), 1e-4f);
+    EXPECT_FALSE(s.brain->IsBlending());
 }
 
 TEST(CamManager, TheFocusPointArrivesInTheStepThatEndsItsMoveAndTheCallbackRunsAFrameLater) {
     CameraFlowScene s;
+    s.Step();  // a frame time to count with
     int calls = 0;
     std::int64_t arrivedFrame = -1, calledFrame = -1;
     s.manager->MoveFreeCamTo(0.5f, {0, 0, 0}, {10, 0, 0}, [&] {

@@ -74,7 +74,8 @@ void CameraBrain::UpdateBrain(float deltaTime) {
 
     VirtualCamera* live = m_Live.Get();
     if (!live) return;  // nothing to show: keep the last view
-    if (m_Blending && m_BlendElapsed >= m_BlendDuration) {
+    // Summed float frame times fall a hair short of round durations.
+    if (m_Blending && m_BlendElapsed >= m_BlendDuration - 1e-5f) {
         m_Blending = false;
         m_From = nullptr;
     }
