@@ -1,7 +1,6 @@
 #pragma once
 #include <concepts>
 #include <functional>
-#include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -24,7 +23,8 @@ T NoValue(const char* what) {
 template <class T>
 class ConditionalVariable {
 public:
-    // A source: reads call GetFunc, writes call SetFunc (either may be empty).
+    // A source: reads call GetFunc, writes call SetFunc (either may be empty). A default-made one
+    // stands for "no source".
     class Variable {
     public:
         std::function<T()> GetFunc;
@@ -55,7 +55,8 @@ public:
     };
 
     ConditionalVariable() = default;
-    ConditionalVariable(Variable trueValue, std::optional<Variable> fallbackValue, std::function<bool()> condition)
+    // An absent fallback is a default-made Variable.
+    ConditionalVariable(Variable trueValue, Variable fallbackValue, std::function<bool()> condition)
         : trueValue(std::move(trueValue)), fallbackValue(std::move(fallbackValue)), condition(std::move(condition)) {}
     // Plain values, each wrapped in a read-only source.
     template <class U, class V>
@@ -66,28 +67,28 @@ public:
     // An absent condition counts as holding. Evaluated on every access.
     T Value() const {
         if (Holds()) return trueValue.Value();
-        if (!fallbackValue) {
+        if (!fallbackValue.Readable()) {
             return detail::NoValue<T>("A conditional value without a fallback source was read while its condition "
                                       "does not hold; give it a fallback or test Condition first");
         }
-        return fallbackValue->Value();
+        return fallbackValue.Value();
     }
     void SetValue(T value) const {
         if (Holds()) trueValue.SetValue(std::move(value));
-        else if (fallbackValue) fallbackValue->SetValue(std::move(value));
+        else fallbackValue.SetValue(std::move(value));
     }
 
     const std::function<bool()>& Condition() const { return condition; }
     const Variable& TrueValue() const { return trueValue; }
     void SetTrueValue(Variable value) { trueValue = std::move(value); }
-    const std::optional<Variable>& FallbackValue() const { return fallbackValue; }
-    void SetFallbackValue(std::optional<Variable> value) { fallbackValue = std::move(value); }
+    const Variable& FallbackValue() const { return fallbackValue; }
+    void SetFallbackValue(Variable value) { fallbackValue = std::move(value); }
 
     bool Holds() const { return !condition || condition(); }
 
 private:
     Variable trueValue;
-    std::optional<Variable> fallbackValue;
+    Variable fallbackValue;
     std::function<bool()> condition;
 };
 

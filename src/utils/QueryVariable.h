@@ -1,6 +1,5 @@
 #pragma once
 #include <initializer_list>
-#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -20,19 +19,19 @@ public:
     bool StaticCache = false;
 
     QueryVariable() = default;
-    // The candidates are copied into a list of its own.
-    QueryVariable(std::optional<Variable> fallbackValue, const std::vector<ConditionalVariable<T>>& variables)
+    // The candidates are copied into a list of its own. An absent fallback is a default-made Variable.
+    QueryVariable(Variable fallbackValue, const std::vector<ConditionalVariable<T>>& variables)
         : variables(variables), fallbackVariable(std::move(fallbackValue)) {}
-    QueryVariable(std::optional<Variable> fallbackValue, std::span<const ConditionalVariable<T>> variables)
+    QueryVariable(Variable fallbackValue, std::span<const ConditionalVariable<T>> variables)
         : variables(variables.begin(), variables.end()), fallbackVariable(std::move(fallbackValue)) {}
-    QueryVariable(std::optional<Variable> fallbackValue, std::initializer_list<ConditionalVariable<T>> variables)
+    QueryVariable(Variable fallbackValue, std::initializer_list<ConditionalVariable<T>> variables)
         : variables(variables), fallbackVariable(std::move(fallbackValue)) {}
 
     // The candidates themselves, searched in order.
     std::vector<ConditionalVariable<T>>& Variables() { return variables; }
     const std::vector<ConditionalVariable<T>>& Variables() const { return variables; }
-    const std::optional<Variable>& FallbackVariable() const { return fallbackVariable; }
-    void SetFallbackVariable(std::optional<Variable> value) { fallbackVariable = std::move(value); }
+    const Variable& FallbackVariable() const { return fallbackVariable; }
+    void SetFallbackVariable(Variable value) { fallbackVariable = std::move(value); }
 
     T Value() {
         const Variable* source = Source();
@@ -44,7 +43,7 @@ public:
     }
 
     // Forgets the cached choice: the next access chooses again.
-    void ClearCache() { staticCachedValue.reset(); }
+    void ClearCache() { hasCachedValue = false; }
 
     // Chooses the source (the first candidate whose condition holds, else the fallback) and caches
     // it, whatever StaticCache says. Null when nothing qualifies and there is no fallback. A
@@ -53,16 +52,18 @@ public:
         for (const ConditionalVariable<T>& candidate : variables) {
             if (candidate.Holds()) {
                 staticCachedValue = candidate.TrueValue();
-                return &*staticCachedValue;
+                hasCachedValue = true;
+                return &staticCachedValue;
             }
         }
         staticCachedValue = fallbackVariable;
-        return staticCachedValue ? &*staticCachedValue : nullptr;
+        hasCachedValue = fallbackVariable.Readable();
+        return hasCachedValue ? &staticCachedValue : nullptr;
     }
 
 private:
     const Variable* Source() {
-        if (StaticCache && staticCachedValue) return &*staticCachedValue;
+        if (StaticCache && hasCachedValue) return &staticCachedValue;
         return GetVariable();
     }
     static T NoSource() {
@@ -71,8 +72,9 @@ private:
     }
 
     std::vector<ConditionalVariable<T>> variables;
-    std::optional<Variable> fallbackVariable;
-    std::optional<Variable> staticCachedValue;
+    Variable fallbackVariable;
+    Variable staticCachedValue;
+    bool hasCachedValue = false;
 };
 
 }  // namespace Quillon::Utils

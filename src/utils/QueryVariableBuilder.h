@@ -15,7 +15,7 @@ public:
 
     // A candidate reading `value` while `condition` holds (it has no fallback source of its own).
     QueryVariableBuilder& AddConditional(T value, std::function<bool()> condition) {
-        queryVariable.Variables().emplace_back(Variable(std::move(value)), std::nullopt, std::move(condition));
+        queryVariable.Variables().emplace_back(Variable(std::move(value)), Variable{}, std::move(condition));
         return *this;
     }
     QueryVariableBuilder& Fallback(T value) {

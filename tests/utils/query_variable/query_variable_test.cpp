@@ -60,7 +60,7 @@ TEST(ConditionalVariable, PlainValueSourcesIgnoreWritesForWhatTheyRead) {
 
 TEST(ConditionalVariable, ReadingAMissingFallbackLogsAndGivesTheDefault) {
     Engine::LogCapture log;
-    ConditionalVariable<int> value(IntVariable(4), std::nullopt, [] { return false; });
+    ConditionalVariable<int> value(IntVariable(4), IntVariable{}, [] { return false; });
     EXPECT_EQ(value.Value(), 0);
     EXPECT_TRUE(log.Contains("fallback"));
     value.SetValue(3);  // nowhere to go: nothing happens
@@ -127,9 +127,9 @@ TEST(QueryVariable, WritesGoToTheChosenSource) {
     bool a = false, b = true;
     QueryVariable<int> query(IntVariable([&] { return fallback; }, [&](int v) { fallback = v; }),
                              {ConditionalVariable<int>(IntVariable([&] { return first; }, [&](int v) { first = v; }),
-                                                       std::nullopt, [&] { return a; }),
+                                                       IntVariable{}, [&] { return a; }),
                               ConditionalVariable<int>(IntVariable([&] { return second; }, [&](int v) { second = v; }),
-                                                       std::nullopt, [&] { return b; })});
+                                                       IntVariable{}, [&] { return b; })});
     query.SetValue(4);
     EXPECT_EQ(second, 4);
     b = false;
@@ -143,7 +143,7 @@ TEST(QueryVariable, CandidatesAreCopiedAndTheListCanBeEditedAfterwards) {
     QueryVariable<int> query(IntVariable(0), std::span<const ConditionalVariable<int>>(source));
     source.clear();
     ASSERT_EQ(query.Variables().size(), 1u);
-    query.Variables().push_back(ConditionalVariable<int>(IntVariable(3), std::nullopt, [] { return true; }));
+    query.Variables().push_back(ConditionalVariable<int>(IntVariable(3), IntVariable{}, [] { return true; }));
     EXPECT_EQ(query.Value(), 3);
 }
 
@@ -153,7 +153,7 @@ TEST(QueryVariable, ReadingWithNothingToChooseLogsAndGivesTheDefault) {
     EXPECT_EQ(query.Value(), 0);
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
     query.SetValue(1);  // nowhere to go
-    EXPECT_FALSE(query.FallbackVariable().has_value());
+    EXPECT_FALSE(query.FallbackVariable().Readable());
 }
 
 }  // namespace
