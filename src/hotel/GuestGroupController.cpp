@@ -1,0 +1,154 @@
+#include "hotel/GuestGroupController.h"
+
+#include <glm/geometric.hpp>
+
+#include "characters/IGuestGroupList.h"
+#include "hotel/ActionInRoomController.h"
+#include "hotel/CheckInReception.h"
+#include "hotel/GuestController.h"
+#include "hotel/GuestTriggerSlot.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Math.h"
+#include "platform/nav/NavMeshAgent.h"
+
+namespace Lodgecraft {
+
+void GuestGroupController::JoinList(IGuestGroupList& guestGroupList) {
+    if (IGuestGroupList* old = currentGuestGroupList.Get()) old->RemoveGuest(*this);
+    currentGuestGroupList = &guestGroupList;
+    guestGroupList.AddGuest(*this);
+}
+
+const GuestGroupController::GuestInfo* GuestGroupController::GetGuestInfoByType(GuestType guestType) const {
+    for (const GuestInfo& info : guestInfos) {
+        if (info.type == guestType) return &info;
+    }
+    return nullptr;
+}
+
+void GuestGroupController::SetMoveDirection(const glm::vec3& movement) {
+    movementVector = glm::length(movement) > 0.1f ? movement : glm::vec3(0);
+}
+
+void GuestGroupController::Awake() {
+    checkInReception = scene().FindObjectOfType<CheckInReception>();
+    guestTriggerSlot = GetComponentInChildren<GuestTriggerSlot>(true);
+    // Not pickable before it waits in the queue, not even in the frame it appears.
+    ShowGuestTriggerSlot(false);
+    for (GuestInfo& info : guestInfos) {
+        if (GuestController* guest = info.guestController.Get()) guest->guestGroupController = this;
+    }
+    MovableNPC::Awake();
+}
+
+void GuestGroupController::Start() {
+    CheckInReception* desk = checkInReception.Get();
+    if (!desk) {
+        Engine::Log::Error("Guest group '{}' found no CheckInReception in the scene; add the check-in desk before "
+                           "spawning groups",
+                           gameObject().Name());
+    } else {
+        JoinList(*desk);
+        StartState(moveToWaitingPointState);
+    }
+    // From now on the guests walk on their own instead of being carried by the group object.
+    if (guestInfos.empty() || !guestInfos.front().guestController) return;
+    Engine::Transform* holder = guestInfos.front().guestController->transform().Parent();
+    if (!holder || holder == &transform()) {
+        Engine::Log::Warning("Guest group '{}' keeps its guests directly under itself; put them under one holder "
+                             "object so that they can walk on their own",
+                             gameObject().Name());
+        return;
+    }
+    holder->SetParent(transform().Parent(), true);
+    m_GuestsHolder = &holder->gameObject();
+}
+
+void GuestGroupController::OnDestroy() {
+    if (Engine::GameObject* holder = m_GuestsHolder.Get(); holder && !holder->IsPendingDestroy()) {
+        scene().DestroyImmediate(holder);
+    }
+    MovableNPC::OnDestroy();
+}
+
+bool GuestGroupController::IsInCheckInReception() const {
+    IGuestGroupList* list = currentGuestGroupList.Get();
+    return list && list == static_cast<IGuestGroupList*>(checkInReception.Get());
+}
+
+void GuestGroupController::ShowGuestTriggerSlot(bool show) {
+    if (GuestTriggerSlot* slot = guestTriggerSlot.Get()) slot->gameObject().SetActive(show);
+}
+
+void GuestGroupController::OrderMembersToFollow() {
+    for (GuestInfo& info : guestInfos) {
+        GuestController* guest = info.guestController.Get();
+        if (!guest) continue;
+        guest->trackingObject = info.positionInGroup;
+        guest->StartState(guest->followingGroupState);
+    }
+}
+
+void GuestGroupController::OnReachedWaitingPoint() {
+    OnReachedTarget.Unsubscribe(m_ReachToken);
+    m_ReachToken = 0;
+    // Only a move of this state leads into the queue.
+    if (IsSameState(moveToWaitingPointState)) StartState(waitingInLineState);
+}
+
+void GuestGroupController::DefineStates() {
+    m_MoveToWaitingPointBehaviour.SetOnEnable([this] {
+        OrderMembersToFollow();
+        ShowGuestTriggerSlot(false);
+        if (m_ReachToken) OnReachedTarget.Unsubscribe(m_ReachToken);
+        m_ReachToken = OnReachedTarget.Subscribe([this] { OnReachedWaitingPoint(); });
+        // Last: a move that ends at once switches to waiting inside this call.
+        MoveToTarget();
+    });
+    m_MoveToWaitingPointBehaviour.SetOnDisable([this] {
+        if (m_ReachToken) OnReachedTarget.Unsubscribe(m_ReachToken);
+        m_ReachToken = 0;
+        ShowGuestTriggerSlot(true);
+    });
+
+    m_WaitingInLineBehaviour.SetOnEnable([this] { ShowGuestTriggerSlot(IsInCheckInReception()); });
+    m_WaitingInLineBehaviour.SetOnDisable([this] {
+        if (IsInCheckInReception()) ShowGuestTriggerSlot(false);
+    });
+    m_WaitingInLineBehaviour.SetOnUpdate([this] {
+        if (Engine::GameObject* t = Target()) {
+            transform().SetRotation(Engine::Math::RotateTowards(transform().Rotation(), t->transform().Rotation(), 10.0f));
+        }
+    });
+
+    m_TrackingObjectBehaviour.SetOnEnable([this] {
+        FollowTarget();
+        OrderMembersToFollow();
+        ShowGuestTriggerSlot(false);
+    });
+    m_TrackingObjectBehaviour.SetOnDisable([this] {
+        // Walk on to where the leader's point last was.
+        MoveToTarget();
+        ShowGuestTriggerSlot(true);
+    });
+    m_TrackingObjectBehaviour.SetOnUpdate([this] {
+        Engine::GameObject* t = Target();
+        Engine::GameObject* tracked = trackingObject.Get();
+        if (t && tracked) t->transform().SetPosition(tracked->transform().Position());
+    });
+
+    m_ActionInRoomBehaviour.SetOnEnable([this] {
+        ShowGuestTriggerSlot(false);
+        if (Engine::NavMeshAgent* agent = Agent()) agent->SetEnabled(false);
+        if (ActionInRoomController* stay = actionInRoomController.Get()) stay->PlayAnimation(*this);
+    });
+    m_ActionInRoomBehaviour.SetOnDisable([this] {
+        ShowGuestTriggerSlot(true);
+        if (Engine::NavMeshAgent* agent = Agent()) agent->SetEnabled(true);
+    });
+}
+
+}  // namespace Lodgecraft

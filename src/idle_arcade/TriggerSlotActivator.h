@@ -1,0 +1,92 @@
+#pragma once
+#include <memory>
+
+#include "characters/FollowingLineController.h"
+#include "idle_arcade/IMoneyCarrier.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/routine/Routine.h"
+
+namespace Engine {
+class AudioClip;
+class AudioSource;
+class Collider;
+class GameObject;
+}  // namespace Engine
+namespace Quillon {
+class PPrefFloat;
+class PPrefInt;
+}  // namespace Quillon
+namespace IdleArcade {
+class OverlayImageShooter;
+class StuffBundleController;
+class UnlockableSlot;
+}  // namespace IdleArcade
+
+class ITriggerSlot;
+class GuestTriggerSlot;
+
+namespace Lodgecraft {
+
+class CircleProgressUI;
+class PlayerController;
+class RoomTriggerSlot;
+
+// The player's interaction driver: notices the slot the player stands in and serves it. Standing
+// still pays into unlockable slots shot by shot and takes waiting guest groups after the progress
+// circle; walking into an available room hands the first led group over.
+class TriggerSlotActivator : public Engine::Component, public IdleArcade::IMoneyCarrier {
+public:
+    // Editor-set.
+    std::shared_ptr<Quillon::PPrefInt> moneyStorage;
+    Engine::Ref<IdleArcade::StuffBundleController> moneyBundleController;  // the carried stack
+    std::shared_ptr<Quillon::PPrefFloat> leadingProgressDuration;
+    float shootingMoneyTime = 1.0f;    // a slot's whole remaining price is shot in this time
+    float shootingMoneyDelay = 0.05f;  // between two shots
+    Engine::Ref<CircleProgressUI> circleProgressUI;
+    Engine::Ref<PlayerController> player;
+    std::shared_ptr<const Engine::AudioClip> takingGuestSound;
+    std::shared_ptr<const Engine::AudioClip> unlockingSlotSound;
+
+    // Found at creation.
+    Engine::Ref<FollowingLineController> followingLineController;
+    Engine::Ref<Engine::Collider> m_Collider;
+    Engine::Ref<Engine::AudioSource> audioSource;
+    Engine::Ref<IdleArcade::OverlayImageShooter> moneyImageShooter;  // not used for paying
+
+    // True while no finger is on the screen, that is while the player stands still.
+    bool IsActive() const { return m_IsActive; }
+    void SetIsActive(bool value);
+    PlayerController* Player() const { return player.Get(); }
+    void SetPlayer(const Engine::Ref<PlayerController>& value) { player = value; }
+    // True while stacks are still flying onto the carried stack.
+    bool IsAddingMoney() const;
+    ITriggerSlot* CurrentTriggerSlot() const { return currentTriggerSlot.Get(); }
+
+    IdleArcade::StuffBundleController* CarriedMoneyBundle() override;
+
+    void Awake() override;
+    void Update() override;
+    void OnTriggerEnter(Engine::Collider& other) override;
+    void OnTriggerExit(Engine::Collider& other) override;
+
+    // Serves the current slot as the finger and the slot's kind say.
+    void HandleInput();
+
+private:
+    Engine::Routine CR_ShootMoney(Engine::Ref<IdleArcade::UnlockableSlot> slot);
+    Engine::Routine CR_ProgressCircle(float duration, Engine::Ref<GuestTriggerSlot> slot);
+    void StartProgressCircle(float duration, GuestTriggerSlot& slot);
+    void StopProgressCircle();
+    void StopShooting();
+    void TakeGuestGroup(GuestTriggerSlot& slot);
+    void PlaySound(const std::shared_ptr<const Engine::AudioClip>& clip);
+    void OnMoneyLanded(Engine::Ref<IdleArcade::UnlockableSlot> slot, int value);
+
+    bool m_IsActive = true;
+    Engine::Ref<ITriggerSlot> currentTriggerSlot;
+    Engine::RoutineHandle m_ShootingRoutine;
+    Engine::RoutineHandle m_CircleRoutine;
+};
+
+}  // namespace Lodgecraft

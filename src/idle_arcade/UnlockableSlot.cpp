@@ -1,0 +1,101 @@
+#include "idle_arcade/UnlockableSlot.h"
+
+#include "idle_arcade/TextBasedOnIntUI.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/store/StoreCommitSystem.h"
+#include "utils/AnimationConfig.h"
+
+namespace IdleArcade {
+
+void UnlockableSlot::Awake() {
+    for (Engine::Collider* collider : gameObject().GetComponents<Engine::Collider>()) {
+        if (collider->IsTrigger()) {
+            m_Collider = collider;
+            break;
+        }
+    }
+}
+
+Engine::KeyValueStore* UnlockableSlot::Store() {
+    if (!store) {
+        if (auto* commit = scene().GetSystem<Engine::StoreCommitSystem>()) store = &commit->Store();
+    }
+    if (!store && !m_WarnedNoStore) {
+        m_WarnedNoStore = true;
+        Engine::Log::Warning("UnlockableSlot '{}' finds no store and cannot keep its price: add a StoreCommitSystem "
+                             "to the scene or set its store",
+                             name());
+    }
+    return store;
+}
+
+void UnlockableSlot::Init(int initialValue) {
+    currentValue = initialValue;
+    if (TextBasedOnIntUI* text = moneyText.Get()) text->SetText(initialValue);
+}
+
+void UnlockableSlot::Start() {
+    Engine::KeyValueStore* s = Store();
+    const int stored = s ? s->GetInt(name(), currentValue) : currentValue;
+    SetCurrentValue(stored);
+    if (TextBasedOnIntUI* text = moneyText.Get()) text->SetText(currentValue);
+    // A slot whose price is already nothing is open from the start, stored or not.
+    if (currentValue <= 0 && !m_Unlocked) Unlock();
+}
+
+void UnlockableSlot::SetCurrentValue(int value) {
+    if (value == currentValue) return;
+    currentValue = value;
+    if (Engine::KeyValueStore* s = Store()) s->SetInt(name(), currentValue);
+    if (TextBasedOnIntUI* text = moneyText.Get()) text->SetTextGradually(currentValue);
+    if (currentValue <= 0 && !m_Unlocked) Unlock();
+}
+
+void UnlockableSlot::Unlock() {
+    m_Unlocked = true;
+    if (Engine::Collider* collider = m_Collider.Get()) collider->SetEnabled(false);
+    ScaleObject(container.Get(), hidingScaleAnimationConfig, true);
+}
+
+void UnlockableSlot::TriggerEnter(Engine::GameObject&) {
+    // Once unlocking, the container's shrink must run to its end: it raises OnHidingCanvasDone.
+    if (m_Unlocked) return;
+    ScaleObject(centerGroup.Get(), scaleUpAnimationConfig, false);
+}
+
+void UnlockableSlot::TriggerExit(Engine::GameObject&) {
+    if (m_Unlocked) return;
+    ScaleObject(centerGroup.Get(), scaleDownAnimationConfig, false);
+}
+
+void UnlockableSlot::ScaleObject(Engine::GameObject* object,
+                                 std::shared_ptr<const Quillon::Utils::AnimationConfig> config, bool raiseHidingDone) {
+    StopRoutine(m_ScaleRoutine);
+    if (!gameObject().ActiveInHierarchy()) {
+        // No routine can run here: land on the end at once.
+        if (raiseHidingDone) OnHidingCanvasDone.Invoke();
+        return;
+    }
+    m_ScaleRoutine = StartRoutine(CR_ScaleObject(object, std::move(config), raiseHidingDone));
+}
+
+Engine::Routine UnlockableSlot::CR_ScaleObject(Engine::Ref<Engine::GameObject> object,
+                                               std::shared_ptr<const Quillon::Utils::AnimationConfig> config,
+                                               bool raiseHidingDone) {
+    float t = 0;
+    while (t < 1.0f) {
+        const float duration = config ? config->duration : 0.0f;
+        t = duration > 0 ? t + scene().GetTime().DeltaTime() / duration : 1.0f;
+        const float s = config ? config->curve.Evaluate(t) * config->coefficient : 1.0f;
+        if (Engine::GameObject* o = object.Get()) o->transform().SetLocalScale(glm::vec3(s));
+        co_await Engine::NextFrame{};
+    }
+    if (raiseHidingDone) OnHidingCanvasDone.Invoke();
+}
+
+}  // namespace IdleArcade
