@@ -1,6 +1,7 @@
 #include "hotel/SpeakerMusicFXController.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace Lodgecraft {
