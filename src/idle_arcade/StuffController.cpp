@@ -24,7 +24,11 @@ void StuffController::StopAnimation() {
     if (m_Animation) StopRoutine(m_Animation);
 }
 
-bool StuffController::IsAnimating() const { return m_Animation && scene().Routines().IsRunning(m_Animation); }
+// Exact without asking the scheduler: the handle is cleared when a flight lands, when the animation
+// is stopped, and when deactivation stops it.
+bool StuffController::IsAnimating() const { return m_Animation.Valid(); }
+
+void StuffController::OnDisable() { m_Animation = {}; }
 
 Engine::Routine StuffController::CR_Throw(Engine::Ref<Engine::Transform> parent, glm::vec3 destination,
                                           Engine::Ref<Engine::Transform> targetRotation,

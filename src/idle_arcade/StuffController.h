@@ -34,6 +34,8 @@ public:
     void StopAnimation();
     bool IsAnimating() const;
 
+    void OnDisable() override;
+
 private:
     Engine::Routine CR_Throw(Engine::Ref<Engine::Transform> parent, glm::vec3 destination,
                              Engine::Ref<Engine::Transform> targetRotation, std::function<void()> callback);

@@ -10,6 +10,9 @@
 #include "idle_arcade/StuffController.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Math.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/ShapeRenderer.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/StoreCommitSystem.h"
 
@@ -34,7 +37,18 @@ public:
 Prefab ItemTemplate() {
     return Prefab("Stack", [](Scene& s) -> GameObject& {
         GameObject& go = s.CreateGameObject("Stack");
-        go.AddComponent<StuffController>();
+        auto& item = go.AddComponent<StuffController>();
+        GameObject& visual = s.CreateGameObject("Visual", &go.transform());
+        visual.AddComponent<ShapeRenderer>();
+        item.visual = &visual;
+        return go;
+    });
+}
+
+Prefab GlowTemplate() {
+    return Prefab("Glow", [](Scene& s) -> GameObject& {
+        GameObject& go = s.CreateGameObject("Glow");
+        go.AddComponent<ParticleSystem>();  // plays on awake, as effects usually do
         return go;
     });
 }
@@ -211,7 +225,7 @@ TEST_F(StuffBundle, ItemsBeyondEveryGridFlyAboveTheLastAndGoBackToThePool) {
     // A huge value throws no more than the grids could hold, and still calls back.
     landed = false;
     pile.AddStuffStack(glm::vec3(0, 0, 8), 2'000'000'000, [&] { landed = true; });
-    EXPECT_LE(pile.scene().ObjectCount(), 3u + 4u + 2u + 4u);
+    EXPECT_LE(scene->FindObjectsOfType<StuffController>(true).size(), 4u + 4u);  // listed + one pile's worth
     StepUntil([&] { return landed; });
     EXPECT_EQ(pile.TotalValue(), 2'000'000'300);
 }
@@ -488,4 +502,69 @@ TEST(StuffFlight, SpinningTurnsByItsSpeedEachFrameUntilAThrowReplacesIt) {
     const glm::quat still = item.transform().Rotation();
     scene.Step(kFrame);
     EXPECT_NEAR(Math::Angle(item.transform().Rotation(), still), 0, 1e-3f);
+}
+
+TEST_F(StuffBundle, AGridGlowsWhileItHoldsItemsButNotForItemsRestoredAtStart) {
+    store.SetInt("Pile", 230);
+    auto& pile = [&]() -> StuffBundleController& {
+        auto build = scene->Build();
+        auto& made = MakePile("Pile", PileOptions{{2, 1, 1}, {1, 1, 1}, 2});
+        made.isHighLightMoney = true;
+        made.moneyHighlightFX = GlowTemplate();
+        return made;
+    }();
+    Step();
+    auto& first = pile.subBundleList[0];
+    auto& second = pile.subBundleList[1];
+    ASSERT_TRUE(first.moneyHighLightFX && second.moneyHighLightFX);
+    EXPECT_EQ(first.moneyHighLightFX->transform().Parent(), first.bundleDirectionObject.Get());
+    ASSERT_EQ(pile.ListedStuffCount(), 4);
+    EXPECT_FALSE(first.moneyHighLightFX->IsPlaying());
+    EXPECT_FALSE(second.moneyHighLightFX->IsPlaying());
+
+    pile.CollectStuffGradually(5, 0.01f, {});
+    pile.AddStuffStack(glm::vec3(0, 0, 6), 150);  // 2 items fill the first grid, 1 starts the second
+    EXPECT_FALSE(first.moneyHighLightFX->IsPlaying());  // not before they land
+    StepUntil([&] { return !pile.IsAddingStuff(); });
+    EXPECT_TRUE(first.moneyHighLightFX->IsPlaying());
+    EXPECT_TRUE(second.moneyHighLightFX->IsPlaying());
+
+    pile.ThrowStuffTo(50, glm::vec3(-4, 0, 0), nullptr, {});  // empties the second grid
+    EXPECT_FALSE(second.moneyHighLightFX->IsPlaying());
+    EXPECT_TRUE(first.moneyHighLightFX->IsPlaying());
+    pile.RemoveAll();
+    EXPECT_FALSE(first.moneyHighLightFX->IsPlaying());
+}
+
+TEST_F(StuffBundle, AMovingPileSwaysThroughItsMaterial) {
+    auto material = std::make_shared<Material>();
+    auto& pile = [&]() -> StuffBundleController& {
+        auto build = scene->Build();
+        auto& made = MakePile();
+        made.usingSwingingEffect = true;
+        made.swingingMat = material;
+        return made;
+    }();
+    Step();
+    pile.SetStuffStackImmediately(100);
+    for (const auto& item : pile.subBundleList[0].stuffList) {
+        EXPECT_EQ(item->visual->GetComponent<ShapeRenderer>()->SharedMaterial(), material);
+    }
+    Step(10);
+    EXPECT_NEAR(material->GetFloat("_Amplitude", -1), 0, 1e-6f);
+
+    // Carried along +X, the items trail behind: they bend towards +X of the grid, turned a quarter
+    // round the z axis for the material.
+    for (int i = 0; i < 10; ++i) {
+        pile.transform().Translate(glm::vec3(0.1f, 0, 0));
+        Step();
+    }
+    EXPECT_GT(material->GetFloat("_Amplitude"), 0.0f);
+    const glm::vec4 direction = material->GetVector("_DirectionVector");
+    EXPECT_NEAR(direction.x, 0, 1e-3f);
+    EXPECT_NEAR(direction.y, 1, 1e-3f);
+    EXPECT_NEAR(direction.w, 0, 1e-6f);
+
+    Step(600);  // settles once the carrier stands still
+    EXPECT_LT(material->GetFloat("_Amplitude"), 1e-3f);
 }

@@ -72,6 +72,7 @@ GameObject& Scene::Instantiate(const Prefab& prefab, const glm::vec3& position, 
 }
 
 void Scene::Register(Component& component) {
+    component.m_FrameCalls = component.WantsFrameCalls();
     component.m_RegistryIndex = m_Registry.size();
     m_Registry.push_back(&component);
 }
@@ -98,7 +99,7 @@ void Scene::Deactivate(Component& c) {
 }
 
 void Scene::QueueStart(Component& c) {
-    if (c.m_Started || c.m_StartQueued || !c.WantsFrameCalls()) return;
+    if (c.m_Started || c.m_StartQueued) return;  // Start runs whether or not frame calls are wanted
     c.m_StartQueued = true;
     m_StartQueue.emplace_back(&c);
 }
@@ -119,9 +120,20 @@ void Scene::RunStarts() {
     m_StartQueue.clear();
 }
 
+void Scene::RunSystems(void (SceneSystem::*hook)(Scene&), const char* what) {
+    // By index: a hook may add a system.
+    for (std::size_t i = 0; i < m_Systems.size(); ++i) {
+        try {
+            (m_Systems[i].get()->*hook)(*this);
+        } catch (const std::exception& e) {
+            Log::Error("{} of an engine system failed: {}", what, e.what());
+        }
+    }
+}
+
 void Scene::Step(double realSeconds) {
     const int physicsSteps = m_Time.BeginFrame(realSeconds);
-    for (auto& s : m_Systems) s->OnFrameBegin(*this);
+    RunSystems(&SceneSystem::OnFrameBegin, "OnFrameBegin");
 
     for (int step = 0; step < physicsSteps; ++step) {
         RunStarts();
@@ -129,10 +141,10 @@ void Scene::Step(double realSeconds) {
         const std::size_t count = m_Registry.size();
         for (std::size_t i = 0; i < count; ++i) {
             Component* c = m_Registry[i];
-            if (c && c->m_Started && c->IsActiveAndEnabled() && !c->m_Destroying) Call(*c, [](Component& x) { x.FixedUpdate(); }, "FixedUpdate");
+            if (c && c->m_FrameCalls && c->m_Started && c->IsActiveAndEnabled() && !c->m_Destroying) Call(*c, [](Component& x) { x.FixedUpdate(); }, "FixedUpdate");
         }
         m_Routines.RunPhysicsStep();
-        for (auto& s : m_Systems) s->OnPhysicsStep(*this);
+        RunSystems(&SceneSystem::OnPhysicsStep, "OnPhysicsStep");
         m_Time.EndPhysicsStep();
     }
 
@@ -141,22 +153,22 @@ void Scene::Step(double realSeconds) {
         const std::size_t count = m_Registry.size();
         for (std::size_t i = 0; i < count; ++i) {
             Component* c = m_Registry[i];
-            if (c && c->m_Started && c->IsActiveAndEnabled() && !c->m_Destroying) Call(*c, [](Component& x) { x.Update(); }, "Update");
+            if (c && c->m_FrameCalls && c->m_Started && c->IsActiveAndEnabled() && !c->m_Destroying) Call(*c, [](Component& x) { x.Update(); }, "Update");
         }
     }
-    for (auto& s : m_Systems) s->OnAfterUpdate(*this);
+    RunSystems(&SceneSystem::OnAfterUpdate, "OnAfterUpdate");
     m_Routines.RunFrame();
     {
         const std::size_t count = m_Registry.size();
         for (std::size_t i = 0; i < count; ++i) {
             Component* c = m_Registry[i];
-            if (c && c->m_Started && c->IsActiveAndEnabled() && !c->m_Destroying) Call(*c, [](Component& x) { x.LateUpdate(); }, "LateUpdate");
+            if (c && c->m_FrameCalls && c->m_Started && c->IsActiveAndEnabled() && !c->m_Destroying) Call(*c, [](Component& x) { x.LateUpdate(); }, "LateUpdate");
         }
     }
-    for (auto& s : m_Systems) s->OnAfterLateUpdate(*this);
-    for (auto& s : m_Systems) s->OnRender(*this);
+    RunSystems(&SceneSystem::OnAfterLateUpdate, "OnAfterLateUpdate");
+    RunSystems(&SceneSystem::OnRender, "OnRender");
     FlushDestroyed();
-    for (auto& s : m_Systems) s->OnFrameEnd(*this);
+    RunSystems(&SceneSystem::OnFrameEnd, "OnFrameEnd");
 }
 
 void Scene::Destroy(GameObject* object) {

@@ -124,6 +124,7 @@ private:
     void RunStarts();
     // Runs one lifecycle call; an error is logged and the frame goes on.
     void Call(Component& component, void (*call)(Component&), const char* what);
+    void RunSystems(void (SceneSystem::*hook)(Scene&), const char* what);
     void FlushDestroyed();
     void CompactRegistry();
     void DestroyTree(GameObject& object);

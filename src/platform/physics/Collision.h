@@ -21,7 +21,9 @@ struct Collision {
     Ref<Collider> thisCollider;    // the receiver's own collider
     std::vector<ContactPoint> contacts;
     glm::vec3 relativeVelocity{0}; // other's velocity minus this one's, at the start of the step
-    glm::vec3 impulse{0};          // total impulse the solver applied on this side in the step
+    // Total impulse the solver applied on this side in the step. Zero at an enter: contacts are
+    // measured at the step's final poses, and the solver meets a new one in the next step.
+    glm::vec3 impulse{0};
 
     int ContactCount() const { return static_cast<int>(contacts.size()); }
     // The other collider's object and transform; null once it is destroyed.

@@ -23,36 +23,14 @@ using namespace detail;
 
 namespace {
 
-constexpr float kMinHalfSize = 1e-4f;      // smaller shapes are held to this
-constexpr float kBoxMargin = 0.001f;       // GJK rounds box edges by this: keep it small
 constexpr float kSolidContactDistance = 0.01f;  // solid pairs this close count as touching
 constexpr float kSkin = 1e-3f;             // gap left in front of a wall after a sweep
 constexpr int kSlideIterations = 3;
+constexpr float kAllowedDepth = 0.25f;     // of a collider's smallest half size, left to the solver
 
 std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
     if (a > b) std::swap(a, b);
     return (static_cast<std::uint64_t>(a) << 32) | b;
-}
-
-std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s) {
-    switch (s.kind) {
-        case ColliderShape::Kind::Box: {
-            const glm::vec3 he = glm::max(s.halfExtents, glm::vec3(kMinHalfSize));
-            auto box = std::make_unique<btBoxShape>(ToBt(he));
-            box->setMargin(std::min(kBoxMargin, 0.5f * std::min(he.x, std::min(he.y, he.z))));
-            return box;
-        }
-        case ColliderShape::Kind::Sphere:
-            return std::make_unique<btSphereShape>(std::max(s.radius, kMinHalfSize));
-        case ColliderShape::Kind::Capsule: {
-            const float r = std::max(s.radius, kMinHalfSize);
-            const float h = 2.0f * std::max(s.halfHeight, 0.0f);
-            if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(r, h);
-            if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
-            return std::make_unique<btCapsuleShape>(r, h);
-        }
-    }
-    return std::make_unique<btSphereShape>(kMinHalfSize);
 }
 
 btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.Rotation()), ToBt(t.Position())); }
@@ -117,92 +95,6 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
 bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
     if (layerA < 0 || layerA >= kLayerCount || layerB < 0 || layerB >= kLayerCount) return false;
     return (m_Impl->layerMasks[layerA] & (1u << layerB)) == 0;
-}
-
-std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                                int layerMask, QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit> hits;
-    m_Impl->RayQuery(origin, direction, maxDistance, 0.0f, layerMask, triggers, false, hits);
-    if (hits.empty()) return std::nullopt;
-    return hits.front();
-}
-
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                                 int layerMask, QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit> hits;
-    m_Impl->RayQuery(origin, direction, maxDistance, 0.0f, layerMask, triggers, true, hits);
-    return hits;
-}
-
-std::optional<RaycastHit> PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                                                   float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
-    if (!(radius >= 0) || !std::isfinite(radius)) return std::nullopt;
-    std::vector<RaycastHit> hits;
-    m_Impl->RayQuery(origin, direction, maxDistance, radius, layerMask, triggers, false, hits);
-    if (hits.empty()) return std::nullopt;
-    return hits.front();
-}
-
-std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, int layerMask,
-                                                   QueryTriggerInteraction triggers) {
-    std::vector<Collider*> out;
-    for (ColliderEntry* e : m_Impl->SphereOverlap(center, radius, layerMask, triggers, false)) out.push_back(e->collider);
-    return out;
-}
-
-bool PhysicsWorld::CheckSphere(const glm::vec3& center, float radius, int layerMask, QueryTriggerInteraction triggers) {
-    return !m_Impl->SphereOverlap(center, radius, layerMask, triggers, true).empty();
-}
-
-std::vector<Collider*> PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
-                                                const glm::quat& orientation, int layerMask,
-                                                QueryTriggerInteraction triggers) {
-    Impl& impl = *m_Impl;
-    impl.Flush();
-    std::vector<Collider*> out;
-    const glm::vec3 he = glm::abs(halfExtents);
-    if (!std::isfinite(he.x) || !std::isfinite(he.y) || !std::isfinite(he.z) || !std::isfinite(center.x) ||
-        !std::isfinite(center.y) || !std::isfinite(center.z)) {
-        return out;
-    }
-    ColliderShape desc;
-    desc.kind = ColliderShape::Kind::Box;
-    desc.halfExtents = he;
-    std::unique_ptr<btCollisionShape> shape = MakeShape(desc);
-    btCollisionObject probe;
-    probe.setCollisionShape(shape.get());
-    const glm::quat q = glm::length(orientation) > 1e-6f ? glm::normalize(orientation) : glm::quat(1, 0, 0, 0);
-    probe.setWorldTransform(btTransform(ToBt(q), ToBt(center)));
-
-    struct Callback : btCollisionWorld::ContactResultCallback {
-        const Impl* impl = nullptr;
-        const btCollisionObject* probe = nullptr;
-        int layerMask = kAllLayers;
-        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore;
-        std::vector<ColliderEntry*> found;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            return object != probe && object->getUserPointer() != nullptr;
-        }
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                                 const btCollisionObjectWrapper* w1, int, int) override {
-            if (cp.getDistance() > 0) return 0;
-            const btCollisionObjectWrapper* other = w0->getCollisionObject() == probe ? w1 : w0;
-            auto* entry = static_cast<ColliderEntry*>(other->getCollisionShape()->getUserPointer());
-            if (entry && impl->QueryAccepts(*entry, layerMask, triggers)) found.push_back(entry);
-            return 0;
-        }
-    } callback;
-    callback.impl = &impl;
-    callback.probe = &probe;
-    callback.layerMask = layerMask;
-    callback.triggers = triggers;
-    impl.world.contactTest(&probe, callback);
-    auto& found = callback.found;
-    std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->id < b->id; });
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    for (ColliderEntry* e : found) out.push_back(e->collider);
-    return out;
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -702,6 +594,8 @@ bool PhysicsWorld::Impl::SweepBody(const BodyEntry& b, const btTransform& from, 
         const Impl* impl = nullptr;
         const ColliderEntry* mover = nullptr;
         btVector3 direction{0, 0, 0};
+        float length = 0;
+        float allowedDepth = 0;
         btVector3 normal{0, 0, 0};
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -719,8 +613,10 @@ bool PhysicsWorld::Impl::SweepBody(const BodyEntry& b, const btTransform& from, 
             if (!other || !impl->Blocks(*mover, *other)) return 1;
             btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                              : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-            // Surfaces it moves away from or along (the floor it stands on) do not stop it.
-            if (n.dot(direction) > -1e-4f) return 1;
+            // A surface stops it only if the rest of the move would take it deeper in than the
+            // solver can push it back out: not the floor it runs over, nor one it moves away from.
+            const float depth = (1 - r.m_hitFraction) * length * -n.dot(direction);
+            if (depth <= allowedDepth) return 1;
             if (r.m_hitFraction < m_closestHitFraction) {
                 m_closestHitFraction = r.m_hitFraction;
                 normal = n;
@@ -739,6 +635,8 @@ bool PhysicsWorld::Impl::SweepBody(const BodyEntry& b, const btTransform& from, 
         cb.impl = this;
         cb.mover = child;
         cb.direction = delta.normalized();
+        cb.length = delta.length();
+        cb.allowedDepth = kAllowedDepth * child->shape.MinHalfSize();
         cb.m_closestHitFraction = fraction;
         world.convexSweepTest(static_cast<const btConvexShape*>(child->btShape.get()), from * local, to * local, cb);
         if (cb.m_closestHitFraction < fraction) {
@@ -1045,7 +943,7 @@ void PhysicsWorld::Impl::Dispatch() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Filters and queries
+// Pair filter
 
 bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
     auto* a = static_cast<const Owner*>(static_cast<btCollisionObject*>(proxy0->m_clientObject)->getUserPointer());
@@ -1072,164 +970,31 @@ bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* 
     return sa.dynamic || sb.dynamic;
 }
 
-bool PhysicsWorld::Impl::QueryAccepts(const ColliderEntry& e, int layerMask, QueryTriggerInteraction triggers) const {
-    if (!e.collider) return false;
-    if (e.isTrigger && triggers == QueryTriggerInteraction::Ignore) return false;
-    const int layer = e.collider->gameObject().Layer();
-    const int bit = (layer >= 0 && layer < kLayerCount) ? layer : 0;
-    return (static_cast<std::uint32_t>(layerMask) & (1u << bit)) != 0;
-}
+namespace detail {
 
-namespace {
-
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-// Distance along the ray to where it leaves the box, or a negative value when it misses it.
-float ExitDistance(const glm::vec3& o, const glm::vec3& d, const glm::vec3& min, const glm::vec3& max) {
-    float tMin = 0, tMax = std::numeric_limits<float>::max();
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(d[i]) < 1e-12f) {
-            if (o[i] < min[i] || o[i] > max[i]) return -1;
-            continue;
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s) {
+    constexpr float kMinHalfSize = 1e-4f;  // smaller shapes are held to this
+    constexpr float kBoxMargin = 0.001f;   // GJK rounds box edges by this: keep it small
+    switch (s.kind) {
+        case ColliderShape::Kind::Box: {
+            const glm::vec3 he = glm::max(s.halfExtents, glm::vec3(kMinHalfSize));
+            auto box = std::make_unique<btBoxShape>(ToBt(he));
+            box->setMargin(std::min(kBoxMargin, 0.5f * std::min(he.x, std::min(he.y, he.z))));
+            return box;
         }
-        float t1 = (min[i] - o[i]) / d[i], t2 = (max[i] - o[i]) / d[i];
-        if (t1 > t2) std::swap(t1, t2);
-        tMin = std::max(tMin, t1);
-        tMax = std::min(tMax, t2);
-        if (tMin > tMax) return -1;
+        case ColliderShape::Kind::Sphere:
+            return std::make_unique<btSphereShape>(std::max(s.radius, kMinHalfSize));
+        case ColliderShape::Kind::Capsule: {
+            const float r = std::max(s.radius, kMinHalfSize);
+            const float h = 2.0f * std::max(s.halfHeight, 0.0f);
+            if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(r, h);
+            if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
+            return std::make_unique<btCapsuleShape>(r, h);
+        }
     }
-    return tMax;
+    return std::make_unique<btSphereShape>(kMinHalfSize);
 }
 
-}  // namespace
-
-void PhysicsWorld::Impl::RayQuery(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, float inflate,
-                                  int layerMask, QueryTriggerInteraction triggers, bool all,
-                                  std::vector<RaycastHit>& out) {
-    Flush();
-    out.clear();
-    if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || maxDistance <= 0) return;
-    const float length = glm::length(direction);
-    if (!(length > 1e-12f)) return;
-    const glm::vec3 dir = direction / length;
-    if (world.getNumCollisionObjects() == 0) return;
-
-    // Rays are cut where they leave the occupied world, so that an endless ray stays precise.
-    btVector3 worldMin, worldMax;
-    broadphase.getBroadphaseAabb(worldMin, worldMax);
-    const glm::vec3 grow(inflate + 1.0f);
-    const float exit = ExitDistance(origin, dir, ToGlm(worldMin) - grow, ToGlm(worldMax) + grow);
-    if (exit < 0) return;
-    const float maxT = std::min(maxDistance, exit);
-    if (!(maxT > 0)) return;
-
-    struct Candidate {
-        ColliderEntry* entry;
-        ShapeHit hit;
-    };
-    struct Callback : btBroadphaseRayCallback {
-        const Impl* impl = nullptr;
-        glm::vec3 origin{0}, dir{0};
-        float inflate = 0, maxT = 0;
-        int layerMask = kAllLayers;
-        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore;
-        bool all = false;
-        std::vector<Candidate> hits;
-        float best = 0;
-        void Test(ColliderEntry* e) {
-            if (!impl->QueryAccepts(*e, layerMask, triggers)) return;
-            ShapeHit h;
-            const float limit = all ? maxT : best;
-            if (!RayShape(origin, dir, impl->WorldShapeOf(*e), inflate, limit, h)) return;
-            if (all) {
-                hits.push_back({e, h});
-            } else if (hits.empty() || h.t < best || (h.t == best && e->id < hits[0].entry->id)) {
-                hits.assign(1, {e, h});
-                best = h.t;
-            }
-        }
-        bool process(const btBroadphaseProxy* proxy) override {
-            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            auto* owner = static_cast<Owner*>(object->getUserPointer());
-            if (!owner) return true;
-            if (owner->kind == OwnerKind::Collider) {
-                Test(static_cast<ColliderEntry*>(owner));
-            } else {
-                for (ColliderEntry* e : static_cast<BodyEntry*>(owner)->children) Test(e);
-            }
-            return true;
-        }
-    } cb;
-    cb.impl = this;
-    cb.origin = origin;
-    cb.dir = dir;
-    cb.inflate = inflate;
-    cb.maxT = maxT;
-    cb.best = maxT;
-    cb.layerMask = layerMask;
-    cb.triggers = triggers;
-    cb.all = all;
-    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxT), d = ToBt(dir);
-    for (int i = 0; i < 3; ++i) cb.m_rayDirectionInverse[i] = d[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / d[i];
-    for (int i = 0; i < 3; ++i) cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0;
-    cb.m_lambda_max = maxT;
-    broadphase.rayTest(from, to, cb, btVector3(-inflate, -inflate, -inflate), btVector3(inflate, inflate, inflate));
-
-    std::sort(cb.hits.begin(), cb.hits.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.hit.t != b.hit.t) return a.hit.t < b.hit.t;
-        return a.entry->id < b.entry->id;
-    });
-    for (const Candidate& c : cb.hits) {
-        RaycastHit hit;
-        hit.collider.Reset(c.entry->collider);
-        hit.rigidbody.Reset(c.entry->body ? c.entry->body->rb : nullptr);
-        hit.distance = c.hit.t;
-        hit.normal = c.hit.normal;
-        hit.point = origin + dir * c.hit.t - c.hit.normal * inflate;
-        out.push_back(hit);
-    }
-}
-
-std::vector<ColliderEntry*> PhysicsWorld::Impl::SphereOverlap(const glm::vec3& center, float radius, int layerMask,
-                                                               QueryTriggerInteraction triggers, bool firstOnly) {
-    Flush();
-    std::vector<ColliderEntry*> found;
-    if (!Finite(center) || !(radius >= 0) || !std::isfinite(radius)) return found;
-    struct Callback : btBroadphaseAabbCallback {
-        const Impl* impl = nullptr;
-        glm::vec3 center{0};
-        float radius = 0;
-        int layerMask = kAllLayers;
-        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore;
-        std::vector<ColliderEntry*>* found = nullptr;
-        void Test(ColliderEntry* e) {
-            if (!impl->QueryAccepts(*e, layerMask, triggers)) return;
-            if (PointDistance(center, impl->WorldShapeOf(*e)) <= radius) found->push_back(e);
-        }
-        bool process(const btBroadphaseProxy* proxy) override {
-            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            auto* owner = static_cast<Owner*>(object->getUserPointer());
-            if (!owner) return true;
-            if (owner->kind == OwnerKind::Collider) {
-                Test(static_cast<ColliderEntry*>(owner));
-            } else {
-                for (ColliderEntry* e : static_cast<BodyEntry*>(owner)->children) Test(e);
-            }
-            return true;
-        }
-    } cb;
-    cb.impl = this;
-    cb.center = center;
-    cb.radius = radius;
-    cb.layerMask = layerMask;
-    cb.triggers = triggers;
-    cb.found = &found;
-    const btVector3 r(radius, radius, radius);
-    broadphase.aabbTest(ToBt(center) - r, ToBt(center) + r, cb);
-    std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->id < b->id; });
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    if (firstOnly && found.size() > 1) found.erase(found.begin() + 1, found.end());
-    return found;
-}
+}  // namespace detail
 
 }  // namespace Engine

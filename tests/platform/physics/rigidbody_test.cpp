@@ -246,3 +246,74 @@ TEST(Rigidbody, KinematicBodyPushesADynamicOneOutOfItsWay) {
     // The pusher's face is at x = 2.5 after a second; the ball stays ahead of it.
     EXPECT_GE(ball.transform().Position().x - 0.5f, 2.5f - 0.02f);
 }
+
+TEST(Rigidbody, TwoBodiesCollidingSeeMirroredNormalsAndVelocities) {
+    std::vector<std::string> lines;
+    Scene scene;
+    GameObject& a = Ball(scene, "A", glm::vec3(-2, 0, 0), 0.5f);
+    Rigidbody& ra = AddBody(a, false, false);
+    ra.SetVelocity(glm::vec3(5, 0, 0));
+    GameObject& b = Ball(scene, "B", glm::vec3(2, 0, 0), 0.5f);
+    Rigidbody& rbB = AddBody(b, false, false);
+    rbB.SetVelocity(glm::vec3(-5, 0, 0));
+    Recorder& ha = Record(a, lines, "A");
+    Recorder& hb = Record(b, lines, "B");
+    Collision firstA, firstB;
+    for (int i = 0; i < 40 && (firstA.contacts.empty() || firstB.contacts.empty()); ++i) {
+        scene.Step(kStep);
+        if (ha.enters == 1 && firstA.contacts.empty()) firstA = ha.lastCollision;
+        if (hb.enters == 1 && firstB.contacts.empty()) firstB = hb.lastCollision;
+    }
+    ASSERT_FALSE(firstA.contacts.empty());
+    ASSERT_FALSE(firstB.contacts.empty());
+    EXPECT_EQ(firstA.gameObject(), &b);
+    EXPECT_EQ(firstA.rigidbody.Get(), &rbB);
+    EXPECT_NEAR(firstA.contacts[0].normal.x, -1.0f, 1e-3f);  // B pushes A back along -X
+    EXPECT_NEAR(firstB.contacts[0].normal.x, 1.0f, 1e-3f);
+    EXPECT_NEAR(firstA.relativeVelocity.x, -10.0f, 0.1f);    // B comes at A at 10 m/s
+    EXPECT_NEAR(firstB.relativeVelocity.x, 10.0f, 0.1f);
+    // The solver meets the contact in the next step: its impulses come with the first stay.
+    EXPECT_FLOAT_EQ(firstA.impulse.x, 0.0f);
+    scene.Step(kStep);
+    ASSERT_EQ(ha.stays, 1);
+    EXPECT_NEAR(ha.lastCollision.impulse.x, -hb.lastCollision.impulse.x, 1e-4f);
+    EXPECT_LT(ha.lastCollision.impulse.x, -1.0f);
+    EXPECT_LT(ra.Velocity().x, 0.1f) << "A no longer moves towards B";
+}
+
+namespace {
+
+// Drives its body at a horizontal velocity every step, leaving the vertical speed to gravity.
+class Runner : public Component {
+public:
+    glm::vec3 velocity{0};
+    bool byMovePosition = false;
+    void FixedUpdate() override {
+        auto* rb = GetComponent<Rigidbody>();
+        if (byMovePosition) {
+            rb->MovePosition(rb->Position() + velocity * scene().GetTime().DeltaTime());
+        } else {
+            rb->SetVelocity(glm::vec3(velocity.x, rb->Velocity().y, velocity.z));
+        }
+    }
+};
+
+}  // namespace
+
+TEST(Rigidbody, FastBodyRunsFreelyOverTheFloorItStandsOn) {
+    for (bool byMove : {false, true}) {
+        Scene scene;
+        Box(scene, "Floor", glm::vec3(0, -0.5f, 0), glm::vec3(200, 1, 200));
+        GameObject& runner = Capsule(scene, "Runner", glm::vec3(0, 0.9f, 0), 0.3f, 1.8f);
+        Rigidbody& rb = AddBody(runner, false);
+        rb.SetConstraints(RigidbodyConstraints::FreezeRotation);
+        for (int i = 0; i < 25; ++i) scene.Step(kStep);  // settle
+        auto& run = runner.AddComponent<Runner>();
+        run.velocity = glm::vec3(12, 0, 0);  // 24 cm per step: swept against walls every step
+        run.byMovePosition = byMove;
+        const float x0 = runner.transform().Position().x;
+        for (int i = 0; i < 50; ++i) scene.Step(kStep);
+        EXPECT_GT(runner.transform().Position().x - x0, 10.0f) << (byMove ? "MovePosition" : "velocity");
+        EXPECT_NEAR(runner.transform().Position().y, 0.9f, 0.05f) << (byMove ? "MovePosition" : "velocity");
+    }
+}

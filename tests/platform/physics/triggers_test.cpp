@@ -431,3 +431,23 @@ TEST(Triggers, SlowSidewaysExitIsReportedInTheStepTheShapesSeparate) {
         EXPECT_EQ(log.StepsOf("M:TriggerExit(Trigger)"), std::vector<std::int64_t>{c.exitStep}) << shape;
     }
 }
+
+TEST(Triggers, ContactsOfABodyWithSeveralCollidersNameTheColliderThatTouches) {
+    std::vector<std::string> lines;
+    Scene scene;
+    GameObject& trigger = Box(scene, "Trigger", glm::vec3(3, 0, 0), glm::vec3(2), true);
+    Record(trigger, lines, "T");
+    GameObject& body = scene.CreateGameObject("Body");
+    AddBody(body, true);
+    for (float x : {-2.0f, 2.0f}) {
+        GameObject& part = Ball(scene, x < 0 ? "Left" : "Right", glm::vec3(0), 0.5f);
+        part.transform().SetParent(&body.transform(), false);
+        part.transform().SetLocalPosition(glm::vec3(x, 0, 0));
+    }
+    scene.Step(kStep);
+    EXPECT_EQ(lines, (std::vector<std::string>{"T:TriggerEnter(Right)"}));
+    lines.clear();
+    body.GetComponent<Rigidbody>()->MovePosition(glm::vec3(5, 0, 0));  // Left now in, Right out
+    scene.Step(kStep);
+    EXPECT_EQ(lines, (std::vector<std::string>{"T:TriggerExit(Right)", "T:TriggerEnter(Left)"}));
+}

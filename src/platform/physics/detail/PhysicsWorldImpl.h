@@ -29,6 +29,9 @@ inline glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z(
 inline btQuaternion ToBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 inline glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
 
+// A Bullet shape for a collider's primitive (degenerate sizes are held to a small minimum).
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& shape);
+
 // What a Bullet collision object's user pointer points at.
 enum class OwnerKind : std::uint8_t { Collider, Body };
 struct Owner {
