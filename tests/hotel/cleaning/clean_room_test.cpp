@@ -160,6 +160,7 @@ TEST_F(RoomCleaning, AStaffMemberCleansWithTheStaffDoublesAndTheStaffTime) {
     r->cleaning->CleanRoom(*staff);
     EXPECT_FALSE(staff->ActiveSelf());
     EXPECT_TRUE(r->light->IsStaffStay());
+    EXPECT_FALSE(r->darkSpace->ActiveSelf());  // lit while the staff member cleans
     hotel.Step(60);
     r->cleaning->CleanRoom(*player);  // the player walking in meanwhile starts nothing
     EXPECT_TRUE(player->ActiveSelf());

@@ -134,6 +134,25 @@ TEST_F(RoomStay, ACoupleStaysTheScriptedTimeAtTheBedAndPaysBeforeWalkingBack) {
     EXPECT_EQ(r.pile->TotalValue(), 2 * 25);  // paid exactly once
 }
 
+TEST_F(RoomStay, StaysRunInScaledGameTimeAndStandStillWhileTheGameIsPaused) {
+    StayRoom& r = hotel.OpenRoom("Room", RoomType::Normal, {0, 0, 0});
+    StayGroup g = hotel.MakeGroup(GuestGroupType::Couple, {0, 0, -3.5f});
+    hotel.HandOver(g, r);
+    ASSERT_GT(hotel.StepUntil([&] { return CountWrites(r.bed, "MakeLove") > 0; }), 0);
+    const double inBed = FirstWrite(r.bed, "MakeLove");
+
+    hotel.scene.GetTime().SetTimeScale(0.0f);
+    hotel.Step(600);  // ten real seconds of pause: nothing moves on
+    EXPECT_EQ(CountWrites(r.bed, "AfterUsing"), 0);
+    EXPECT_EQ(r.pile->TotalValue(), 0);
+
+    hotel.scene.GetTime().SetTimeScale(2.0f);
+    const int frames = hotel.StepUntil([&] { return CountWrites(r.bed, "AfterUsing") > 0; });
+    // The couple's time in bed is game time: at double speed it takes half the frames.
+    EXPECT_NEAR(FirstWrite(r.bed, "AfterUsing") - inBed, hotel.configs->coupleUsingRoomTime, 2 * 2 * kFrame);
+    EXPECT_NEAR(frames, hotel.configs->coupleUsingRoomTime * 60 / 2, 2);
+}
+
 TEST_F(RoomStay, InAMirroredRoomTheAdultsTakeTheOtherSideOfTheBed) {
     for (const bool mirrored : {false, true}) {
         SCOPED_TRACE(mirrored ? "mirrored" : "plain");
