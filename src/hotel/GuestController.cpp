@@ -1,5 +1,6 @@
 #include "hotel/GuestController.h"
 
+#include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -7,7 +8,7 @@
 namespace Lodgecraft {
 
 void GuestController::TriggerRun() {
-    // The "Run" animation trigger is set here once the character animator is available.
+    if (Engine::Animator* a = animator()) a->SetTrigger("Run");
 }
 
 void GuestController::DefineStates() {
@@ -27,10 +28,10 @@ void GuestController::DefineStates() {
     });
 
     m_ActionInRoomBehaviour.SetOnEnable([this] {
-        if (Engine::NavMeshAgent* agent = NavMeshAgent()) agent->SetEnabled(false);
+        if (Engine::NavMeshAgent* agent = Agent()) agent->SetEnabled(false);
     });
     m_ActionInRoomBehaviour.SetOnDisable([this] {
-        if (Engine::NavMeshAgent* agent = NavMeshAgent()) agent->SetEnabled(true);
+        if (Engine::NavMeshAgent* agent = Agent()) agent->SetEnabled(true);
     });
 }
 

@@ -140,12 +140,12 @@ void GuestGroupController::DefineStates() {
 
     m_ActionInRoomBehaviour.SetOnEnable([this] {
         ShowGuestTriggerSlot(false);
-        if (Engine::NavMeshAgent* agent = NavMeshAgent()) agent->SetEnabled(false);
+        if (Engine::NavMeshAgent* agent = Agent()) agent->SetEnabled(false);
         if (ActionInRoomController* stay = actionInRoomController.Get()) stay->PlayAnimation(*this);
     });
     m_ActionInRoomBehaviour.SetOnDisable([this] {
         ShowGuestTriggerSlot(true);
-        if (Engine::NavMeshAgent* agent = NavMeshAgent()) agent->SetEnabled(true);
+        if (Engine::NavMeshAgent* agent = Agent()) agent->SetEnabled(true);
     });
 }
 

@@ -55,9 +55,9 @@ void TriggerSlotActivator::SetIsActive(bool value) {
 void TriggerSlotActivator::Update() {
     const Engine::Input* input = scene().GetSystem<Engine::Input>();
     if (!input) return;
-    if (input->GetPointerDown() && m_IsActive) {
-        SetIsActive(false);
-    } else if (input->GetPointerUp()) {
+    if (input->GetPointerDown() && m_IsActive) SetIsActive(false);
+    // Not "else": a tap inside one frame is a down and an up, and must not leave the driver off.
+    if (input->GetPointerUp()) {
         if (!m_IsActive) SetIsActive(true);
         // Lifting the finger serves the spot the player stands on anew.
         if (!currentTriggerSlot) {
@@ -128,8 +128,10 @@ bool CreditSlot(IdleArcade::UnlockableSlot& slot, int value) {
 
 int ShotSize(int remaining, float shootingMoneyTime, float shootingMoneyDelay) {
     if (shootingMoneyTime <= 0) return std::max(remaining, 1);
-    const double shot = std::ceil(static_cast<double>(remaining) / shootingMoneyTime * shootingMoneyDelay);
-    return static_cast<int>(std::clamp(shot, 1.0, static_cast<double>(std::max(remaining, 1))));
+    // Single precision on purpose: 1000 / 1 * 0.05 is exactly 50 there, 50.0000007 in double.
+    const float shot = std::ceil(static_cast<float>(remaining) / shootingMoneyTime * shootingMoneyDelay);
+    if (!(shot < static_cast<float>(remaining))) return std::max(remaining, 1);
+    return std::max(static_cast<int>(shot), 1);
 }
 }  // namespace
 
@@ -177,9 +179,10 @@ void TriggerSlotActivator::StartProgressCircle(float duration, GuestTriggerSlot&
 
 void TriggerSlotActivator::StopProgressCircle() {
     if (!m_CircleRoutine) return;
+    // Leaving always breaks the circle, whether or not the circle can be seen.
+    StopRoutine(m_CircleRoutine);
     CircleProgressUI* circle = circleProgressUI.Get();
     if (!circle || !circle->gameObject().ActiveInHierarchy()) return;
-    StopRoutine(m_CircleRoutine);
     if (auto* visibility = circle->canvasGroupVisibility.Get()) visibility->Hide();
 }
 

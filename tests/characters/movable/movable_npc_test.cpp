@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/characters/CharacterTestLevel.h"
+#include "characters/MovableNPC.h"
+#include "platform/anim/Animator.h"
+#include "platform/nav/NavMeshAgent.h"
+
+using namespace Lodgecraft;
+using LcTest::CharacterTestLevel;
+namespace SM = Quillon;
+
+namespace {
+
+// A character with two states whose callbacks write into a log, and public access to the moves.
+class Walker final : public MovableNPC {
+public:
+    SM::StateMachine::ActionBehaviour idleBehaviour;
+    SM::StateMachine::ActionBehaviour walkBehaviour;
+    SM::StateMachine::State idleState{idleBehaviour};
+    SM::StateMachine::State walkState{walkBehaviour};
+    std::vector<std::string> log;
+
+    void Walk() { MoveToTarget(); }
+    void Follow() { FollowTarget(); }
+    float ReachThreshold() const { return reachThreshold; }
+
+protected:
+    void DefineStates() override {
+        idleBehaviour.SetOnEnable([this] { log.push_back("idle enable"); });
+        idleBehaviour.SetOnDisable([this] { log.push_back("idle disable"); });
+        walkBehaviour.SetOnEnable([this] {
+            log.push_back("walk enable");
+            MoveToTarget();
+        });
+        walkBehaviour.SetOnUpdate([this] { log.push_back("walk update"); });
+    }
+};
+
+Walker& MakeWalker(Engine::Scene& scene, const std::string& name, glm::vec3 at, Engine::Transform* parent = nullptr) {
+    auto build = scene.Build();
+    auto& go = scene.CreateGameObject(name, parent);
+    go.transform().SetPosition(at);
+    go.AddComponent<Engine::NavMeshAgent>();
+    go.AddComponent<Engine::Animator>();
+    auto& walker = go.AddComponent<Walker>();
+    auto& marker = scene.CreateGameObject("Marker", &go.transform());
+    walker.target = &marker;
+    return walker;
+}
+
+float Blend(const Walker& w) { return w.animator()->GetFloat("MovingBlendKey"); }
+
+}  // namespace
+
+TEST(MovableNPC, ANewCharacterPutsItsTargetBesideItUnderTheSameParentWithItsName) {
+    CharacterTestLevel level;
+    auto& group = level.scene.CreateGameObject("Guests");
+    Walker& w = MakeWalker(level.scene, "Guest 7", {0, 0, -5}, &group.transform());
+    ASSERT_NE(w.Target(), nullptr);
+    EXPECT_EQ(w.Target()->Name(), "Guest 7-Target");
+    EXPECT_EQ(w.Target()->transform().Parent(), &group.transform());
+    EXPECT_EQ(w.Agent(), w.GetComponent<Engine::NavMeshAgent>());
+    EXPECT_NE(w.animator(), nullptr);
+    EXPECT_FLOAT_EQ(w.ReachThreshold(), 0.4f);
+    EXPECT_LT(glm::length(w.GetPosition() - glm::vec3(0, 0, -5)), 1e-3f);
+}
+
+TEST(MovableNPC, DestroyingTheCharacterDestroysItsTarget) {
+    CharacterTestLevel level;
+    Walker& w = MakeWalker(level.scene, "Guest", {0, 0, -5});
+    Engine::Ref<Engine::GameObject> marker(w.Target());
+    level.scene.Destroy(&w.gameObject());
+    level.Step();
+    EXPECT_FALSE(marker);
+}
+
+TEST(MovableNPC, AMoveToATargetBehindTheWallWalksAroundItAndNotifiesOnce) {
+    CharacterTestLevel level;
+    Walker& w = MakeWalker(level.scene, "Guest", {0, 0, -5});
+    int reached = 0;
+    w.OnReachedTarget.Subscribe([&] { ++reached; });
+    w.Target()->transform().SetPosition({0, 0, 5});
+    level.Step();
+    w.Walk();
+    EXPECT_FALSE(w.reachTargetPosition);
+
+    bool crossed = false;
+    float topBlend = 0;
+    const int frames = level.StepUntil([&] { return w.reachTargetPosition; }, 60 * 20, [&] {
+        if (CharacterTestLevel::InsideWall(w.transform().Position(), 0.1f)) crossed = true;
+        topBlend = std::max(topBlend, Blend(w));
+    });
+    ASSERT_GT(frames, 0) << "never arrived; at " << w.transform().Position().x << ", " << w.transform().Position().z;
+    EXPECT_FALSE(crossed);
+    EXPECT_GT(frames, 60 * 4);  // round the wall's end at 3.5 m/s, not straight through
+    EXPECT_EQ(reached, 1);
+    EXPECT_LT(CharacterTestLevel::Horizontal(w.transform().Position(), {0, 0, 5}), 0.4f);
+    EXPECT_NEAR(topBlend, 3.5f * 0.2f, 0.05f);  // the agent's velocity × runBlendKeyMultiplier
+    EXPECT_EQ(Blend(w), 0.0f);
+
+    const glm::vec3 stopped = w.transform().Position();
+    level.Step(60);
+    EXPECT_EQ(reached, 1);
+    EXPECT_LT(glm::length(w.transform().Position() - stopped), 0.05f);
+    EXPECT_FALSE(w.IsMoving());
+}
+
+TEST(MovableNPC, AMoveThatStartsWithinReachEndsInsideTheCallWhateverTheHeight) {
+    CharacterTestLevel level;
+    Walker& w = MakeWalker(level.scene, "Guest", {0, 0, -5});
+    level.Step();
+    w.Target()->transform().SetPosition({0.3f, 2.5f, -5});  // 0.3 away on the floor, far above
+    bool handlerRan = false;
+    w.OnReachedTarget.Subscribe([&] {
+        handlerRan = true;
+        EXPECT_FALSE(w.reachTargetPosition);  // set after the handlers
+    });
+    w.Walk();
+    EXPECT_TRUE(handlerRan);
+    EXPECT_TRUE(w.reachTargetPosition);
+    EXPECT_FALSE(w.IsMoving());
+}
+
+TEST(MovableNPC, AReachHandlerThatWalksOnKeepsTheNewMoveRunning) {
+    CharacterTestLevel level;
+    Walker& w = MakeWalker(level.scene, "Guest", {0, 0, -5});
+    level.Step();
+    w.Target()->transform().SetPosition({0.2f, 0, -5});
+    int arrivals = 0;
+    Engine::Event<>::Token token = 0;
+    token = w.OnReachedTarget.Subscribe([&] {
+        ++arrivals;
+        w.OnReachedTarget.Unsubscribe(token);
+        w.Target()->transform().SetPosition({4, 0, -5});
+        w.Walk();
+    });
+    w.Walk();
+    EXPECT_EQ(arrivals, 1);
+    EXPECT_FALSE(w.reachTargetPosition);  // the second move runs
+    EXPECT_TRUE(w.IsMoving());
+    EXPECT_EQ(level.scene.Routines().CountFor(&w), 1);
+    ASSERT_GT(level.StepUntil([&] { return w.reachTargetPosition; }, 60 * 5), 0);
+    EXPECT_LT(CharacterTestLevel::Horizontal(w.transform().Position(), {4, 0, -5}), 0.4f);
+    EXPECT_EQ(arrivals, 1);
+}
+
+TEST(MovableNPC, AFollowerTrailsAMovingTargetAndKeepsItsReachFlag) {
+    CharacterTestLevel level;
+    Walker& w = MakeWalker(level.scene, "Guest", {-6, 0, -5});
+    Engine::Transform& t = w.Target()->transform();
+    t.SetPosition({-6, 0, -5});
+    level.Step();
+    w.reachTargetPosition = true;
+    w.Follow();
+    EXPECT_FALSE(w.Agent()->UpdatePosition());
+
+    // The target walks east at 2 m/s for 5 s, then stands.
+    float farthest = 0;
+    for (int frame = 1; frame <= 60 * 5; ++frame) {
+        t.SetPosition({-6 + 2.0f * frame / 60.0f, 0, -5});
+        level.Step();
+        if (frame > 60) farthest = std::max(farthest, CharacterTestLevel::Horizontal(w.transform().Position(), t.Position()));
+    }
+    EXPECT_GT(w.transform().Position().x, 0.0f);  // it came along
+    EXPECT_LT(farthest, 1.5f);                     // and stayed close behind
+    EXPECT_GT(Blend(w), 0.1f);
+    level.Step(120);
+    EXPECT_LT(CharacterTestLevel::Horizontal(w.transform().Position(), t.Position()), 0.3f);
+    EXPECT_EQ(Blend(w), 0.0f);
+    EXPECT_TRUE(w.reachTargetPosition);  // a follow leaves it alone
+    EXPECT_TRUE(w.IsMoving());           // and never ends by itself
+}
+
+TEST(MovableNPC, AFollowOfATargetThatNeverMovesKeepsThePreviousDestination) {
+    CharacterTestLevel level;
+    Walker& w = MakeWalker(level.scene, "Guest", {-6, 0, -5});
+    w.Target()->transform().SetPosition({4, 0, -5});
+    level.Step();
+    w.Follow();
+    level.Step(60);
+    EXPECT_LT(CharacterTestLevel::Horizontal(w.transform().Position(), {-6, 0, -5}), 0.01f);
+}
+
+TEST(MovableNPC, MoveToTargetWhileFollowingReplacesTheFollow) {
+    CharacterTestLevel level;
+    Walker& w = MakeWalker(level.scene, "Guest", {-6, 0, -5});
+    w.Target()->transform().SetPosition({-6, 0, -5});
+    level.Step();
+    w.Follow();
+    level.Step(3);
+    w.Target()->transform().SetPosition({-2, 0, -5});
+    w.Walk();
+    EXPECT_TRUE(w.Agent()->UpdatePosition());
+    EXPECT_EQ(level.scene.Routines().CountFor(&w), 1);
+    w.Target()->transform().SetPosition({-2, 0, -8});  // moved after the move began: not followed
+    ASSERT_GT(level.StepUntil([&] { return w.Agent()->Velocity() == glm::vec3(0) && level.scene.GetTime().GameTime() > 1; }, 60 * 5), 0);
+    EXPECT_LT(CharacterTestLevel::Horizontal(w.transform().Position(), {-2, 0, -5}), 0.1f);
+    EXPECT_FALSE(w.reachTargetPosition);  // 3 m short of where the target is now
+}
+
+TEST(MovableNPC, TheBlendParameterIsTheMovementLengthAboveATenth) {
+    CharacterTestLevel level;
+    Walker& w = MakeWalker(level.scene, "Guest", {0, 0, -5});
+    const struct {
+        glm::vec3 move;
+        float blend;
+    } cases[] = {{{0, 0, 0}, 0}, {{0.06f, 0, 0.08f}, 0}, {{0.1f, 0, 0}, 0}, {{0, 0.11f, 0}, 0.11f}, {{0.3f, 0, 0.4f}, 0.5f}, {{2, 0, 0}, 2}};
+    for (const auto& c : cases) {
+        w.SetMoveDirection(c.move);
+        EXPECT_NEAR(Blend(w), c.blend, 1e-6f) << c.move.x << ", " << c.move.y << ", " << c.move.z;
+    }
+    w.SetAnimator(nullptr);
+    w.SetMoveDirection({1, 0, 0});  // no controller: nothing to set, no failure
+}
+
+TEST(MovableNPC, StartingTheCurrentStateAgainRestartsIt) {
+    CharacterTestLevel level;
+    Walker& w = MakeWalker(level.scene, "Guest", {0, 0, -5});
+    EXPECT_FALSE(w.IsSameState(w.idleState));
+    level.Step();  // no state yet: the late step does nothing
+    w.StartState(w.idleState);
+    EXPECT_TRUE(w.IsSameState(w.idleState));
+    w.log.clear();
+    w.StartState(w.idleState);
+    EXPECT_EQ(w.log, (std::vector<std::string>{"idle disable", "idle enable"}));
+    EXPECT_TRUE(w.IsSameState(w.idleState));
+    EXPECT_FALSE(w.IsSameState(w.walkState));
+
+    w.Target()->transform().SetPosition({3, 0, -5});
+    w.StartState(w.walkState);
+    w.log.clear();
+    level.Step(3);
+    EXPECT_EQ(w.log, (std::vector<std::string>{"walk update", "walk update", "walk update"}));
+    EXPECT_TRUE(w.IsMoving());
+}
