@@ -39,6 +39,8 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSystem.h"
 #include "platform/nav/NavWalkableBox.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/CanvasGroup.h"
@@ -203,12 +205,14 @@ struct StayHotel {
         litterHide->curve = Engine::AnimationCurve::Linear(0, 1, 1, 0);
         litterHide->duration = 0.2f;
 
+        scene.AddSystem<Engine::PhysicsWorld>();
         nav = &scene.AddSystem<Engine::NavMeshSystem>();
         {
             auto build = scene.Build();
             auto& floor = scene.CreateGameObject("Floor");
             floor.transform().SetPosition({0, -0.25f, 0});
             floor.AddComponent<Engine::NavWalkableBox>().size = {40, 0.5f, 40};
+            floor.AddComponent<Engine::BoxCollider>().SetSize({40, 0.5f, 40});
         }
         nav->Bake(scene);
         {
