@@ -307,6 +307,21 @@ TEST_F(RoomCleaning, AStaffMemberGoneWhileHiddenDoesNotStopTheCleaning) {
     EXPECT_FALSE(r->mainCloneStaff->gameObject().ActiveSelf());
 }
 
+TEST_F(RoomCleaning, TheMainDoubleHasArrivedWithinLessThanAFifthOfAUnitOfTheCentre) {
+    for (const float offset : {0.19f, 0.2f}) {
+        SCOPED_TRACE(offset);
+        StayHotel local;
+        StayRoom& room = local.OpenRoom("Room", RoomType::Normal, {0, 0, 0});
+        auto& cleaner = local.scene.CreateGameObject("Staff");
+        cleaner.transform().SetPosition(room.center->transform().Position() + glm::vec3(offset, 0, 0));
+        room.cleaning->PlayMessyAnimation(GuestGroupType::Couple);
+        room.cleaning->CleanRoom(cleaner);
+        // Arrived at once, the double starts spraying inside the call; otherwise it walks first.
+        EXPECT_EQ(CountWrites(room.mainCloneStaff->animator(), "Spray"), offset < 0.2f ? 1 : 0);
+        EXPECT_GT(local.StepUntil([&] { return CountWrites(room.mainCloneStaff->animator(), "Spray") > 0; }, 60), -1);
+    }
+}
+
 TEST_F(RoomCleaning, ADoubleThatCannotWalkStepsToTheCentreInsteadOfWaitingForEver) {
     MakeMessy();
     hotel.scene.DestroyImmediate(r->mainCloneStaff->GetComponent<Engine::NavMeshAgent>());
