@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -16,6 +15,9 @@
 #include "platform/render/Window.h"
 
 namespace {
+
+// Stands for the game's own components, which the renderer's scan passes over.
+class Logic : public Engine::Component {};
 
 // A level-sized crowd of shapes: the kinds the hotel is built from, in a 25 x 25 m area, plus a
 // few hundred plain components that the renderer's scan must skip.
@@ -38,7 +40,7 @@ void FillScene(Engine::Scene& scene, int shapes) {
         s.cornerRadius = 0.05f;
         if (i % 40 == 0) go.AddComponent<Engine::BlobShadow>();
     }
-    for (int i = 0; i < 500; ++i) scene.CreateGameObject("Logic").AddComponent<Engine::Transform>();
+    for (int i = 0; i < 500; ++i) scene.CreateGameObject("Logic").AddComponent<Logic>();
 }
 
 // The CPU side of a frame: scan, cull, sort and batch 2000 shapes, with shadow casters.
@@ -99,7 +101,9 @@ void BM_RendererFrame(benchmark::State& state) {
     options.hidden = true;
     std::string error;
     auto window = Engine::Window::Create(options, &error);
-    auto renderer = window ? Engine::Renderer::Create(*window, Engine::RendererOptions{std::getenv("MSAA") ? std::atoi(std::getenv("MSAA")) : 4, !std::getenv("NOSHADOW")}, &error) : nullptr;
+    // Second argument 1: shadows and 4x multisampling, as the game draws; 0: neither.
+    const bool full = state.range(1) != 0;
+    auto renderer = window ? Engine::Renderer::Create(*window, Engine::RendererOptions{full ? 4 : 0, full}, &error) : nullptr;
     if (!renderer) {
         state.SkipWithError(error.c_str());
         return;
@@ -120,6 +124,6 @@ void BM_RendererFrame(benchmark::State& state) {
     }
     renderer.reset();
 }
-BENCHMARK(BM_RendererFrame)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_RendererFrame)->Args({2000, 1})->Args({2000, 0})->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInputSource.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/ColorUtils.h"
 #include "platform/render/Light.h"
@@ -18,6 +20,10 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/ShapeRenderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace Lodgecraft::App {
 
@@ -262,30 +268,67 @@ DemoScene BuildDemoScene(Engine::Scene& scene) {
     return demo;
 }
 
-void DrawOverlay(Engine::Painter2D& p, const Engine::Camera& camera, const DemoScene& demo) {
-    const float w = static_cast<float>(p.Width()), h = static_cast<float>(p.Height());
-    using Engine::TextStyle;
-    // Money counter at the top.
-    const Engine::ScreenRect pill{w * 0.5f - 100, h - 86, 200, 56};
-    p.DrawRect(Engine::ScreenRect{pill.x, pill.y - 4, pill.width, pill.height}, glm::vec4(0, 0, 0, 0.12f), 28);
-    p.DrawRect(pill, glm::vec4(1, 1, 1, 0.95f), 28);
-    p.DrawCircle({pill.x + 30, pill.y + 28}, 20, ColorFromHex(0xF2A922));
-    p.DrawCircle({pill.x + 30, pill.y + 30}, 18, ColorFromHex(0xFFCB3D));
-    TextStyle coin;
-    coin.size = 24;
-    coin.weight = Engine::FontWeight::Bold;
-    coin.color = ColorFromHex(0xE08E0B);
-    coin.align = Engine::TextAlign::Center;
-    coin.verticalAlign = Engine::TextVerticalAlign::Middle;
-    p.DrawText("$", glm::vec2(pill.x + 30, pill.y + 30), coin);
-    TextStyle money;
-    money.size = 32;
-    money.weight = Engine::FontWeight::Bold;
-    money.color = ColorFromHex(0x3B3656);
-    money.verticalAlign = Engine::TextVerticalAlign::Middle;
-    money.align = Engine::TextAlign::Center;
-    p.DrawText("1,250", Engine::ScreenRect{pill.x + 50, pill.y, pill.width - 60, pill.height}, money);
+// An element of a canvas: anchored and pivoted at `anchor` of its parent, placed at `position`.
+Engine::RectTransform& Element(Engine::Scene& scene, const char* name, Engine::Component& parent, glm::vec2 anchor, glm::vec2 position,
+                               glm::vec2 size) {
+    GameObject& go = scene.CreateGameObject(name, &parent.transform());
+    auto& rect = go.AddComponent<Engine::RectTransform>();
+    rect.SetAnchors(anchor, anchor);
+    rect.SetPivot(anchor);
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
+    return rect;
+}
 
+Engine::Image& ImageElement(Engine::Scene& scene, const char* name, Engine::Component& parent, glm::vec2 anchor, glm::vec2 position,
+                            glm::vec2 size, const char* sprite, glm::vec4 color) {
+    auto& image = Element(scene, name, parent, anchor, position, size).gameObject().AddComponent<Engine::Image>();
+    image.SetSprite(sprite);
+    image.SetColor(color);
+    return image;
+}
+
+// The interface: the money counter and a hint on a screen canvas, the player's progress circle on
+// a world canvas that faces the camera.
+void BuildCanvases(Engine::Scene& scene, const DemoScene& demo) {
+    auto build = scene.Build();
+    GameObject& hudObject = scene.CreateGameObject("HUD");
+    hudObject.AddComponent<Engine::RectTransform>();
+    auto& hud = hudObject.AddComponent<Engine::Canvas>();
+    hud.SetReferenceResolution({1080, 1920});
+    const glm::vec2 top(0.5f, 1.0f);
+    ImageElement(scene, "CounterShadow", hud, top, {0, -58}, {400, 112}, "pill", glm::vec4(0.1f, 0.1f, 0.2f, 0.14f));
+    auto& counter = ImageElement(scene, "Counter", hud, top, {0, -50}, {400, 112}, "pill", glm::vec4(1, 1, 1, 0.96f));
+    ImageElement(scene, "Coin", counter, {0, 0.5f}, {18, 0}, {80, 80}, "coin", glm::vec4(1));
+    auto& money = Element(scene, "Money", counter, {1, 0.5f}, {-24, 0}, {280, 100}).gameObject().AddComponent<Engine::Text>();
+    money.SetText("1,250");
+    money.SetFontSize(64);
+    money.SetBold(true);
+    money.SetColor(ColorFromHex(0x3B3656));
+    const glm::vec2 bottom(0.5f, 0.0f);
+    auto& hint = ImageElement(scene, "Hint", hud, bottom, {0, 140}, {640, 96}, "pill", glm::vec4(0.16f, 0.14f, 0.3f, 0.72f));
+    auto& hintText = Element(scene, "HintText", hint, {0.5f, 0.5f}, {0, 0}, {600, 96}).gameObject().AddComponent<Engine::Text>();
+    hintText.SetText("Pay at the spot to open a room");
+    hintText.SetFontSize(36);
+    hintText.SetBold(true);
+    hintText.SetColor(glm::vec4(1));
+
+    GameObject& above = scene.CreateGameObject("ProgressCanvas");
+    above.transform().SetPosition(demo.playerHead);
+    above.transform().SetRotation(demo.camera->transform().Rotation());
+    above.transform().SetLocalScale(glm::vec3(0.011f));
+    above.AddComponent<Engine::RectTransform>().SetSizeDelta({100, 100});
+    auto& progressCanvas = above.AddComponent<Engine::Canvas>();
+    progressCanvas.SetRenderMode(Engine::CanvasRenderMode::WorldSpace);
+    const glm::vec2 middle(0.5f, 0.5f);
+    ImageElement(scene, "Back", progressCanvas, middle, {0, 0}, {100, 100}, "circle", glm::vec4(0.16f, 0.14f, 0.3f, 0.45f));
+    auto& ring = ImageElement(scene, "Progress", progressCanvas, middle, {0, 0}, {92, 92}, "ring:14", ColorFromHex(0x7CE08A));
+    ring.SetType(Engine::ImageType::Filled);
+    ring.SetFillAmount(0.65f);
+}
+
+void DrawOverlay(Engine::Painter2D& p, const Engine::Camera& camera, const DemoScene& demo) {
+    using Engine::TextStyle;
     // Price of the spot, on the floor.
     const glm::vec3 spot = camera.WorldToScreenPoint(demo.spot);
     TextStyle price;
@@ -296,14 +339,6 @@ void DrawOverlay(Engine::Painter2D& p, const Engine::Camera& camera, const DemoS
     price.outlineWidth = 3;
     price.outlineColor = ColorFromHex(0x3B3656);
     p.DrawText("$250", glm::vec2(spot.x, spot.y), price);
-
-    // The player's progress circle over the head.
-    const glm::vec3 head = camera.WorldToScreenPoint(demo.playerHead);
-    p.DrawCircle({head.x, head.y}, 24, glm::vec4(0.16f, 0.14f, 0.3f, 0.45f));
-    Engine::RadialFill progress;
-    progress.amount = 0.65f;
-    progress.origin = Engine::FillOrigin::Top;
-    p.DrawRing({head.x, head.y}, 22, 7, ColorFromHex(0x7CE08A), progress);
 
     // A room label.
     TextStyle label;
@@ -341,7 +376,11 @@ WindowDemoResult RunWindowDemo(const WindowDemoOptions& options) {
     result.description = renderer->Description();
     {
         Engine::Scene scene(7);
+        auto source = std::make_unique<Engine::ScriptedInputSource>();
+        source->SetScreenSize(glm::vec2(window->DrawableSize()));
+        scene.AddSystem<Engine::Input>(std::move(source));
         DemoScene demo = BuildDemoScene(scene);
+        BuildCanvases(scene, demo);
         auto& system = scene.AddSystem<Engine::RenderSystem>(*renderer, *window);
         system.DrawOverlay.Subscribe([&demo](Engine::Painter2D& painter) { DrawOverlay(painter, *demo.camera, demo); });
         const int frames = std::max(options.frames, 1);

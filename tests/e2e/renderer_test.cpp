@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -202,4 +203,54 @@ TEST_F(RendererTest, AScreenshotThatCannotBeWrittenSaysWhy) {
     Frame(nullptr);
     EXPECT_FALSE(R().Screenshot("/nonexistent/folder/shot.png"));
     EXPECT_TRUE(log.Contains("/nonexistent/folder/shot.png"));
+}
+
+// The renderer keeps to what OpenGL ES 3.0 has: the same frame in an ES context gives the same pixels.
+TEST(RendererGles, DrawsTheSameInAnOpenGlEsContext) {
+    WindowOptions options;
+    options.hidden = true;
+    options.width = 200;
+    options.height = 300;
+    options.preferGles = true;
+    std::string error;
+    auto window = Window::Create(options, &error);
+    ASSERT_TRUE(window) << error;
+    if (!window->IsGles()) GTEST_SKIP() << "this driver has no OpenGL ES context";
+    auto renderer = Renderer::Create(*window, {}, &error);
+    ASSERT_TRUE(renderer) << error;
+    {
+        LogCapture log;
+        Scene scene;
+        GameObject& cam = scene.CreateGameObject("Main Camera");
+        cam.transform().SetPosition({0, 20, -14});
+        cam.transform().LookAt(glm::vec3(0));
+        auto& camera = cam.AddComponent<Camera>();
+        camera.backgroundColor = glm::vec4(0.2f, 0.4f, 0.6f, 1);
+        scene.CreateGameObject("Sun").AddComponent<Light>().transform().SetForward({0.3f, -1, 0.4f});
+        auto& box = scene.CreateGameObject("Box").AddComponent<ShapeRenderer>();
+        box.shape = ShapeType::RoundedBox;
+        box.size = glm::vec3(4);
+        box.color = glm::vec4(0.8f, 0.3f, 0.1f, 1);
+        box.unlit = true;
+        auto& lit = scene.CreateGameObject("Lit").AddComponent<ShapeRenderer>();
+        lit.shape = ShapeType::Capsule;
+        lit.transform().SetPosition({4, 0, 0});
+        renderer->BeginFrame(200, 300);
+        renderer->DrawScene(scene);
+        renderer->Painter().DrawRect(ScreenRect{10, 10, 40, 20}, glm::vec4(1, 0, 0, 1), 4);
+        renderer->Painter().DrawText("ok", glm::vec2(100, 280), TextStyle{});
+        renderer->EndFrame();
+        Bitmap image;
+        renderer->ReadPixels(image);
+        EXPECT_EQ(log.Count(LogLevel::Error), 0) << (log.Lines().empty() ? "" : log.Lines()[0].message);
+        auto near = [&](glm::vec2 p, glm::ivec3 expected) {
+            const glm::ivec3 got(glm::vec3(image.PixelFromBottom(static_cast<int>(p.x), static_cast<int>(p.y))) * 255.0f + 0.5f);
+            const glm::ivec3 d = glm::abs(got - expected);
+            EXPECT_LE(std::max({d.x, d.y, d.z}), 2) << got.x << " " << got.y << " " << got.z;
+        };
+        near(glm::vec2(camera.WorldToScreenPoint(glm::vec3(0, 2, 0))), {204, 77, 26});
+        near({30, 20}, {255, 0, 0});
+        near({2, 150}, {51, 102, 153});
+    }
+    renderer.reset();
 }

@@ -66,7 +66,8 @@ public:
     virtual void OnCollisionStay(const Collision&) {}
     virtual void OnCollisionExit(const Collision&) {}
 
-    // Whether the scene calls FixedUpdate/Update/LateUpdate at all; Transform and pure data opt out.
+    // Whether the scene calls FixedUpdate/Update/LateUpdate at all (read once, when attached);
+    // Start still runs. Transform and pure data opt out.
     virtual bool WantsFrameCalls() const { return true; }
 
 private:
@@ -81,6 +82,7 @@ private:
     bool m_StartQueued = false;
     bool m_EnableCalled = false;  // OnEnable ran and OnDisable has not
     bool m_Destroying = false;
+    bool m_FrameCalls = true;  // WantsFrameCalls(), read once when attached
 };
 
 }  // namespace Engine

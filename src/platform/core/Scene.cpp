@@ -72,6 +72,7 @@ GameObject& Scene::Instantiate(const Prefab& prefab, const glm::vec3& position, 
 }
 
 void Scene::Register(Component& component) {
+    component.m_FrameCalls = component.WantsFrameCalls();
     component.m_RegistryIndex = m_Registry.size();
     m_Registry.push_back(&component);
 }
@@ -98,7 +99,7 @@ void Scene::Deactivate(Component& c) {
 }
 
 void Scene::QueueStart(Component& c) {
-    if (c.m_Started || c.m_StartQueued || !c.WantsFrameCalls()) return;
+    if (c.m_Started || c.m_StartQueued) return;  // Start runs whether or not frame calls are wanted
     c.m_StartQueued = true;
     m_StartQueue.emplace_back(&c);
 }
@@ -140,7 +141,7 @@ void Scene::Step(double realSeconds) {
         const std::size_t count = m_Registry.size();
         for (std::size_t i = 0; i < count; ++i) {
             Component* c = m_Registry[i];
-            if (c && c->m_Started && c->IsActiveAndEnabled() && !c->m_Destroying) Call(*c, [](Component& x) { x.FixedUpdate(); }, "FixedUpdate");
+            if (c && c->m_FrameCalls && c->m_Started && c->IsActiveAndEnabled() && !c->m_Destroying) Call(*c, [](Component& x) { x.FixedUpdate(); }, "FixedUpdate");
         }
         m_Routines.RunPhysicsStep();
         RunSystems(&SceneSystem::OnPhysicsStep, "OnPhysicsStep");
@@ -152,7 +153,7 @@ void Scene::Step(double realSeconds) {
         const std::size_t count = m_Registry.size();
         for (std::size_t i = 0; i < count; ++i) {
             Component* c = m_Registry[i];
-            if (c && c->m_Started && c->IsActiveAndEnabled() && !c->m_Destroying) Call(*c, [](Component& x) { x.Update(); }, "Update");
+            if (c && c->m_FrameCalls && c->m_Started && c->IsActiveAndEnabled() && !c->m_Destroying) Call(*c, [](Component& x) { x.Update(); }, "Update");
         }
     }
     RunSystems(&SceneSystem::OnAfterUpdate, "OnAfterUpdate");
@@ -161,7 +162,7 @@ void Scene::Step(double realSeconds) {
         const std::size_t count = m_Registry.size();
         for (std::size_t i = 0; i < count; ++i) {
             Component* c = m_Registry[i];
-            if (c && c->m_Started && c->IsActiveAndEnabled() && !c->m_Destroying) Call(*c, [](Component& x) { x.LateUpdate(); }, "LateUpdate");
+            if (c && c->m_FrameCalls && c->m_Started && c->IsActiveAndEnabled() && !c->m_Destroying) Call(*c, [](Component& x) { x.LateUpdate(); }, "LateUpdate");
         }
     }
     RunSystems(&SceneSystem::OnAfterLateUpdate, "OnAfterLateUpdate");

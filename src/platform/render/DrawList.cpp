@@ -181,7 +181,7 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
             item.instance.bend = BendFor(material);
             item.blend = BlendFor(material, item.instance.color.a);
             item.center = glm::vec3(item.instance.model[3]);
-            item.radius = glm::length(s->LocalBounds().Extents()) * MaxScale(world) + std::abs(item.instance.bend.w);
+            item.radius = glm::length(s->LocalBounds().extents) * MaxScale(world) + std::abs(item.instance.bend.w);
             item.detail = DetailFor(item.shape, params, MaxScale(world), item.center);
             item.castShadows = s->castShadows && item.blend == BlendMode::Opaque && !s->unlit;
             if (item.instance.color.a <= 0 || s->fillAmount <= 0) continue;
@@ -202,8 +202,8 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
             item.instance.bend = BendFor(material);
             item.blend = BlendFor(material, item.instance.color.a);
             const Bounds& b = mesh->GetBounds();
-            item.center = glm::vec3(world * glm::vec4(b.Center(), 1));
-            item.radius = glm::length(b.Extents()) * MaxScale(world) + std::abs(item.instance.bend.w);
+            item.center = glm::vec3(world * glm::vec4(b.center, 1));
+            item.radius = glm::length(b.extents) * MaxScale(world) + std::abs(item.instance.bend.w);
             item.castShadows = m->castShadows && item.blend == BlendMode::Opaque;
             if (item.instance.color.a <= 0) continue;
             meshes.push_back(std::move(mesh));
@@ -213,8 +213,8 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
         } else if (auto* ps = dynamic_cast<ParticleSystem*>(rc)) {
             if (ps->ParticleCount() == 0) continue;
             const Bounds b = ps->WorldBounds();
-            if (!SphereVisible(m_Planes, b.Center(), glm::length(b.Extents()))) continue;
-            m_Systems.emplace_back(glm::dot(b.Center() - view.position, view.forward), ps);
+            if (!SphereVisible(m_Planes, b.center, glm::length(b.extents))) continue;
+            m_Systems.emplace_back(glm::dot(b.center - view.position, view.forward), ps);
         }
     }
 
@@ -321,7 +321,7 @@ void DrawList::AddLine(const LineRenderer& line) {
     if (line.loop && pts.size() > 2 && glm::distance(pts.front(), pts.back()) <= 1e-5f) pts.pop_back();
     if (pts.size() < 2) return;
     const Bounds b = line.WorldBounds();
-    if (!SphereVisible(m_Planes, b.Center(), glm::length(b.Extents()))) return;
+    if (!SphereVisible(m_Planes, b.center, glm::length(b.extents))) return;
     ++lineRenderers;
 
     const bool loop = line.loop && pts.size() > 2;

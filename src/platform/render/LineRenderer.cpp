@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Transform.h"
+#include "platform/render/BoundsUtils.h"
 
 namespace Engine {
 
@@ -28,13 +29,9 @@ std::vector<glm::vec3> LineRenderer::WorldPositions() const {
 }
 
 Bounds LineRenderer::WorldBounds() const {
-    Bounds b;
-    for (const glm::vec3& p : WorldPositions()) b.Encapsulate(p);
-    if (!b.Empty()) {
-        const float pad = std::max(startWidth, endWidth) * 0.5f;
-        b.min -= glm::vec3(pad);
-        b.max += glm::vec3(pad);
-    }
+    if (m_Positions.empty()) return Bounds{};
+    Bounds b = BoundsOfPoints(WorldPositions());
+    b.extents += glm::vec3(std::max({startWidth, endWidth, 0.0f}) * 0.5f);
     return b;
 }
 

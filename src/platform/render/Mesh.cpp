@@ -4,6 +4,7 @@
 #include <glm/matrix.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/render/BoundsUtils.h"
 
 namespace Engine {
 
@@ -100,8 +101,7 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::RecalculateBounds() {
-    m_Bounds = Bounds{};
-    for (const glm::vec3& v : m_Vertices) m_Bounds.Encapsulate(v);
+    m_Bounds = BoundsOfPoints(m_Vertices);
 }
 
 Mesh Mesh::Merge(const std::vector<MeshInstance>& parts) {

@@ -9,7 +9,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "platform/render/Bounds.h"
+#include "platform/physics/Bounds.h"
 
 namespace Engine {
 
@@ -52,6 +52,7 @@ public:
 
     // Smooth normals: the area-weighted sum of the faces around each vertex.
     void RecalculateNormals();
+    // A zero box at the origin for a mesh without vertices.
     void RecalculateBounds();
     const Bounds& GetBounds() const { return m_Bounds; }
 

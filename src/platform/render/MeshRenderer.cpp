@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/render/BoundsUtils.h"
 
 namespace Engine {
 
@@ -23,7 +24,7 @@ glm::vec4 MeshRenderer::FinalColor() const {
 Bounds MeshRenderer::WorldBounds() const {
     const auto mesh = GetMesh();
     if (!mesh) return Bounds{};
-    return mesh->GetBounds().Transformed(transform().LocalToWorldMatrix());
+    return TransformBounds(mesh->GetBounds(), transform().LocalToWorldMatrix());
 }
 
 }  // namespace Engine

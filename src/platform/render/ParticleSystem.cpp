@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -227,14 +228,15 @@ glm::vec3 ParticleSystem::WorldPosition(const Particle& p) const {
 }
 
 Bounds ParticleSystem::WorldBounds() const {
-    Bounds b;
+    if (m_Particles.empty()) return Bounds{};
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     for (const Particle& p : m_Particles) {
         const glm::vec3 w = WorldPosition(p);
         const float s = CurrentSize(p) * 0.5f;
-        b.Encapsulate(w - glm::vec3(s));
-        b.Encapsulate(w + glm::vec3(s));
+        lo = glm::min(lo, w - glm::vec3(s));
+        hi = glm::max(hi, w + glm::vec3(s));
     }
-    return b;
+    return Bounds::FromMinMax(lo, hi);
 }
 
 }  // namespace Engine

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "platform/core/Component.h"
-#include "platform/render/Bounds.h"
+#include "platform/physics/Bounds.h"
 #include "platform/render/Material.h"
 
 namespace Engine {
@@ -26,7 +26,7 @@ public:
     // here on reach only this renderer.
     Material& GetMaterial();
 
-    // World-space box around what is drawn (empty when nothing is).
+    // World-space box around what is drawn (a zero box when nothing is).
     virtual Bounds WorldBounds() const { return Bounds{}; }
 
 private:

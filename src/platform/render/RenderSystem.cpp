@@ -1,5 +1,6 @@
 #include "platform/render/RenderSystem.h"
 
+#include "platform/camera/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 
@@ -8,6 +9,7 @@ namespace Engine {
 void RenderSystem::OnRender(Scene& scene) {
     m_Renderer.BeginFrame();
     m_Renderer.DrawScene(scene);
+    if (drawCanvases) m_Canvases.Draw(scene, m_Renderer.Painter(), Camera::Main(scene));
     DrawOverlay.Invoke(m_Renderer.Painter());
     m_Renderer.EndFrame();
     if (!m_ScreenshotPath.empty()) {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/core/SceneSystem.h"
+#include "platform/render/CanvasDrawer.h"
 #include "platform/event/Event.h"
 
 namespace Engine {
@@ -10,8 +11,8 @@ class Renderer;
 class Window;
 class Painter2D;
 
-// Draws the scene at the render point of every frame: the scene through the main camera, then
-// whatever the DrawOverlay listeners paint (the canvas, labels), then a requested screenshot,
+// Draws the scene at the render point of every frame: the scene through the main camera, the
+// scene's canvases, whatever the DrawOverlay listeners paint on top, then a requested screenshot,
 // then the swap. Headless runs simply do not add it.
 class RenderSystem : public SceneSystem {
 public:
@@ -20,6 +21,7 @@ public:
     // Called with the frame's 2D painter after the scene is drawn, in subscription order.
     Event<Painter2D&> DrawOverlay;
     bool swapBuffers = true;
+    bool drawCanvases = true;
 
     // Saved at the end of this frame's drawing (before the swap).
     void RequestScreenshot(std::string path) { m_ScreenshotPath = std::move(path); }
@@ -32,6 +34,7 @@ public:
 private:
     Renderer& m_Renderer;
     Window& m_Window;
+    CanvasDrawer m_Canvases;
     std::string m_ScreenshotPath;
     bool m_LastScreenshotSaved = false;
 };

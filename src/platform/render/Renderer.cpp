@@ -131,6 +131,7 @@ struct Renderer::Impl {
     GLuint shadowTexture = 0, shadowFbo = 0;
     int shadowSize = 1;
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+    GLuint resolveFbo = 0, resolveColor = 0;  // GLES only: a multisampled blit needs equal formats
     int msaaWidth = 0, msaaHeight = 0, samples = 0;
     GLuint whiteTexture = 0, atlasTexture = 0;
     std::uint64_t atlasVersion = 0;
@@ -165,7 +166,9 @@ struct Renderer::Impl {
         if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
         if (msaaColor) glDeleteRenderbuffers(1, &msaaColor);
         if (msaaDepth) glDeleteRenderbuffers(1, &msaaDepth);
-        msaaFbo = msaaColor = msaaDepth = 0;
+        if (resolveFbo) glDeleteFramebuffers(1, &resolveFbo);
+        if (resolveColor) glDeleteRenderbuffers(1, &resolveColor);
+        msaaFbo = msaaColor = msaaDepth = resolveFbo = resolveColor = 0;
         msaaWidth = msaaHeight = 0;
     }
 
@@ -273,7 +276,17 @@ struct Renderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (complete && gles) {
+            glGenFramebuffers(1, &resolveFbo);
+            glGenRenderbuffers(1, &resolveColor);
+            glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+            glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
+            complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        }
+        if (!complete) {
             Log::Warning("Multisampling is not available here ({} samples): drawing without it", samples);
             ReleaseMsaa();
             samples = 0;
@@ -457,8 +470,13 @@ struct Renderer::Impl {
 
         if (samples) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo ? resolveFbo : 0);
             glBlitFramebuffer(rx, ry, rx + rw, ry + rh, rx, ry, rx + rw, ry + rh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            if (resolveFbo) {
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+                glBlitFramebuffer(rx, ry, rx + rw, ry + rh, rx, ry, rx + rw, ry + rh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            }
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
         }
         stats.culled = d.culled;

@@ -5,6 +5,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "platform/core/Transform.h"
+#include "platform/render/BoundsUtils.h"
 #include "platform/render/MeshFactory.h"
 
 namespace Engine {
@@ -28,10 +29,10 @@ Bounds ShapeRenderer::LocalBounds() const {
         }
         default: break;
     }
-    return Bounds::FromCenterSize(center, extent);
+    return Bounds{center, extent * 0.5f};
 }
 
-Bounds ShapeRenderer::WorldBounds() const { return LocalBounds().Transformed(transform().LocalToWorldMatrix()); }
+Bounds ShapeRenderer::WorldBounds() const { return TransformBounds(LocalBounds(), transform().LocalToWorldMatrix()); }
 
 Mesh ShapeRenderer::BuildMesh() const {
     Mesh mesh = MeshFactory::Build(shape, size, cornerRadius, ringWidth);

@@ -62,7 +62,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
 
     // Desktop OpenGL 3.3 core first, OpenGL ES 3.0 (phones, some embedded drivers) second.
     struct Attempt { int profile, major, minor; bool gles; };
-    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+    const Attempt desktop{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}, gles{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true};
+    const Attempt attempts[] = {options.preferGles ? gles : desktop, options.preferGles ? desktop : gles};
     std::string lastError;
     for (const Attempt& a : attempts) {
         SDL_GL_ResetAttributes();

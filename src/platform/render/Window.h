@@ -18,6 +18,7 @@ struct WindowOptions {
     bool hidden = false;      // no visible window (tests); drawing and screenshots still work
     bool vsync = false;
     bool fullscreenKeys = true;  // F11 and Alt+Enter toggle fullscreen
+    bool preferGles = false;     // try OpenGL ES 3.0 first (checks the phone subset on a desktop)
     // Empty: what SDL_VIDEODRIVER says, else x11 or wayland when their display is set, else the
     // offscreen driver, which renders without any display.
     std::string videoDriver;

@@ -31,6 +31,7 @@ RoutineHandle RoutineScheduler::Start(const void* owner, Routine routine) {
     task->leaf = task->root;
     task->root.promise().task = task.get();
     RoutineTask& ref = *task;
+    ++m_LiveByOwner[owner];
     m_Tasks.push_back(std::move(task));
     const RoutineHandle handle{ref.id};
     Resume(ref);
@@ -72,6 +73,7 @@ void RoutineScheduler::Finish(RoutineTask& task) {
     if (task.finished) return;
     task.finished = true;
     task.stopped = true;
+    if (auto it = m_LiveByOwner.find(task.owner); it != m_LiveByOwner.end() && --it->second <= 0) m_LiveByOwner.erase(it);
     Routine::Handle root = std::exchange(task.root, {});
     task.leaf = {};
     task.predicateThunk = nullptr;
@@ -91,6 +93,7 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopAll(const void* owner) {
+    if (!m_LiveByOwner.count(owner)) return;
     ++m_PassDepth;
     for (std::size_t i = 0; i < m_Tasks.size(); ++i) {
         RoutineTask& task = *m_Tasks[i];
@@ -110,9 +113,8 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 }
 
 int RoutineScheduler::CountFor(const void* owner) const {
-    int count = 0;
-    for (const auto& task : m_Tasks) count += (task->owner == owner && !task->finished) ? 1 : 0;
-    return count;
+    auto it = m_LiveByOwner.find(owner);
+    return it == m_LiveByOwner.end() ? 0 : it->second;
 }
 
 std::size_t RoutineScheduler::Count() const {

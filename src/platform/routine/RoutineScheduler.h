@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/routine/Routine.h"
@@ -63,6 +64,7 @@ private:
 
     const Time& m_Time;
     std::vector<std::unique_ptr<RoutineTask>> m_Tasks;
+    std::unordered_map<const void*, int> m_LiveByOwner;  // lets StopAll skip owners with none
     std::uint64_t m_NextId = 0;
     std::int64_t m_PhysicsSteps = 0;
     int m_PassDepth = 0;

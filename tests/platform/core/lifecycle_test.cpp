@@ -244,3 +244,21 @@ TEST(Time, ScaledAndUnscaledClocksAndPhysicsSteps) {
     time.SetTimeScale(1);
     EXPECT_EQ(time.BeginFrame(0.1), 5);  // 0.1 s of 0.02 s steps, none lost to rounding
 }
+
+namespace {
+class DataOnly : public Recorder {
+public:
+    bool WantsFrameCalls() const override { return false; }
+};
+}  // namespace
+
+TEST(Lifecycle, AComponentWithoutFrameCallsStillStarts) {
+    std::vector<std::string> log;
+    Scene scene;
+    {
+        auto build = scene.Build();
+        scene.CreateGameObject("a").AddComponent<DataOnly>().log = &log;
+    }
+    scene.Step(0.05);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start"}));
+}

@@ -9,7 +9,7 @@ TEST(LineRenderer, PositionsOutsideTheCountAreIgnoredAndReadAsTheOrigin) {
     Scene scene;
     auto& line = scene.CreateGameObject("Line").AddComponent<LineRenderer>();
     EXPECT_EQ(line.PositionCount(), 0);
-    EXPECT_TRUE(line.WorldBounds().Empty());
+    EXPECT_EQ(line.WorldBounds().Size(), glm::vec3(0));
     line.SetPositionCount(-3);
     EXPECT_EQ(line.PositionCount(), 0);
     line.SetPositionCount(2);
@@ -33,5 +33,5 @@ TEST(LineRenderer, LocalPositionsAreCarriedByTheObject) {
     line.useWorldSpace = false;
     EXPECT_EQ(line.WorldPositions()[1], glm::vec3(10, 0, 2));
     line.SetWidth(1);
-    EXPECT_FLOAT_EQ(line.WorldBounds().max.z, 2.5f);
+    EXPECT_FLOAT_EQ(line.WorldBounds().Max().z, 2.5f);
 }

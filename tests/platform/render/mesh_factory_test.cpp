@@ -113,9 +113,9 @@ TEST(ShapeRenderer, BuildsItsMeshAroundItsCentreAndBoundsItInTheWorld) {
     s.size = {1, 2, 1};
     s.center = {0, 1, 0};
     const Mesh mesh = s.BuildMesh();
-    EXPECT_NEAR(mesh.GetBounds().min.y, 0, 1e-4f);
-    EXPECT_NEAR(mesh.GetBounds().max.y, 2, 1e-4f);
+    EXPECT_NEAR(mesh.GetBounds().Min().y, 0, 1e-4f);
+    EXPECT_NEAR(mesh.GetBounds().Max().y, 2, 1e-4f);
     const Bounds world = s.WorldBounds();
-    EXPECT_NEAR(world.Center().x, 10, 1e-4f);
-    EXPECT_NEAR(world.min.y, 0, 1e-4f);
+    EXPECT_NEAR(world.center.x, 10, 1e-4f);
+    EXPECT_NEAR(world.Min().y, 0, 1e-4f);
 }

@@ -37,7 +37,7 @@ TEST(Mesh, AnEmptyMeshHasNoTrianglesAndEmptyBounds) {
     Mesh mesh;
     EXPECT_EQ(mesh.VertexCount(), 0);
     EXPECT_EQ(mesh.TriangleCount(), 0);
-    EXPECT_TRUE(mesh.GetBounds().Empty());
+    EXPECT_EQ(mesh.GetBounds().Size(), glm::vec3(0));
     mesh.RecalculateNormals();
     EXPECT_TRUE(mesh.Normals().empty());
     EXPECT_EQ(Mesh::Merge({}).VertexCount(), 0);
@@ -64,7 +64,7 @@ TEST(Mesh, ChangingTheVertexCountDropsStreamsAndTrianglesThatNoLongerFit) {
     mesh->SetVertices({{0, 0, 0}, {1, 0, 0}});
     EXPECT_TRUE(mesh->Normals().empty());
     EXPECT_EQ(mesh->TriangleCount(), 0);
-    ExpectNear(mesh->GetBounds().max, {1, 0, 0});
+    ExpectNear(mesh->GetBounds().Max(), {1, 0, 0});
 }
 
 TEST(Mesh, RecalculatedNormalsFollowTheWinding) {
@@ -98,8 +98,8 @@ TEST(Mesh, MergePlacesEachPartByItsMatrixAndOffsetsItsIndices) {
     ASSERT_EQ(merged.Colors().size(), 12u);
     EXPECT_EQ(merged.Colors()[0], glm::vec4(1));
     EXPECT_EQ(merged.Colors()[4], glm::vec4(1, 0, 0, 1));
-    ExpectNear(merged.GetBounds().min, {0, -1, 0});
-    ExpectNear(merged.GetBounds().max, {11, 0, 1});
+    ExpectNear(merged.GetBounds().Min(), {0, -1, 0});
+    ExpectNear(merged.GetBounds().Max(), {11, 0, 1});
 }
 
 TEST(Mesh, MergeWithAMirroringMatrixKeepsFacesPointingOut) {

@@ -1,0 +1,183 @@
+#include "platform/render/CanvasDrawer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "platform/camera/Camera.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/render/ColorUtils.h"
+#include "platform/render/Painter2D.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextAnchor.h"
+
+namespace Engine {
+
+namespace {
+
+// "kind:number" -> kind and number (NaN when absent or unreadable).
+void ParseSprite(const std::string& sprite, std::string& kind, float& number) {
+    const std::size_t colon = sprite.find(':');
+    kind = sprite.substr(0, colon);
+    number = std::nanf("");
+    if (colon == std::string::npos) return;
+    const char* first = sprite.data() + colon + 1;
+    const char* last = sprite.data() + sprite.size();
+    float value = 0;
+    const auto result = std::from_chars(first, last, value);
+    if (result.ec == std::errc() && result.ptr == last && std::isfinite(value)) number = value;
+}
+
+FillOrigin ToFillOrigin(ImageFillOrigin origin) {
+    switch (origin) {
+        case ImageFillOrigin::Bottom: return FillOrigin::Bottom;
+        case ImageFillOrigin::Right: return FillOrigin::Right;
+        case ImageFillOrigin::Top: return FillOrigin::Top;
+        case ImageFillOrigin::Left: return FillOrigin::Left;
+    }
+    return FillOrigin::Top;
+}
+
+ScreenRect Inset(const ScreenRect& r, float by) {
+    return ScreenRect{r.x + by, r.y + by, std::max(r.width - 2 * by, 0.0f), std::max(r.height - 2 * by, 0.0f)};
+}
+
+glm::vec4 Tint(glm::vec4 base, const glm::vec4& tint) { return base * tint; }
+
+}  // namespace
+
+void CanvasDrawer::Draw(const Scene& scene, Painter2D& painter, const Camera* camera) {
+    for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder(scene)) {
+        Frame frame;
+        frame.painter = &painter;
+        frame.camera = camera;
+        frame.world = canvas->RenderMode() == CanvasRenderMode::WorldSpace;
+        if (frame.world) {
+            if (!camera) continue;
+            // Canvas space has its origin at the canvas's lower-left corner; the object sits at its pivot.
+            const CanvasPlacement root = canvas->RootPlacement();
+            frame.canvasToWorld = canvas->transform().LocalToWorldMatrix();
+            frame.canvasToWorld[3] -= frame.canvasToWorld * glm::vec4(root.pivot * root.size, 0, 0);
+        } else {
+            frame.scale = canvas->ScaleFactor();
+        }
+        const CanvasPlacement root = canvas->RootPlacement();
+        for (const Graphic* g : canvas->gameObject().GetComponents<Graphic>()) DrawGraphic(*g, root, frame);
+        Visit(canvas->transform(), root, frame);
+    }
+}
+
+void CanvasDrawer::Visit(const Transform& node, const CanvasPlacement& placement, Frame& frame) {
+    for (const Transform* child : node.Children()) {
+        const GameObject& go = child->gameObject();
+        if (!go.ActiveSelf()) continue;
+        const RectTransform* rect = go.GetComponent<RectTransform>();
+        const CanvasPlacement here = rect ? rect->PlaceIn(placement) : placement;
+        for (const Graphic* g : go.GetComponents<Graphic>()) DrawGraphic(*g, here, frame);
+        Visit(*child, here, frame);
+    }
+}
+
+bool CanvasDrawer::ToScreen(const CanvasPlacement& placement, const Frame& frame, ScreenRect& rect, float& rotation,
+                            float& pixels) const {
+    const Rect r = placement.CanvasRect();
+    if (!frame.world) {
+        rect = ScreenRect{r.min.x * frame.scale, r.min.y * frame.scale, r.size.x * frame.scale, r.size.y * frame.scale};
+        rotation = 0;
+        pixels = frame.scale;
+        return true;
+    }
+    auto project = [&](glm::vec2 c) { return frame.camera->WorldToScreenPoint(glm::vec3(frame.canvasToWorld * glm::vec4(c, 0, 1))); };
+    const glm::vec3 bl = project(r.min), br = project(glm::vec2(r.Max().x, r.min.y)), tl = project(glm::vec2(r.min.x, r.Max().y));
+    const glm::vec3 tr = project(r.Max());
+    const float nearest = frame.camera->nearClipPlane;
+    if (bl.z < nearest || br.z < nearest || tl.z < nearest || tr.z < nearest) return false;
+    const glm::vec2 across = glm::vec2(br - bl), up = glm::vec2(tl - bl);
+    const float width = glm::length(across), height = glm::length(up);
+    const glm::vec2 centre = (glm::vec2(bl) + glm::vec2(tr)) * 0.5f;
+    rect = ScreenRect{centre.x - width * 0.5f, centre.y - height * 0.5f, width, height};
+    rotation = glm::degrees(std::atan2(across.y, across.x));
+    pixels = r.size.y > 0 ? height / r.size.y : (r.size.x > 0 ? width / r.size.x : 0);
+    return std::isfinite(pixels);
+}
+
+void CanvasDrawer::DrawGraphic(const Graphic& graphic, const CanvasPlacement& placement, Frame& frame) {
+    if (!graphic.Enabled() || graphic.IsDestroying()) return;
+    const glm::vec4 color = graphic.EffectiveColor();
+    if (color.a <= 0) return;
+    ScreenRect rect;
+    float rotation = 0, pixels = 1;
+    if (!ToScreen(placement, frame, rect, rotation, pixels)) return;
+    Painter2D& p = *frame.painter;
+
+    if (const auto* text = dynamic_cast<const Text*>(&graphic)) {
+        if (text->GetText().empty()) return;
+        TextStyle style;
+        style.size = text->FontSize() * pixels;
+        style.color = color;
+        style.weight = text->Bold() ? FontWeight::Bold : FontWeight::Regular;
+        const glm::vec2 at = AnchorFraction(text->Alignment());
+        style.align = at.x < 0.25f ? TextAlign::Left : (at.x > 0.75f ? TextAlign::Right : TextAlign::Center);
+        style.verticalAlign = at.y > 0.75f ? TextVerticalAlign::Top : (at.y < 0.25f ? TextVerticalAlign::Bottom : TextVerticalAlign::Middle);
+        style.wrap = true;
+        p.DrawText(text->GetText(), rect, style);
+        return;
+    }
+    const auto* image = dynamic_cast<const Image*>(&graphic);
+    if (!image) return;
+
+    ImageStyle style;
+    style.rotation = rotation;
+    if (image->Type() == ImageType::Filled) {
+        style.fill.amount = image->FillAmount();
+        style.fill.origin = ToFillOrigin(image->FillOrigin());
+        style.fill.clockwise = image->FillClockwise();
+    }
+    std::string kind;
+    float number = 0;
+    ParseSprite(image->Sprite(), kind, number);
+    const float smaller = std::min(rect.width, rect.height);
+    const bool given = std::isfinite(number);
+    if (kind.empty() || kind == "rect") {
+    } else if (kind == "rounded") {
+        style.cornerRadius = given ? number * pixels : smaller * 0.2f;
+    } else if (kind == "pill") {
+        style.cornerRadius = smaller * 0.5f;
+    } else if (kind == "circle") {
+        style.ellipse = true;
+    } else if (kind == "ring") {
+        style.ellipse = true;
+        style.borderWidth = given ? number * pixels : smaller * 0.15f;
+    } else if (kind == "coin") {
+        style.ellipse = true;
+        p.DrawImage(rect, Tint(ColorFromHex(0xE3961B), color), style);
+        p.DrawImage(Inset(rect, smaller * 0.08f), Tint(ColorFromHex(0xFFC93C), color), style);
+        style.borderWidth = smaller * 0.05f;
+        p.DrawImage(Inset(rect, smaller * 0.2f), Tint(ColorFromHex(0xF2AE2A), color), style);
+        return;
+    } else if (kind == "cash") {
+        style.cornerRadius = smaller * 0.12f;
+        p.DrawImage(rect, Tint(ColorFromHex(0x4FAE5E), color), style);
+        style.cornerRadius = smaller * 0.08f;
+        p.DrawImage(Inset(rect, smaller * 0.1f), Tint(ColorFromHex(0x7BD48A), color), style);
+        style.cornerRadius = 0;
+        style.ellipse = true;
+        const glm::vec2 c = rect.Center();
+        const float r = smaller * 0.26f;
+        p.DrawImage(ScreenRect{c.x - r, c.y - r, 2 * r, 2 * r}, Tint(ColorFromHex(0x4FAE5E), color), style);
+        return;
+    } else if (m_Warned.insert(kind).second) {
+        Log::Warning("Unknown sprite '{}' drawn as a rectangle; use \"\", rounded, pill, circle, ring, coin or cash", image->Sprite());
+    }
+    p.DrawImage(rect, color, style);
+}
+
+}  // namespace Engine
