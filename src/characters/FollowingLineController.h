@@ -1,47 +1,71 @@
 #pragma once
-#include <memory>
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
+#include "characters/FollowingLineBase.h"
 #include "characters/IGuestGroupList.h"
-#include "platform/core/Component.h"
-#include "platform/core/Prefab.h"
+#include "platform/core/Log.h"
 #include "platform/core/Ref.h"
-#include "platform/event/Event.h"
-
-namespace Quillon {
-class PPrefInt;
-}
 
 namespace Lodgecraft {
 
-class FollowingPointController;
 class GuestGroupController;
 
-// The line of guest groups behind a leader: group i walks after point i. Holds as many points as
-// the leader's capability and takes no more groups than that.
-class FollowingLineController : public Engine::Component, public IGuestGroupList {
+// The line of guest groups walking behind a leader (the player or a staff member); one of the lists
+// a group can be in. The group in place i walks after point i: joining sets the group's
+// `trackingObject` to its point and switches it into its `trackingObjectState` (StartState); when a
+// group leaves, the ones behind it move up a point, their states not restarted. The game's line is
+// FollowingLineController; the group type is a parameter only so that the line is built below the
+// hotel (a Group is a MovableNPC with a public `trackingObject` and `trackingObjectState`).
+template <class Group>
+class BasicFollowingLine final : public FollowingLineBase, public BasicGuestGroupList<Group> {
 public:
-    Engine::Prefab pointTemplate;  // editor-set
-    std::vector<Engine::Ref<FollowingPointController>> followingPoints;
-    std::vector<Engine::Ref<GuestGroupController>> guestGroups;
-    std::shared_ptr<Quillon::PPrefInt> capability;  // editor-set, shared
-    float spacing = 2.0f;
+    // The line must not be full: callers check IsFull first (a group with no point left is refused,
+    // logged).
+    void AddGuest(Group& guest) override {
+        const std::size_t k = guestGroups.size();
+        Engine::GameObject* point = PointObject(k);
+        if (!point) {
+            Engine::Log::Error("The following line of '{}' is full: check IsFull before a group joins it", gameObject().Name());
+            return;
+        }
+        guest.trackingObject = point;
+        guest.StartState(guest.trackingObjectState);
+        guestGroups.emplace_back(&guest);
+    }
 
-    void Awake() override;
-    void OnDestroy() override;
+    // Nothing happens for a group not in the line.
+    void RemoveGuest(Group& guest) override {
+        const auto it = std::find_if(guestGroups.begin(), guestGroups.end(), [&](const Engine::Ref<Group>& g) { return g.Get() == &guest; });
+        if (it == guestGroups.end()) return;
+        guestGroups.erase(it);
+        Prune();
+        for (std::size_t i = 0; i < guestGroups.size(); ++i) guestGroups[i]->trackingObject = PointObject(i);
+    }
 
-    // The line must not be full: callers test IsFull first.
-    void AddGuest(GuestGroupController& guest) override;
-    void RemoveGuest(GuestGroupController& guest) override;
-    bool IsFull() const;
-    bool IsEmpty() const;
-    GuestGroupController* GetFirstGuestGroup() const;
+    // The group at the head of the line, or null.
+    Group* GetFirstGuestGroup() const {
+        for (const auto& g : guestGroups) {
+            if (g) return g.Get();
+        }
+        return nullptr;
+    }
+    // Groups destroyed while in the line (a level torn down) are not counted.
+    std::size_t GroupCount() const override {
+        return static_cast<std::size_t>(std::count_if(guestGroups.begin(), guestGroups.end(), [](const Engine::Ref<Group>& g) { return static_cast<bool>(g); }));
+    }
+    // In line order.
+    const std::vector<Engine::Ref<Group>>& GuestGroups() const { return guestGroups; }
 
 private:
-    void MakePoints();
-    int Capability() const;
+    void Prune() {
+        guestGroups.erase(std::remove_if(guestGroups.begin(), guestGroups.end(), [](const Engine::Ref<Group>& g) { return !g; }), guestGroups.end());
+    }
 
-    Engine::Event<>::Token m_CapabilityToken = 0;
+    std::vector<Engine::Ref<Group>> guestGroups;
 };
+
+using FollowingLineController = BasicFollowingLine<GuestGroupController>;
 
 }  // namespace Lodgecraft

@@ -4,14 +4,19 @@ namespace Lodgecraft {
 
 class GuestGroupController;
 
-// A list a guest group is in: the check-in queue, a following line, a room, or the exit. A group is
-// in exactly one at a time and moves only through GuestGroupController::JoinList, which removes it
-// from the old list before adding it to the new one.
-class IGuestGroupList {
+// A list that a guest group is in: the check-in queue, a leader's following line, a room, the
+// exit. A group is in exactly one at a time and changes lists only through its JoinList, which
+// removes it from the old list before adding it to the new one.
+// Written over the group type so that the following line (which lives below the hotel) can be
+// built and tested without it; the game uses IGuestGroupList.
+template <class Group>
+class BasicGuestGroupList {
 public:
-    virtual ~IGuestGroupList() = default;
-    virtual void AddGuest(GuestGroupController& guest) = 0;
-    virtual void RemoveGuest(GuestGroupController& guest) = 0;
+    virtual ~BasicGuestGroupList() = default;
+    virtual void AddGuest(Group& guest) = 0;
+    virtual void RemoveGuest(Group& guest) = 0;
 };
+
+using IGuestGroupList = BasicGuestGroupList<GuestGroupController>;
 
 }  // namespace Lodgecraft

@@ -30,6 +30,8 @@ void MovableNPC::Awake() {
     DefineStates();
 }
 
+void MovableNPC::SetAnimator(Engine::Animator* value) { m_Animator = value; }
+
 void MovableNPC::LateUpdate() { stateMachineController.Update(); }
 
 void MovableNPC::OnDestroy() {

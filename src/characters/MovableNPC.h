@@ -56,7 +56,7 @@ public:
     Engine::GameObject* Target() const { return target.Get(); }
     void SetTarget(Engine::GameObject* value) { target = value; }
     Engine::Animator* animator() const { return m_Animator.Get(); }
-    void SetAnimator(Engine::Animator* value) { m_Animator = value; }
+    void SetAnimator(Engine::Animator* value);
     Engine::NavMeshAgent* Agent() const { return navMeshAgent.Get(); }
     // True while a move or a follow runs.
     bool IsMoving() const;

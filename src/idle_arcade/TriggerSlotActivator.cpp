@@ -179,9 +179,10 @@ void TriggerSlotActivator::StartProgressCircle(float duration, GuestTriggerSlot&
 
 void TriggerSlotActivator::StopProgressCircle() {
     if (!m_CircleRoutine) return;
+    // Leaving always breaks the circle, whether or not the circle can be seen.
+    StopRoutine(m_CircleRoutine);
     CircleProgressUI* circle = circleProgressUI.Get();
     if (!circle || !circle->gameObject().ActiveInHierarchy()) return;
-    StopRoutine(m_CircleRoutine);
     if (auto* visibility = circle->canvasGroupVisibility.Get()) visibility->Hide();
 }
 

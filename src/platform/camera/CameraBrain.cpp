@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/camera/Camera.h"
 #include "platform/camera/CameraSystem.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Log.h"
@@ -73,7 +74,8 @@ void CameraBrain::UpdateBrain(float deltaTime) {
 
     VirtualCamera* live = m_Live.Get();
     if (!live) return;  // nothing to show: keep the last view
-    if (m_Blending && m_BlendElapsed >= m_BlendDuration) {
+    // Summed float frame times fall a hair short of round durations.
+    if (m_Blending && m_BlendElapsed >= m_BlendDuration - 1e-5f) {
         m_Blending = false;
         m_From = nullptr;
     }
@@ -87,6 +89,7 @@ void CameraBrain::UpdateBrain(float deltaTime) {
     }
     m_HasOutput = true;
     transform().SetPositionAndRotation(m_Output.position, m_Output.rotation);
+    if (auto* camera = GetComponent<Camera>()) camera->fieldOfView = m_Output.fieldOfView;
 }
 
 }  // namespace Engine

@@ -16,7 +16,7 @@ class VirtualCamera;
 // there over defaultBlendTime seconds of scaled time (0 cuts at once, in the same frame) along
 // blendCurve (ease in and out), from what it showed at that moment; a blend interrupted by a newer
 // switch starts the next one from where it was. It writes its object's Transform and its field of
-// view (and the Camera beside it, if any) once per frame, after every LateUpdate: the CameraSystem
+// view (and the Camera beside it, if any: its fieldOfView) once per frame, after every LateUpdate: the CameraSystem
 // calls it; without that system in the scene it runs in its own LateUpdate.
 class CameraBrain final : public Component {
 public:
