@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "characters/FollowingPointController.h"
@@ -23,7 +24,7 @@ namespace Lodgecraft {
 class FollowingLineBase : public Engine::Component {
 public:
     Engine::Prefab pointTemplate;              // editor-set; a bare marker when unset
-    Quillon::PPrefInt* capability = nullptr;  // editor-set
+    std::shared_ptr<Quillon::PPrefInt> capability;  // editor-set
     float spacing = 2;
 
     bool WantsFrameCalls() const override { return false; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -33,15 +34,15 @@ namespace Quillon::Template {
 // block never survives a restart.
 class JoystickCharacterControl final : public Engine::Component {
 public:
-    VirtualJoyStickSharedData* input = nullptr;                            // editor-set
+    std::shared_ptr<VirtualJoyStickSharedData> input;                      // editor-set
     Engine::Ref<Quillon::ForceBasedCharacterController> characterController;  // editor-set
     Engine::Ref<Quillon::DragdollController> dragdollController;           // editor-set
     Engine::Ref<Engine::Animator> animator;                                // editor-set
     std::string movingBlendKey = "MovingBlendKey";
-    Quillon::PPrefBool* isBlockInputPlayer = nullptr;  // editor-set
+    std::shared_ptr<Quillon::PPrefBool> isBlockInputPlayer;  // editor-set
     float formallyWalkSpeed = 4;
     Engine::Ref<Engine::GameObject> inputDirection;    // editor-set
-    Quillon::PPrefInt* moneyStorage = nullptr;         // editor-set
+    std::shared_ptr<Quillon::PPrefInt> moneyStorage;         // editor-set
 
     void Awake() override;
     void OnEnable() override;

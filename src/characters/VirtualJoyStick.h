@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include <glm/vec2.hpp>
 
 #include "characters/VirtualJoyStickSharedData.h"
@@ -13,7 +15,7 @@
 // drags at the same time.
 class VirtualJoyStick final : public Engine::Component, public VirtualJoyStickSharedData::Source {
 public:
-    VirtualJoyStickSharedData* data = nullptr;  // editor-set
+    std::shared_ptr<VirtualJoyStickSharedData> data;  // editor-set
     // Stick deflections below this are ignored; the rest is stretched to 0..1.
     float stickDeadZone = 0.2f;
 

@@ -5,8 +5,8 @@
 
 // The floating joystick's shared record: the one object that the input recorder (its source) and
 // the consumers of joystick input (player control, the joystick's drawing, the slot activator) share.
-// Editor-authored, loaded with the scene and handed out by reference; it outlives scenes, so it
-// holds its source by a checked reference. Screen points are pixels, origin bottom-left, y up.
+// Editor-authored, loaded with the scene and shared (std::shared_ptr) by the components that use it;
+// it may outlive the scene, so it holds its source by a checked reference. Screen points are pixels, origin bottom-left, y up.
 class VirtualJoyStickSharedData {
 public:
     // What feeds the record: the scene's VirtualJoyStick.

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "characters/VirtualJoyStickSharedData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -13,7 +15,7 @@ class Canvas;
 // by keys or stick has no finger on the screen, so nothing is drawn for it.
 class VirtualJoyStickVisual final : public Engine::Component {
 public:
-    VirtualJoyStickSharedData* data = nullptr;   // editor-set
+    std::shared_ptr<VirtualJoyStickSharedData> data;  // editor-set
     Engine::Ref<Engine::Image> mouseDownImage;   // editor-set: the base
     Engine::Ref<Engine::Image> mouseCurrImage;   // editor-set: the knob
 

@@ -26,19 +26,19 @@ void ExpectNear(const glm::vec3& a, const glm::vec3& b, float tolerance = 1e-3f)
 struct LineScene {
     CharacterTestLevel level{false};
     Engine::MemoryStore store;
-    Quillon::PPrefInt capability{store, "PlayerCapability", 3};
+    std::shared_ptr<Quillon::PPrefInt> capability = std::make_shared<Quillon::PPrefInt>(store, "PlayerCapability", 3);
     Engine::GameObject* root = nullptr;
     Engine::GameObject* leader = nullptr;
     Line* line = nullptr;
 
     explicit LineScene(int points = 3, bool leaderIsRoot = false) {
-        capability.Set(points);
+        capability->Set(points);
         auto build = level.scene.Build();
         root = &level.scene.CreateGameObject("Level");
         leader = &level.scene.CreateGameObject("Leader", leaderIsRoot ? nullptr : &root->transform());
         leader->transform().SetPositionAndRotation({0, 0, -5}, Engine::Math::Euler(0, 90, 0));
         line = &leader->AddComponent<Line>();
-        line->capability = &capability;
+        line->capability = capability;
     }
     glm::vec3 Point(int i) const { return line->FollowingPoints()[static_cast<std::size_t>(i)]->transform().Position(); }
     Engine::Transform& PointTransform(int i) const { return line->FollowingPoints()[static_cast<std::size_t>(i)]->transform(); }
@@ -67,12 +67,12 @@ TEST(FollowingLine, MakesItsPointsBehindTheLeaderAndOnlyEverAddsMore) {
     EXPECT_EQ(s.PointTransform(0).Parent(), &s.root->transform());
     EXPECT_EQ(s.line->FollowingPoints()[1]->leader.Get(), &s.PointTransform(0));
 
-    s.capability.Set(5);
+    s.capability->Set(5);
     ASSERT_EQ(s.line->FollowingPoints().size(), 5u);
     ExpectNear(s.Point(4), {-10, 0, -5});
     EXPECT_EQ(s.line->FollowingPoints()[3]->leader.Get(), &s.PointTransform(2));
 
-    s.capability.Set(2);
+    s.capability->Set(2);
     EXPECT_EQ(s.line->FollowingPoints().size(), 5u);
     LcTest::TrackingGroup& a = LcTest::MakeTrackingGroup(s.level.scene, "A", {0, 0, -8});
     LcTest::TrackingGroup& b = LcTest::MakeTrackingGroup(s.level.scene, "B", {0, 0, -8});
@@ -177,7 +177,7 @@ TEST(FollowingLine, AGroupForAFullLineIsRefusedWithAnError) {
 TEST(FollowingLine, GroupsInLineWalkBehindTheLeader) {
     CharacterTestLevel level;
     Engine::MemoryStore store;
-    Quillon::PPrefInt capability(store, "Capability", 2);
+    auto capability = std::make_shared<Quillon::PPrefInt>(store, "Capability", 2);
     Engine::GameObject* leader = nullptr;
     Line* line = nullptr;
     {
@@ -185,7 +185,7 @@ TEST(FollowingLine, GroupsInLineWalkBehindTheLeader) {
         leader = &level.scene.CreateGameObject("Leader");
         leader->transform().SetPositionAndRotation({-8, 0, -5}, Engine::Math::Euler(0, 90, 0));
         line = &leader->AddComponent<Line>();
-        line->capability = &capability;
+        line->capability = capability;
     }
     TrackingGroup& a = LcTest::MakeTrackingGroup(level.scene, "A", {-8, 0, -8});
     TrackingGroup& b = LcTest::MakeTrackingGroup(level.scene, "B", {-8, 0, -8});

@@ -19,13 +19,14 @@ constexpr glm::vec2 kBase{640, 360};
 
 struct JoystickScene {
     CharacterTestLevel level{false};
-    VirtualJoyStickSharedData data;
+    std::shared_ptr<VirtualJoyStickSharedData> shared = std::make_shared<VirtualJoyStickSharedData>();
+    VirtualJoyStickSharedData& data = *shared;
     VirtualJoyStick* stick = nullptr;
 
     JoystickScene() {
         auto build = level.scene.Build();
         stick = &level.scene.CreateGameObject("Joystick").AddComponent<VirtualJoyStick>();
-        stick->data = &data;
+        stick->data = shared;
     }
     void Drag(glm::vec2 to) {
         level.script->SetPointer(kBase, true);
@@ -199,7 +200,7 @@ TEST(VirtualJoyStickVisual, ShowsBaseAndKnobWhilstThePointerDragsInCanvasUnits) 
         knob = &s.level.scene.CreateGameObject("Knob", &visual.transform()).AddComponent<Engine::Image>();
         base->SetRaycastTarget(false);
         knob->SetRaycastTarget(false);
-        visual.data = &s.data;
+        visual.data = s.shared;
         visual.mouseDownImage = base;
         visual.mouseCurrImage = knob;
     }

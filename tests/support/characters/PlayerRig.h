@@ -31,10 +31,10 @@ struct PlayerRig {
     using Line = Lodgecraft::BasicFollowingLine<TrackingGroup>;
 
     Engine::MemoryStore store;
-    Quillon::PPrefBool isBlockInputPlayer{store, "IsBlockInputPlayer", false};
-    Quillon::PPrefInt moneyStorage{store, "Money", 0};
-    Quillon::PPrefInt capability{store, "PlayerCapability", 1};
-    VirtualJoyStickSharedData joystick;
+    std::shared_ptr<Quillon::PPrefBool> isBlockInputPlayer = std::make_shared<Quillon::PPrefBool>(store, "IsBlockInputPlayer", false);
+    std::shared_ptr<Quillon::PPrefInt> moneyStorage = std::make_shared<Quillon::PPrefInt>(store, "Money", 0);
+    std::shared_ptr<Quillon::PPrefInt> capability = std::make_shared<Quillon::PPrefInt>(store, "PlayerCapability", 1);
+    std::shared_ptr<VirtualJoyStickSharedData> joystick = std::make_shared<VirtualJoyStickSharedData>();
 
     Engine::GameObject* player = nullptr;  // the visible character
     Engine::GameObject* bodyObject = nullptr;
@@ -50,7 +50,7 @@ struct PlayerRig {
         auto build = scene.Build();
         auto& axes = scene.CreateGameObject("InputDirection");
         stick = &scene.CreateGameObject("Joystick").AddComponent<VirtualJoyStick>();
-        stick->data = &joystick;
+        stick->data = joystick;
 
         player = &scene.CreateGameObject("Player");
         player->transform().SetPositionAndRotation(at, facing);
@@ -63,7 +63,7 @@ struct PlayerRig {
         rb = &bodyObject->AddComponent<Engine::Rigidbody>();
         rb->SetConstraints(Engine::RigidbodyConstraints::FreezeRotation);
         line = &bodyObject->AddComponent<Line>();
-        line->capability = &capability;
+        line->capability = capability;
 
         animator = &player->AddComponent<Engine::Animator>();
         player->AddComponent<FootStepSound>();
@@ -74,13 +74,13 @@ struct PlayerRig {
         ragdoll = &player->AddComponent<Quillon::DragdollController>();
         ragdoll->dragdollContainer = &container;
         control = &player->AddComponent<Quillon::Template::JoystickCharacterControl>();
-        control->input = &joystick;
+        control->input = joystick;
         control->characterController = body;
         control->dragdollController = ragdoll;
         control->animator = animator;
-        control->isBlockInputPlayer = &isBlockInputPlayer;
+        control->isBlockInputPlayer = isBlockInputPlayer;
         control->inputDirection = &axes;
-        control->moneyStorage = &moneyStorage;
+        control->moneyStorage = moneyStorage;
     }
 
     glm::vec3 Position() const { return bodyObject->transform().Position(); }
