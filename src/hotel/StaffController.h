@@ -5,6 +5,7 @@
 
 // MovableNPC.h needs the complete Animator for its inline SetAnimator.
 #include "platform/anim/Animator.h"
+#include "characters/FollowingLineController.h"
 #include "characters/MovableNPC.h"
 #include "characters/StateMachine.h"
 #include "platform/core/Ref.h"
@@ -19,7 +20,6 @@ namespace Lodgecraft {
 
 class CheckInReception;
 class CircleProgressUI;
-class FollowingLineController;
 class GuestGroupController;
 class RoomController;
 class RoomManager;

@@ -38,6 +38,7 @@ struct StaffHotel {
     std::shared_ptr<Quillon::PPrefInt> staffCapability = std::make_shared<Quillon::PPrefInt>(store, "StaffCapability", 1);
     std::shared_ptr<Quillon::PPrefFloat> leading = std::make_shared<Quillon::PPrefFloat>(store, "LeadingProgressDuration", 0.5f);
     std::shared_ptr<Quillon::PPrefFloat> entering = std::make_shared<Quillon::PPrefFloat>(store, "EnteringRoomProgressDuration", 0.5f);
+    std::shared_ptr<Quillon::PPrefFloat> staffCleaningTime = std::make_shared<Quillon::PPrefFloat>(store, "StaffCleaningTime", 3.0f);
     std::array<std::shared_ptr<Quillon::PPrefBool>, 4> hired{
         std::make_shared<Quillon::PPrefBool>(store, "Staff1", false), std::make_shared<Quillon::PPrefBool>(store, "Staff2", false),
         std::make_shared<Quillon::PPrefBool>(store, "Staff3", false), std::make_shared<Quillon::PPrefBool>(store, "Staff4", false)};
@@ -244,13 +245,13 @@ TEST(Staff, WithRoomForTwoGroupsAMemberFetchesASecondGroupBeforeTakingEitherToAR
     hotel.world->StepUntil(
         [&] {
             if (!member.IsSameState(member.findAvailableRoomState)) return false;
-            lineWhenDelivering = static_cast<int>(member.followingLineController->guestGroups.size());
+            lineWhenDelivering = static_cast<int>(member.followingLineController->GuestGroups().size());
             return true;
         },
         60 * 10);
     EXPECT_EQ(lineWhenDelivering, 2);
-    EXPECT_EQ(member.followingLineController->guestGroups[0].Get(), &a);
-    EXPECT_EQ(member.followingLineController->guestGroups[1].Get(), &b);
+    EXPECT_EQ(member.followingLineController->GuestGroups()[0].Get(), &a);
+    EXPECT_EQ(member.followingLineController->GuestGroups()[1].Get(), &b);
     // One group per visit; the other is led on.
     hotel.world->StepUntil([&] { return hotel.Room(0).currentGuestGroupController.Get() == &a; }, 60 * 15);
     EXPECT_EQ(hotel.Room(0).currentGuestGroupController.Get(), &a);
@@ -318,32 +319,46 @@ TEST(Staff, WhileTheFirstMessyRoomIsBeingCleanedStaffLeaveTheSecondAloneUntilThe
     hotel.Bake();
     hotel.Unlock(0);
     hotel.Unlock(1);
-    for (auto& parts : hotel.roomParts) parts.cleaner->PlayMessyAnimation(Lodgecraft::GuestGroupType::Couple);
+    for (auto& parts : hotel.roomParts) {
+        parts.cleaner->staffCleaningUpTime = hotel.staffCleaningTime;  // 3 s
+        // One stop per phase, so that each phase takes its third of the time.
+        parts.cleaner->sprayingSessionList.resize(1);
+        parts.cleaner->sweepingSessionList.resize(1);
+        parts.cleaner->foldingSessionList.resize(1);
+        parts.cleaner->PlayMessyAnimation(Lodgecraft::GuestGroupType::Couple);
+    }
     ASSERT_FALSE(hotel.Room(0).IsClean());
     ASSERT_FALSE(hotel.Room(1).IsClean());
-    GameObject& player = hotel.scene().CreateGameObject("Player");
-    hotel.roomParts[0].cleaner->CleanRoom(player);
+    // Someone else is cleaning the first room (in map order) for the next three seconds.
+    GameObject& other = hotel.scene().CreateGameObject("OtherCleaner");
+    hotel.roomParts[0].cleaner->CleanRoom(other);
     ASSERT_TRUE(hotel.Room(0).CleanerIsWorking());
 
     StaffController& member = hotel.Hire();
-    for (int frame = 0; frame < 60 * 5; ++frame) {
-        hotel.world->Step();
+    int frame = 0;
+    for (; frame < 60 * 10 && hotel.Room(0).CleanerIsWorking(); ++frame) {
         ASSERT_TRUE(member.IsSameState(member.patrolState)) << "frame " << frame;
+        ASSERT_FALSE(hotel.roomParts[1].cleaner->isCleaning) << "frame " << frame;
+        hotel.world->Step();
     }
-    EXPECT_FALSE(hotel.roomParts[1].cleaner->isCleaning);
-
-    // The player's sequence ends: the first room is clean, and the second is next.
-    hotel.roomParts[0].cleaner->isCleaning = false;
-    hotel.roomParts[0].cleaner->OnRoomCleaned.Invoke();
     ASSERT_TRUE(hotel.Room(0).IsClean());
-    hotel.world->Step();
+    EXPECT_GT(frame, 60 * 2);
+    // The first room is clean; the second is next, on the very frame.
     EXPECT_TRUE(member.IsSameState(member.findMessyRoomState));
     EXPECT_EQ(member.targetRoomController.Get(), &hotel.Room(1));
+
     const int started = hotel.world->StepUntil([&] { return hotel.roomParts[1].cleaner->isCleaning; }, 60 * 15);
     ASSERT_GT(started, 0);
     EXPECT_EQ(hotel.roomParts[1].cleaner->Cleaner(), &member.gameObject());
+    EXPECT_FALSE(member.gameObject().ActiveSelf());  // hidden while its doubles clean
     EXPECT_LT(Horizontal(member.transform().Position(), hotel.Room(1).GetEntryPoint()->transform().Position()),
               member.enterRoomReachThreshold + 0.05f);
+    // Shown again where it stood once the room is clean, and back on the circuit.
+    const int cleaned = hotel.world->StepUntil([&] { return hotel.Room(1).IsClean(); }, 60 * 10);
+    ASSERT_GT(cleaned, 60 * 2);
+    EXPECT_TRUE(member.gameObject().ActiveSelf());
+    hotel.world->Step();
+    EXPECT_TRUE(member.IsSameState(member.patrolState));
 }
 
 TEST(Staff, FetchingComesBeforeDeliveringAndDeliveringBeforeCleaning) {
