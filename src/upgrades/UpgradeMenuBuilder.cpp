@@ -79,6 +79,14 @@ Engine::Button& ButtonWithCaption(Scene& scene, const std::string& name, Transfo
     return button;
 }
 
+// A green disc with a tick: shown in place of the buy button once done.
+Engine::Image& CheckMark(Scene& scene, Transform& parent, vec2 topLeft, float size) {
+    auto& disc = Picture(scene, "Checkmark", parent, topLeft, {size, size}, "circle", kCheckColor);
+    auto& tick = Label(scene, "Tick", disc.transform(), {0, 0}, {size, size}, "\u2713", size * 0.6f, TextAnchor::MiddleCenter, true);
+    tick.SetColor({1, 1, 1, 1});
+    return disc;
+}
+
 struct UpgradeCard {
     GameObject* card;
     Engine::Text* levelText;
@@ -98,7 +106,7 @@ UpgradeCard MakeUpgradeCard(Scene& scene, const std::string& name, Transform& co
     out.priceText = &Label(scene, "PriceText", t, {kColumnWidth - 142, 52}, {124, 32}, "0", 26, TextAnchor::MiddleRight, true);
     const vec2 buttonAt{(kColumnWidth - 220) / 2, 104};
     out.buyButton = &ButtonWithCaption(scene, "BuyButton", t, buttonAt, {220, 64}, "UPGRADE", kBuyColor);
-    out.checkmark = &Picture(scene, "Checkmark", t, {(kColumnWidth - 64) / 2, 104}, {64, 64}, "check", kCheckColor);
+    out.checkmark = &CheckMark(scene, t, {(kColumnWidth - 64) / 2, 104}, 64);
     out.checkmark->gameObject().SetActive(false);
     return out;
 }
@@ -206,7 +214,7 @@ UpgradeMenuBuilder::Panel UpgradeMenuBuilder::Build(Scene& scene, Transform& can
         Picture(scene, "MoneyIcon", t, {18, 50}, {26, 26}, "coin", {1, 0.82f, 0.2f, 1});
         auto& price = Label(scene, "PriceText", t, {50, 46}, {120, 34}, "0", 26, TextAnchor::MiddleLeft, true);
         auto& button = ButtonWithCaption(scene, "BuyButton", t, {kColumnWidth - 146, 14}, {128, 60}, "HIRE", kBuyColor);
-        auto& check = Picture(scene, "Checkmark", t, {kColumnWidth - 112, 14}, {60, 60}, "check", kCheckColor);
+        auto& check = CheckMark(scene, t, {kColumnWidth - 112, 14}, 60);
         check.gameObject().SetActive(false);
         auto& item = card.gameObject().AddComponent<HireStaffItemUI>();
         item.hasHiredStaff = values.hiredStaff[static_cast<std::size_t>(rank)];
