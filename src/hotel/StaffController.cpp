@@ -34,6 +34,12 @@ void StaffController::Awake() {
 
 void StaffController::Start() { HandleInputToChooseState(); }
 
+void StaffController::OnDestroy() {
+    // A group marked by a member that goes would never be chosen by anyone again.
+    SetTargetGuestGroup(nullptr);
+    MovableNPC::OnDestroy();
+}
+
 void StaffController::SetTargetGuestGroup(GuestGroupController* value) {
     if (targetGuestGroup.Get() == value) return;
     if (!value) {

@@ -71,6 +71,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
     // 0 at 0.1 and below; else the length while the line is empty, 2 while leading guests.
     void SetMoveDirection(const glm::vec3& moveVector) override;

@@ -314,6 +314,19 @@ TEST(Staff, WhenThePlayerTakesTheTargetGroupTheMemberMarksAndFetchesTheNextOne) 
     EXPECT_EQ(playerLine->GetFirstGuestGroup(), &a);
 }
 
+TEST(Staff, AMemberThatGoesWhileFetchingLeavesItsGroupFreeForOthers) {
+    StaffHotel hotel(1, 3);
+    hotel.Bake();
+    GuestGroupController& a = hotel.Group(0, "A");
+    hotel.world->Step();
+    StaffController& member = hotel.Hire();
+    ASSERT_TRUE(a.staffHasMarkToLead);
+    hotel.scene().Destroy(&member.gameObject());
+    hotel.world->Step();
+    EXPECT_FALSE(a.staffHasMarkToLead);
+    EXPECT_EQ(hotel.desk->GetWaitingGuestGroup(), &a);
+}
+
 TEST(Staff, WhileTheFirstMessyRoomIsBeingCleanedStaffLeaveTheSecondAloneUntilTheFirstIsClean) {
     StaffHotel hotel(2, 3);
     hotel.Bake();
