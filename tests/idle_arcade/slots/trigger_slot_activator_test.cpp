@@ -47,7 +47,7 @@ struct Lobby {
             sphere.SetIsTrigger(true);
             player->AddComponent<Engine::AudioSource>();
             line = &player->AddComponent<FollowingLineController>();
-            line->capability = values.playerCapability.get();
+            line->capability = values.playerCapability;
             line->pointTemplate = Prefab("Point", [](Scene& scene) -> GameObject& {
                 GameObject& point = scene.CreateGameObject("Point");
                 point.AddComponent<FollowingPointController>();

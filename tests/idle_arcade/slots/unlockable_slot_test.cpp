@@ -53,7 +53,7 @@ Player AddPlayer(Scene& s, const Values& values, glm::vec3 at) {
     sphere.SetIsTrigger(true);
     p.go->AddComponent<Engine::AudioSource>();
     p.line = &p.go->AddComponent<FollowingLineController>();
-    p.line->capability = values.playerCapability.get();
+    p.line->capability = values.playerCapability;
     p.line->pointTemplate = Prefab("Point", [](Scene& scene) -> GameObject& {
         GameObject& point = scene.CreateGameObject("Point");
         point.AddComponent<FollowingPointController>();
