@@ -6,7 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "camera_flow/CamManager.h"
+#include "characters/PlayerController.h"
+#include "platform/camera/Camera.h"
+#include "platform/camera/CameraBrain.h"
+#include "platform/camera/CameraSystem.h"
+#include "platform/camera/VirtualCamera.h"
 #include "platform/core/Log.h"
+#include "support/characters/PlayerRig.h"
 #include "support/hotel/StayHotel.h"
 
 namespace Lodgecraft {
@@ -154,6 +161,62 @@ TEST_F(RoomCleaning, DuringThePlayersCleaningTheCharacterIsHiddenAndReappearsAtT
     EXPECT_FALSE(AnyActive({r->mainClonePlayer, r->clonePlayer1, r->clonePlayer2, r->playerShadows[0]}));
 }
 
+TEST_F(RoomCleaning, ThePlayersCleaningIsWatchedThroughTheFreeCameraAndEndsWithThePlayerAtTheCentre) {
+    // The player as the level builds it (a visible character with its marker, its physics body with
+    // the slot activator) and the camera switchboard with its two cameras.
+    Engine::CameraSystem::Of(hotel.scene);
+    LcTest::PlayerRig rig(hotel.scene, {0, 0, -2.5f});
+    CamManager* cams = nullptr;
+    Engine::VirtualCamera* playerCam = nullptr;
+    Engine::VirtualCamera* freeCam = nullptr;
+    Engine::GameObject* focus = nullptr;
+    {
+        auto build = hotel.scene.Build();
+        rig.bodyObject->AddComponent<TriggerSlotActivator>().player = rig.player->GetComponent<PlayerController>();
+        auto& main = hotel.scene.CreateGameObject("Main Camera");
+        main.SetTag("MainCamera");
+        main.AddComponent<Engine::Camera>();
+        main.AddComponent<Engine::CameraBrain>();
+        focus = &hotel.scene.CreateGameObject("FreeCamFocus");
+        playerCam = &hotel.scene.CreateGameObject("PlayerCam").AddComponent<Engine::VirtualCamera>();
+        playerCam->follow = &rig.player->transform();
+        playerCam->SetPriority(20);
+        freeCam = &hotel.scene.CreateGameObject("FreeCam").AddComponent<Engine::VirtualCamera>();
+        freeCam->follow = &focus->transform();
+        freeCam->SetPriority(0);
+        cams = &hotel.scene.CreateGameObject("CamManager").AddComponent<CamManager>();
+        cams->playerCam = playerCam;
+        cams->freeCam = freeCam;
+        cams->freeCamFocusPoint = focus;
+        cams->moveFreeCamCurve = Engine::AnimationCurve::Linear(0, 0, 1, 1);
+    }
+    hotel.Step(10);  // the body settles on the floor
+    MakeMessy();
+    const glm::vec3 from = rig.Position();
+    const glm::vec3 center = r->center->transform().Position();
+
+    r->cleaning->CleanRoom(*rig.bodyObject);
+    EXPECT_FALSE(rig.player->ActiveSelf());
+    EXPECT_EQ(freeCam->Priority(), 20);
+    EXPECT_EQ(playerCam->Priority(), 0);
+    hotel.Step(15);  // halfway through the camera's move into the room
+    EXPECT_NEAR(glm::distance(focus->transform().Position(), (from + center) * 0.5f), 0.0f, 0.15f);
+    hotel.Step(30);
+    EXPECT_LT(glm::distance(focus->transform().Position(), center), 1e-4f);
+
+    ASSERT_GT(StepUntilCleaned(), 0);
+    EXPECT_TRUE(rig.player->ActiveSelf());
+    EXPECT_EQ(playerCam->Priority(), 20);
+    EXPECT_EQ(freeCam->Priority(), 0);
+    hotel.Step(5);
+    EXPECT_LT(Horizontal(rig.Position(), center), 0.2f);  // at the room centre, not at the entry
+    EXPECT_LT(Horizontal(rig.player->transform().Position(), center), 0.2f);
+
+    // The rig's shared values die with this test, before the hotel's scene: its objects go first.
+    hotel.scene.DestroyImmediate(rig.bodyObject);
+    hotel.scene.DestroyImmediate(rig.player);
+}
+
 TEST_F(RoomCleaning, AStaffMemberCleansWithTheStaffDoublesAndTheStaffTime) {
     MakeMessy();
     const double started = hotel.Now();
@@ -242,6 +305,21 @@ TEST_F(RoomCleaning, AStaffMemberGoneWhileHiddenDoesNotStopTheCleaning) {
     EXPECT_FALSE(r->light->IsStaffStay());
     EXPECT_TRUE(r->room->IsAvailable());
     EXPECT_FALSE(r->mainCloneStaff->gameObject().ActiveSelf());
+}
+
+TEST_F(RoomCleaning, TheMainDoubleHasArrivedWithinLessThanAFifthOfAUnitOfTheCentre) {
+    for (const float offset : {0.19f, 0.2f}) {
+        SCOPED_TRACE(offset);
+        StayHotel local;
+        StayRoom& room = local.OpenRoom("Room", RoomType::Normal, {0, 0, 0});
+        auto& cleaner = local.scene.CreateGameObject("Staff");
+        cleaner.transform().SetPosition(room.center->transform().Position() + glm::vec3(offset, 0, 0));
+        room.cleaning->PlayMessyAnimation(GuestGroupType::Couple);
+        room.cleaning->CleanRoom(cleaner);
+        // Arrived at once, the double starts spraying inside the call; otherwise it walks first.
+        EXPECT_EQ(CountWrites(room.mainCloneStaff->animator(), "Spray"), offset < 0.2f ? 1 : 0);
+        EXPECT_GT(local.StepUntil([&] { return CountWrites(room.mainCloneStaff->animator(), "Spray") > 0; }, 60), -1);
+    }
 }
 
 TEST_F(RoomCleaning, ADoubleThatCannotWalkStepsToTheCentreInsteadOfWaitingForEver) {

@@ -117,8 +117,9 @@ TEST_F(RoomStay, ACoupleStaysTheScriptedTimeAtTheBedAndPaysBeforeWalkingBack) {
 
     EXPECT_EQ(Triggers(r.bed), (std::vector<std::string>{"CloseBlanket", "CoverBlanket", "MakeLove", "AfterUsing", "CloseBlanket"}));
     for (const GuestController* adult : {male, female}) {
-        const auto* a = adult->GetComponent<Engine::Animator>();
-        EXPECT_EQ(Triggers(a), (std::vector<std::string>{"SitOnBed", "Seizure", "StandUp"}));
+        std::vector<std::string> scenes = Triggers(adult->GetComponent<Engine::Animator>());
+        std::erase(scenes, "Run");  // the walking states' own trigger
+        EXPECT_EQ(scenes, (std::vector<std::string>{"SitOnBed", "Seizure", "StandUp"}));
     }
 
     // The exit notification makes the room messy; the group walks out and is removed.

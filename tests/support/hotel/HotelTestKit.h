@@ -269,6 +269,17 @@ inline RoomParts AddRoom(Scene& s, Engine::Transform* parent, const std::string&
     root.AddComponent<Lodgecraft::ActionInRoomController>().gameConfigs = configs;
     GameObject& cleaning = s.CreateGameObject("Cleaning", &root.transform());
     parts.cleaner = &cleaning.AddComponent<Lodgecraft::CleanRoomController>();
+    // A cleaning takes its time, as in a real room: one stop per phase and the cleaning times.
+    if (auto* commit = s.GetSystem<Engine::StoreCommitSystem>()) {
+        parts.cleaner->playerCleaningUpTime = std::make_shared<Quillon::PPrefFloat>(commit->Store(), "PlayerCleaningUpTime", 9.0f);
+        parts.cleaner->staffCleaningUpTime = std::make_shared<Quillon::PPrefFloat>(commit->Store(), "StaffCleaningUpTime", 9.0f);
+    }
+    for (auto* phase : {&parts.cleaner->sprayingSessionList, &parts.cleaner->sweepingSessionList,
+                        &parts.cleaner->foldingSessionList}) {
+        Lodgecraft::CleaningSession stop;
+        stop.cleaningPos = &s.CreateGameObject("CleaningStop", &cleaning.transform());
+        phase->push_back(stop);
+    }
 
     GameObject& slot = s.CreateGameObject(name + "Slot", &root.transform());
     parts.roomSlot = &slot.AddComponent<Lodgecraft::RoomTriggerSlot>();

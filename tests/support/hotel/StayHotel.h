@@ -39,6 +39,8 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSystem.h"
 #include "platform/nav/NavWalkableBox.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/CanvasGroup.h"
@@ -185,7 +187,8 @@ struct StayHotel {
     int groupsMade = 0;
     std::deque<StayRoom> rooms;  // stable addresses: the connections point into them
 
-    StayHotel() {
+    // A square floor `floorSize` metres wide, its top at y = 0.
+    explicit StayHotel(float floorSize = 40.0f) {
         configs->normalRoomPrice = 10;
         configs->normalRoomVipPrice = 25;
         configs->familyRoomPrice = 12;
@@ -203,12 +206,14 @@ struct StayHotel {
         litterHide->curve = Engine::AnimationCurve::Linear(0, 1, 1, 0);
         litterHide->duration = 0.2f;
 
+        scene.AddSystem<Engine::PhysicsWorld>();
         nav = &scene.AddSystem<Engine::NavMeshSystem>();
         {
             auto build = scene.Build();
             auto& floor = scene.CreateGameObject("Floor");
             floor.transform().SetPosition({0, -0.25f, 0});
-            floor.AddComponent<Engine::NavWalkableBox>().size = {40, 0.5f, 40};
+            floor.AddComponent<Engine::NavWalkableBox>().size = {floorSize, 0.5f, floorSize};
+            floor.AddComponent<Engine::BoxCollider>().SetSize({floorSize, 0.5f, floorSize});
         }
         nav->Bake(scene);
         {
@@ -428,8 +433,10 @@ struct StayHotel {
     }
 
     // A group standing at `at`, with one guest per role (each with its agent, animator and target)
-    // and a formation marker per guest. Start has run when this returns: the group is in the queue.
-    StayGroup MakeGroup(GuestGroupType type, glm::vec3 at, bool vip = false, std::vector<GuestType> roles = {}) {
+    // and a formation marker per guest. With `start`, a frame runs so that the group has started
+    // (joined the queue) when this returns; hand a group over to a room only once it has.
+    StayGroup MakeGroup(GuestGroupType type, glm::vec3 at, bool vip = false, std::vector<GuestType> roles = {},
+                        bool start = true) {
         if (roles.empty()) roles = RolesOf(type);
         StayGroup out;
         const std::string name = std::string(TypeName(type)) + std::to_string(++groupsMade);
@@ -476,7 +483,7 @@ struct StayHotel {
             }
             out.group = &group;
         }
-        Step();  // Start: the group joins the queue
+        if (start) Step();  // Start: the group joins the queue
         return out;
     }
 
