@@ -153,7 +153,7 @@ struct Level1 {
     }
     // A group that walks to the desk's first place from a few metres away.
     GuestGroupController& ArrivingGroup() {
-        HotelTestKit::GroupSpec spec;
+        HotelTestKit::GroupRecipe spec;
         GameObject& go = level.scene.Instantiate(HotelTestKit::GroupTemplate(spec), glm::vec3(-6, 0, 4.5f), glm::quat(1, 0, 0, 0));
         return *go.GetComponent<GuestGroupController>();
     }

@@ -123,7 +123,7 @@ struct StaffHotel {
     RoomController& Room(int i) { return *roomParts[static_cast<std::size_t>(i)].room; }
     // A group placed on queue position `slot`, so that it waits there from its first frame.
     GuestGroupController& Group(int slot, const std::string& name) {
-        GroupSpec spec;
+        GroupRecipe spec;
         spec.name = name;
         const glm::vec3 at = desk->waitingSlots[static_cast<std::size_t>(slot)]->transform().Position();
         GameObject& go = scene().Instantiate(GroupTemplate(spec), at, glm::quat(1, 0, 0, 0));
@@ -185,7 +185,7 @@ TEST(Staff, AGroupThatStartsWaitingDrawsAPatrollingMemberOffTheCircuitInThatFram
     ASSERT_TRUE(member.IsSameState(member.patrolState));
 
     // A group that walks to the queue and only then waits.
-    GroupSpec spec;
+    GroupRecipe spec;
     GameObject& go = hotel.scene().Instantiate(GroupTemplate(spec), glm::vec3(-4, 0, 8), glm::quat(1, 0, 0, 0));
     GuestGroupController& group = *go.GetComponent<GuestGroupController>();
     const int frames = hotel.world->StepUntil([&] { return group.IsSameState(group.waitingInLineState); }, 600);
