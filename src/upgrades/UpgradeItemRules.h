@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+
+#include <glm/vec4.hpp>
+
+namespace Engine {
+class Button;
+class Image;
+class Text;
+}  // namespace Engine
+
+// The rules the upgrade and hire items share: how a price grows with the level and how an item
+// shows its level, price and state.
+struct UpgradeItemRules {
+    static constexpr glm::vec4 kAffordableColor{1, 1, 1, 1};
+    static constexpr glm::vec4 kTooExpensiveColor{1, 0.3f, 0.3f, 1};  // red that reads on the dark cards
+    // The buy button's image: green while it takes clicks, greyed while the money is short.
+    static constexpr glm::vec4 kBuyButtonColor{0.25f, 0.72f, 0.35f, 1};
+    static constexpr glm::vec4 kBuyButtonDisabledColor{0.55f, 0.57f, 0.6f, 1};
+
+    // start for level <= 1; then price = trunc(price * rate) once per further level. Held within the
+    // int range; stops early once the price no longer changes.
+    static int CapabilityPrice(int startPrice, float rate, int level);
+    // start + (level - 1) * amount for level >= 1, start below; held within the int range.
+    static int CleaningSpeedPrice(int startPrice, int amount, int level);
+    // "LVL." and the level in its shortest decimal form (3 gives LVL.3).
+    static std::string LevelText(float level);
+
+    // Level label, price or "MAX", the buy button (shown below the maximum, clickable while the
+    // money covers the price), the check mark (shown at the maximum), the price colour.
+    static void ShowUpgrade(Engine::Text* levelText, Engine::Text* priceText, Engine::Button* buyButton,
+                            Engine::Image* checkmark, float level, int maxLevel, int price, int money);
+    // Price, the buy button (shown until hired, clickable while the money covers the price), the
+    // check mark (shown once hired), the price colour.
+    static void ShowHire(Engine::Text* priceText, Engine::Button* buyButton, Engine::Image* checkmark, bool hired,
+                         int price, int money);
+};

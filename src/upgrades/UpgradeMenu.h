@@ -1,0 +1,61 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "idle_arcade/IPurchaseNotifier.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/event/Event.h"
+#include "platform/routine/Routine.h"
+
+namespace Engine {
+class Button;
+class CanvasGroup;
+}  // namespace Engine
+namespace Quillon {
+class PPrefBool;
+class PPrefInt;
+}  // namespace Quillon
+namespace Lodgecraft {
+struct GameConfigs;
+}
+
+// The upgrade desk's full-screen panel: fades in and out, blocks steering while open, and takes the
+// price of every purchase from the player's money. The items check the money; this does not.
+class UpgradeMenu : public Engine::Component, public IdleArcade::IPurchaseNotifier {
+public:
+    // Raised after every purchase, once the price has left the money (the carried stack rebuilds).
+    Engine::Event<> OnPurchaseItem;
+
+    // Editor-set.
+    Engine::Ref<Engine::CanvasGroup> canvasGroup;  // the panel's opacity and input settings
+    Engine::Ref<Engine::Button> closeButton;
+    float displaySpeed = 4.0f;  // per second: a fade takes 1 / displaySpeed s; 0 or less: at once
+    std::shared_ptr<Quillon::PPrefBool> isBlockInputPlayer;
+    std::shared_ptr<const Lodgecraft::GameConfigs> gameConfigs;  // read by the items
+    std::shared_ptr<Quillon::PPrefInt> MoneyStorage;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // Fades the panel in (show) or out, replacing a fade still running; the panel takes input only
+    // once fully shown. `callback` (may be empty) runs when the fade ends.
+    void DisplayMenu(bool show, std::function<void()> callback);
+    // MoneyStorage -= price, then OnPurchaseItem. The caller has checked the money.
+    void PurchaseItem(int price);
+    // Nothing to load: every item reads its persistent values each frame.
+    void LoadData() {}
+
+    Engine::Event<>& PurchaseNotification() override { return OnPurchaseItem; }
+    bool IsFading() const;
+
+private:
+    Engine::Routine CR_DisplayMenu(bool show, std::function<void()> callback);
+    void FinishDisplay(bool show, const std::function<void()>& callback);
+    void OnCloseClicked();
+
+    Engine::RoutineHandle m_Fading;
+    Engine::Event<>::Token m_CloseToken = 0;
+    bool m_CloseWired = false;
+};
