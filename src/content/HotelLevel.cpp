@@ -188,11 +188,12 @@ HotelLevelController& BuildLevel(Scene& s, std::shared_ptr<const ContentAssets> 
         zoneContent.push_back(&content.transform());
         level.zones.push_back(parts);
     }
+    GameObject& structure = PrefabKit::Child(s, t, "RoomStructures");
     for (const RoomSpec& r : spec.rooms) {
         RoomSpec named = r;
         if (named.slotSaveName.empty()) named.slotSaveName = r.name + "Slot";
         if (named.pileSaveName.empty()) named.pileSaveName = r.name + "Pile";
-        level.rooms.push_back(RoomPrefab::Build(s, *zoneContent[static_cast<std::size_t>(r.zoneIndex)], named, *assets, *values));
+        level.rooms.push_back(RoomPrefab::Build(s, *zoneContent[static_cast<std::size_t>(r.zoneIndex)], structure.transform(), named, *assets, *values));
     }
 
     GameObject& managers = PrefabKit::Child(s, t, "Managers");
@@ -227,19 +228,13 @@ HotelLevelController& BuildLevel(Scene& s, std::shared_ptr<const ContentAssets> 
     GameObject& upgradeCounter = PrefabKit::SolidBlock(s, upgradeDesk.transform(), "Counter", {0, 0.5f, 0.8f}, {2.0f, 1.0f, 0.8f});
     PrefabKit::Shape(upgradeCounter, Engine::ShapeType::RoundedBox, {2.0f, 1.0f, 0.8f}, glm::vec3(0), {0.3f, 0.45f, 0.8f, 1});
 
+    // Where staff appear and the circuit they patrol; the staff manager joins when staff do.
     GameObject& staff = PrefabKit::Child(s, t, "Staff");
-    auto& staffManager = staff.AddComponent<Lodgecraft::StaffManager>();
-    staffManager.spawnedPoint = &PrefabKit::Child(s, staff.transform(), "SpawnPoint", PrefabKit::At(spec.staffSpawn));
+    PrefabKit::Child(s, staff.transform(), "SpawnPoint", PrefabKit::At(spec.staffSpawn));
     GameObject& waypoints = PrefabKit::Child(s, staff.transform(), "WayPoints");
     for (std::size_t i = 0; i < spec.patrol.size(); ++i) {
         PrefabKit::Child(s, waypoints.transform(), "WayPoint" + std::to_string(i), PrefabKit::At(spec.patrol[i]));
     }
-    staffManager.wayPointHolder = &waypoints;
-    staffManager.firstStaff = values->hiredStaff[0];
-    staffManager.secondStaff = values->hiredStaff[1];
-    staffManager.thirdStaff = values->hiredStaff[2];
-    staffManager.fourthStaff = values->hiredStaff[3];
-    level.staffManager = &staffManager;
 
     level.player = PlayerPrefab::Build(s, t, spec.player.position, spec.player.rotation, *values);
 

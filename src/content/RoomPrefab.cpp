@@ -198,7 +198,8 @@ void BuildStay(Scene& s, Transform& room, bool mirrored, RoomParts& parts, Engin
 
 }  // namespace
 
-RoomParts RoomPrefab::Build(Scene& s, Transform& parent, const RoomSpec& spec, const ContentAssets& assets, const GameValues& values) {
+RoomParts RoomPrefab::Build(Scene& s, Transform& parent, Transform& structureParent, const RoomSpec& spec, const ContentAssets& assets,
+                            const GameValues& values) {
     RoomParts parts;
     const float sx = spec.mirrored ? -1.0f : 1.0f;
     GameObject& root = PrefabKit::Child(s, parent, spec.name, PrefabKit::At(spec.position), spec.rotation);
@@ -214,7 +215,7 @@ RoomParts RoomPrefab::Build(Scene& s, Transform& parent, const RoomSpec& spec, c
     light.darkSpace = &dark;
 
     // What stops the body and the navigation mesh, there whether or not the room is unlocked.
-    GameObject& structure = PrefabKit::Child(s, t, "Structure");
+    GameObject& structure = PrefabKit::Child(s, structureParent, spec.name + "Structure", PrefabKit::At(spec.position), spec.rotation);
     for (const WallPiece& w : Walls()) PrefabKit::SolidBlock(s, structure.transform(), "Wall" + std::string(w.name), w.center, w.size);
     PrefabKit::SolidBlock(s, structure.transform(), "BedBlock", kBedCenter, kBedSize);
 

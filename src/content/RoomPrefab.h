@@ -40,7 +40,7 @@ struct RoomParts {
 };
 
 // One room of any type: a 6 x 6 box with its door in the local -z wall. Static walls and the bed
-// stop the player's body and are carved out of the navigation mesh; the visible walls, floor and
+// stop the player's body and are carved out of the navigation mesh (they stand apart from the room); the visible walls, floor and
 // furniture grow when the room is unlocked. Inside: the bed with the place where the lying adults
 // are attached, the stay spots of all three group types, the room's trigger slot by the door, the
 // cleaning content (litter, the bed's messy pose, three phases of stops, six cleaner doubles with
@@ -49,8 +49,11 @@ struct RoomParts {
 // under a node with a negative x scale, as the stay expects.
 class RoomPrefab {
 public:
-    static RoomParts Build(Engine::Scene& scene, Engine::Transform& parent, const RoomSpec& spec, const ContentAssets& assets,
-                           const GameValues& values);
+    // The room goes under `parent` (its zone's content, hidden until the zone is shown); its walls
+    // and bed block go under `structure`, which is always there, so that the navigation mesh baked
+    // when the level loads already has them.
+    static RoomParts Build(Engine::Scene& scene, Engine::Transform& parent, Engine::Transform& structure, const RoomSpec& spec,
+                           const ContentAssets& assets, const GameValues& values);
 
     // Room-local places, for builders and the autoplay driver.
     static constexpr float kDoorHalfWidth = 1.2f;
