@@ -1,6 +1,8 @@
 #include "app/AutoplayDriver.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 
@@ -260,6 +262,11 @@ void AutoplayDriver::Start(Choice choice) {
         if (const auto* first = m_Level.player.line ? m_Level.player.line->GetFirstGuestGroup() : nullptr) m_Group = &first->gameObject();
     }
     if (m_Task != Task::Idle || m_History.empty() || m_History.back() != Task::Idle) m_History.push_back(m_Task);
+    if (std::getenv("LODGECRAFT_AUTOPLAY_TRACE")) {
+        const glm::vec3 p = PlayerPosition();
+        std::fprintf(stderr, "%8.2f %-8s %2d at (%.1f, %.1f) money %d\n", Now(), TaskName(m_Task), m_Index, p.x, p.z,
+                     m_Level.values->money->Get());
+    }
 }
 
 void AutoplayDriver::Finish(bool failed) {
@@ -289,15 +296,12 @@ void AutoplayDriver::WalkTo(const glm::vec3& goal) {
         m_PathGoal = goal;
         if (!nav->CalculatePath(here, goal, m_Path)) m_Path.ClearCorners();
     }
-    glm::vec3 next = goal;
-    for (const glm::vec3& corner : m_Path.Corners()) {
-        if (Flat(corner, here) > 0.25f) {
-            next = corner;
-            break;
-        }
-    }
+    // The first corner is where the path began; aim at the next one not reached yet.
+    const auto& corners = m_Path.Corners();
+    if (m_PathAge == 0) m_Corner = 1;
+    while (m_Corner < corners.size() && Flat(corners[m_Corner], here) <= 0.25f) ++m_Corner;
     // Past the path's last corner (the goal snapped onto the mesh) the goal itself is aimed at.
-    if (!m_Path.Corners().empty() && Flat(m_Path.Corners().back(), here) <= 0.25f) next = goal;
+    const glm::vec3 next = m_Corner < corners.size() ? corners[m_Corner] : goal;
     glm::vec2 d(next.x - here.x, next.z - here.z);
     const float length = glm::length(d);
     if (length < 1e-4f) return;

@@ -77,6 +77,7 @@ private:
     Engine::NavMeshPath m_Path;
     glm::vec3 m_PathGoal{1e9f};
     int m_PathAge = 0;
+    std::size_t m_Corner = 1;
     glm::vec3 m_LastProgressPos{0};
     double m_LastProgressAt = 0;
 
