@@ -19,6 +19,8 @@ public:
     StateMachine() = delete;
 
     class State;
+    // A stock behaviour that steers an actor along a PolyPath (characters/FollowPath.h).
+    class FollowPath;
 
     // What the owner does while a state runs.
     class Behaviour {

@@ -236,7 +236,7 @@ Engine::Routine ActionInRoomController::CR_PartyAnimation(Engine::Ref<GuestGroup
     }
 
     // 3. The party time counts from now, not from the arrivals.
-    co_await Engine::Seconds{gameConfigs ? gameConfigs->partyUsingRoomTime : 0.0f};
+    co_await CR_Hold(group, gameConfigs ? gameConfigs->partyUsingRoomTime : 0.0f);
     if (!group) co_return;
 
     // 4. The party is over: a dancer still on its way must not start dancing (or the music) now.
@@ -291,7 +291,7 @@ Engine::Routine ActionInRoomController::CR_UseBed(Engine::Ref<GuestGroupControll
         a->transform().SetParent(blanket, true);
     }
     TriggerBed("CoverBlanket");
-    co_await Engine::Seconds{kCoverDelay};
+    co_await CR_Hold(group, kCoverDelay);
     if (!group) co_return;
 
     // 7.
@@ -302,14 +302,14 @@ Engine::Routine ActionInRoomController::CR_UseBed(Engine::Ref<GuestGroupControll
         Trigger(male, "Seizure");
         Trigger(female, "Seizure");
     }
-    co_await Engine::Seconds{usingTime};
+    co_await CR_Hold(group, usingTime);
     if (!group) co_return;
 
     // 8.
     if (Engine::ParticleSystem* fx = loveFX.Get()) fx->Stop();
     guard->loveFXPlaying = false;
     TriggerBed("AfterUsing");
-    co_await Engine::Seconds{kAfterUsingDelay};
+    co_await CR_Hold(group, kAfterUsingDelay);
     if (!group) co_return;
 
     // 9.
@@ -321,7 +321,7 @@ Engine::Routine ActionInRoomController::CR_UseBed(Engine::Ref<GuestGroupControll
     // 10.
     co_await CR_Slide(toBedside, kSlideBackDuration, nullptr);
     if (!group) co_return;
-    co_await Engine::Seconds{kStandUpDelay};
+    co_await CR_Hold(group, kStandUpDelay);
 
     // 11.
     if (GuestGroupController* g = group.Get()) Pay(*g, male);
@@ -346,6 +346,15 @@ Engine::Routine ActionInRoomController::CR_Regroup(Engine::Ref<GuestGroupControl
         if (!group) co_return;
         co_await Engine::NextFrame{};
     }
+}
+
+Engine::Routine ActionInRoomController::CR_Hold(Engine::Ref<GuestGroupController> group, float seconds) {
+    // Seconds of game time, as Seconds{} counts them, but a vanished group ends the wait at once.
+    const double start = scene().GetTime().GameTimeExact();
+    do {
+        co_await Engine::NextFrame{};
+        if (!group) co_return;
+    } while (scene().GetTime().GameTimeExact() - start < static_cast<double>(seconds) - 1e-6);
 }
 
 // ---- Walks and blends ----

@@ -102,6 +102,8 @@ private:
                               Engine::Ref<Engine::GameObject> femaleSpot, Engine::Ref<Engine::GameObject> maleBed,
                               Engine::Ref<Engine::GameObject> femaleBed, float usingTime, bool couple,
                               StayGuard* guard);
+    // Waits `seconds` of game time while the group still exists.
+    Engine::Routine CR_Hold(Engine::Ref<GuestGroupController> group, float seconds);
     Engine::Routine CR_WalkGuest(Walk walk);
     Engine::Routine CR_Turn(std::vector<Blend> blends, float duration);
     Engine::Routine CR_Slide(std::vector<Blend> blends, float duration,

@@ -5,6 +5,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "camera_flow/CamManager.h"
+#include "characters/ForceBasedCharacterController.h"
+#include "characters/PlayerController.h"
 #include "framework/persistent/PPrefFloat.h"
 #include "hotel/CleanerController.h"
 #include "hotel/RoomLightController.h"
@@ -21,19 +24,6 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "ui/visibility/CanvasGroupVisibility.h"
 
-#if __has_include("characters/PlayerController.h")
-#include "characters/PlayerController.h"
-#define LC_CLEANING_HAS_PLAYER_CONTROLLER 1
-#endif
-#if __has_include("characters/ForceBasedCharacterController.h")
-#include "characters/ForceBasedCharacterController.h"
-#define LC_CLEANING_HAS_BODY_CONTROLLER 1
-#endif
-#if __has_include("camera_flow/CamManager.h")
-#include "camera_flow/CamManager.h"
-#define LC_CLEANING_HAS_CAM_MANAGER 1
-#endif
-
 namespace Lodgecraft {
 
 namespace {
@@ -45,40 +35,31 @@ void SetActive(const Engine::Ref<CleanerController>& clone, bool active) {
 }
 
 // The character the player sees: the object of the activator's player marker, else the cleaner itself.
-Engine::GameObject& PlayerCharacter([[maybe_unused]] const TriggerSlotActivator& activator, Engine::GameObject& go) {
-#ifdef LC_CLEANING_HAS_PLAYER_CONTROLLER
+Engine::GameObject& PlayerCharacter(const TriggerSlotActivator& activator, Engine::GameObject& go) {
     if (PlayerController* player = activator.Player()) return player->gameObject();
-#endif
     return go;
 }
 
 void TeleportPlayer(Engine::GameObject& character, Engine::GameObject& go, const glm::vec3& position,
                     const glm::quat& rotation) {
-#ifdef LC_CLEANING_HAS_BODY_CONTROLLER
     if (auto* body = character.GetComponentInChildren<Quillon::ForceBasedCharacterController>(true)) {
         body->TeleportTo(position, rotation);
         return;
     }
-#endif
     // No physics body to move: the character objects themselves are put there.
     character.transform().SetPositionAndRotation(position, rotation);
     if (&go != &character) go.transform().SetPositionAndRotation(position, rotation);
 }
 
-void CameraToRoom([[maybe_unused]] const glm::vec3& from, [[maybe_unused]] const glm::vec3& to,
-                  [[maybe_unused]] float duration) {
-#ifdef LC_CLEANING_HAS_CAM_MANAGER
+void CameraToRoom(const glm::vec3& from, const glm::vec3& to, float duration) {
     if (CamManager* cams = CamManager::Instance()) {
         cams->SwitchToCam(cams->freeCam.Get(), 0.0f);
         cams->MoveFreeCamTo(duration, from, to, {});
     }
-#endif
 }
 
 void CameraToPlayer() {
-#ifdef LC_CLEANING_HAS_CAM_MANAGER
     if (CamManager* cams = CamManager::Instance()) cams->SwitchToCam(cams->playerCam.Get(), 0.2f);
-#endif
 }
 
 }  // namespace

@@ -1,6 +1,4 @@
 #pragma once
-// MovableNPC.h needs the complete Animator for its inline SetAnimator.
-#include "platform/anim/Animator.h"
 #include "characters/MovableNPC.h"
 #include "characters/StateMachine.h"
 #include "platform/core/Ref.h"

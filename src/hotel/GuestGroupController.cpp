@@ -36,6 +36,8 @@ void GuestGroupController::SetMoveDirection(const glm::vec3& movement) {
 void GuestGroupController::Awake() {
     checkInReception = scene().FindObjectOfType<CheckInReception>();
     guestTriggerSlot = GetComponentInChildren<GuestTriggerSlot>(true);
+    // Not pickable before it waits in the queue, not even in the frame it appears.
+    ShowGuestTriggerSlot(false);
     for (GuestInfo& info : guestInfos) {
         if (GuestController* guest = info.guestController.Get()) guest->guestGroupController = this;
     }

@@ -3,10 +3,8 @@
 
 #include <glm/vec3.hpp>
 
-// MovableNPC.h needs the complete Animator for its inline SetAnimator.
-#include "platform/anim/Animator.h"
-#include "characters/IGuestGroupList.h"
 #include "characters/MovableNPC.h"
+#include "characters/IGuestGroupList.h"
 #include "characters/StateMachine.h"
 #include "hotel/GuestGroupType.h"
 #include "hotel/GuestType.h"
@@ -24,7 +22,6 @@ namespace Lodgecraft {
 class ActionInRoomController;
 class CheckInReception;
 class GuestController;
-
 
 // A guest group: an invisible leader that walks the hotel (queue, following line, room, exit) with
 // its guests following their formation markers. It is in exactly one IGuestGroupList at a time.

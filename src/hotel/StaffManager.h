@@ -39,7 +39,6 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    bool WantsFrameCalls() const override { return false; }
 
     // Creates one staff member at the spawn point's x and z (keeping the template's own height), as
     // a child of the manager; returns it, or null when there is no template.

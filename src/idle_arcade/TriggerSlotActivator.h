@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "characters/FollowingLineController.h"
 #include "idle_arcade/IMoneyCarrier.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -28,10 +29,6 @@ class GuestTriggerSlot;
 namespace Lodgecraft {
 
 class CircleProgressUI;
-template <class Group>
-class BasicFollowingLine;
-class GuestGroupController;
-using FollowingLineController = BasicFollowingLine<GuestGroupController>;
 class PlayerController;
 class RoomTriggerSlot;
 

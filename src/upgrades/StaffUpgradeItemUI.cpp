@@ -56,7 +56,7 @@ int StaffUpgradeItemUI::Money() const {
 
 void StaffUpgradeItemUI::Refresh() {
     if (auto* value = LevelValue()) level = static_cast<float>(value->Get());
-    // The price follows in the next frame's refresh.
+    price = ComputePrice();
     Show();
 }
 

@@ -32,6 +32,14 @@ void SetActive(Engine::Component* c, bool active) {
     if (c && c->gameObject().ActiveSelf() != active) c->gameObject().SetActive(active);
 }
 
+void SetClickable(Engine::Button* button, bool clickable) {
+    if (!button) return;
+    button->SetInteractable(clickable);
+    if (auto* image = button->GetComponent<Engine::Image>()) {
+        image->SetColor(clickable ? UpgradeItemRules::kBuyButtonColor : UpgradeItemRules::kBuyButtonDisabledColor);
+    }
+}
+
 }  // namespace
 
 int UpgradeItemRules::CapabilityPrice(int startPrice, float rate, int level) {
@@ -61,7 +69,7 @@ void UpgradeItemRules::ShowUpgrade(Engine::Text* levelText, Engine::Text* priceT
     }
     SetActive(buyButton, !maxed);
     SetActive(checkmark, maxed);
-    if (buyButton) buyButton->SetInteractable(money >= price);
+    SetClickable(buyButton, money >= price);
 }
 
 void UpgradeItemRules::ShowHire(Engine::Text* priceText, Engine::Button* buyButton, Engine::Image* checkmark, bool hired,
@@ -72,5 +80,5 @@ void UpgradeItemRules::ShowHire(Engine::Text* priceText, Engine::Button* buyButt
     }
     SetActive(buyButton, !hired);
     SetActive(checkmark, hired);
-    if (buyButton) buyButton->SetInteractable(money >= price);
+    SetClickable(buyButton, money >= price);
 }

@@ -13,7 +13,10 @@ class Text;
 // shows its level, price and state.
 struct UpgradeItemRules {
     static constexpr glm::vec4 kAffordableColor{1, 1, 1, 1};
-    static constexpr glm::vec4 kTooExpensiveColor{1, 0, 0, 1};
+    static constexpr glm::vec4 kTooExpensiveColor{1, 0.3f, 0.3f, 1};  // red that reads on the dark cards
+    // The buy button's image: green while it takes clicks, greyed while the money is short.
+    static constexpr glm::vec4 kBuyButtonColor{0.25f, 0.72f, 0.35f, 1};
+    static constexpr glm::vec4 kBuyButtonDisabledColor{0.55f, 0.57f, 0.6f, 1};
 
     // start for level <= 1; then price = trunc(price * rate) once per further level. Held within the
     // int range; stops early once the price no longer changes.

@@ -38,7 +38,6 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    bool WantsFrameCalls() const override { return false; }
 
     // Fades the panel in (show) or out, replacing a fade still running; the panel takes input only
     // once fully shown. `callback` (may be empty) runs when the fade ends.

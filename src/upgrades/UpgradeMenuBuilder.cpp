@@ -16,6 +16,7 @@
 #include "upgrades/HireStaffItemUI.h"
 #include "upgrades/PlayerUpgradeItemUI.h"
 #include "upgrades/StaffUpgradeItemUI.h"
+#include "upgrades/UpgradeItemRules.h"
 #include "upgrades/UpgradeMenu.h"
 
 namespace {
@@ -29,9 +30,10 @@ using glm::vec2;
 using glm::vec4;
 
 constexpr vec4 kWindowColor{0.96f, 0.93f, 0.86f, 1};
-constexpr vec4 kCardColor{1, 1, 1, 1};
+constexpr vec4 kCardColor{0.2f, 0.27f, 0.38f, 1};  // dark, so that white and red prices both read
+constexpr vec4 kCardInkColor{1, 1, 1, 1};
 constexpr vec4 kInkColor{0.2f, 0.2f, 0.22f, 1};
-constexpr vec4 kBuyColor{0.25f, 0.72f, 0.35f, 1};
+constexpr vec4 kBuyColor = UpgradeItemRules::kBuyButtonColor;
 constexpr vec4 kCloseColor{0.88f, 0.3f, 0.28f, 1};
 constexpr vec4 kCheckColor{0.25f, 0.72f, 0.35f, 1};
 
@@ -72,11 +74,19 @@ Engine::Text& Label(Scene& scene, const std::string& name, Transform& parent, ve
 // A button with its own image (which takes the pointer) and a caption that lets it through.
 Engine::Button& ButtonWithCaption(Scene& scene, const std::string& name, Transform& parent, vec2 topLeft, vec2 size,
                                   const std::string& caption, vec4 color) {
-    auto& image = Picture(scene, name, parent, topLeft, size, "rounded", color);
+    auto& image = Picture(scene, name, parent, topLeft, size, "rounded:14", color);
     auto& button = image.gameObject().AddComponent<Engine::Button>();
     auto& text = Label(scene, "Caption", image.transform(), {0, 0}, size, caption, 26, TextAnchor::MiddleCenter, true);
     text.SetColor({1, 1, 1, 1});
     return button;
+}
+
+// A green disc with a tick: shown in place of the buy button once done.
+Engine::Image& CheckMark(Scene& scene, Transform& parent, vec2 topLeft, float size) {
+    auto& disc = Picture(scene, "Checkmark", parent, topLeft, {size, size}, "circle", kCheckColor);
+    auto& tick = Label(scene, "Tick", disc.transform(), {0, 0}, {size, size}, "\u2713", size * 0.6f, TextAnchor::MiddleCenter, true);
+    tick.SetColor({1, 1, 1, 1});
+    return disc;
 }
 
 struct UpgradeCard {
@@ -88,17 +98,18 @@ struct UpgradeCard {
 };
 
 UpgradeCard MakeUpgradeCard(Scene& scene, const std::string& name, Transform& column, float top, const std::string& title) {
-    auto& card = Picture(scene, name, column, {0, top}, {kColumnWidth, kUpgradeCardHeight - 14}, "rounded", kCardColor);
+    auto& card = Picture(scene, name, column, {0, top}, {kColumnWidth, kUpgradeCardHeight - 14}, "rounded:18", kCardColor);
     Transform& t = card.transform();
-    Label(scene, "Title", t, {18, 12}, {kColumnWidth - 36, 36}, title, 26, TextAnchor::MiddleLeft, true);
+    Label(scene, "Title", t, {18, 12}, {kColumnWidth - 36, 36}, title, 26, TextAnchor::MiddleLeft, true).SetColor(kCardInkColor);
     UpgradeCard out{};
     out.card = &card.gameObject();
     out.levelText = &Label(scene, "LevelText", t, {18, 52}, {140, 32}, "LVL.1", 24, TextAnchor::MiddleLeft);
-    Picture(scene, "MoneyIcon", t, {kColumnWidth - 176, 54}, {28, 28}, "coin", {1, 0.82f, 0.2f, 1});
-    out.priceText = &Label(scene, "PriceText", t, {kColumnWidth - 142, 52}, {124, 32}, "0", 26, TextAnchor::MiddleRight, true);
+    out.levelText->SetColor(kCardInkColor);
+    Picture(scene, "MoneyIcon", t, {kColumnWidth - 150, 54}, {28, 28}, "coin", {1, 0.82f, 0.2f, 1});
+    out.priceText = &Label(scene, "PriceText", t, {kColumnWidth - 116, 52}, {100, 32}, "0", 26, TextAnchor::MiddleLeft, true);
     const vec2 buttonAt{(kColumnWidth - 220) / 2, 104};
     out.buyButton = &ButtonWithCaption(scene, "BuyButton", t, buttonAt, {220, 64}, "UPGRADE", kBuyColor);
-    out.checkmark = &Picture(scene, "Checkmark", t, {(kColumnWidth - 64) / 2, 104}, {64, 64}, "check", kCheckColor);
+    out.checkmark = &CheckMark(scene, t, {(kColumnWidth - 64) / 2, 104}, 64);
     out.checkmark->gameObject().SetActive(false);
     return out;
 }
@@ -127,9 +138,9 @@ UpgradeMenuBuilder::Panel UpgradeMenuBuilder::Build(Scene& scene, Transform& can
     auto& window = windowObject.AddComponent<RectTransform>();
     window.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     window.SetPivot({0.5f, 0.5f});
-    window.SetSizeDelta({1100, 640});
+    window.SetSizeDelta({1100, 600});
     auto& windowImage = windowObject.AddComponent<Engine::Image>();
-    windowImage.SetSprite("rounded");
+    windowImage.SetSprite("rounded:28");
     windowImage.SetColor(kWindowColor);
     Transform& w = windowObject.transform();
     Label(scene, "Title", w, {0, 14}, {1100, 56}, "UPGRADES", 40, TextAnchor::MiddleCenter, true);
@@ -200,13 +211,13 @@ UpgradeMenuBuilder::Panel UpgradeMenuBuilder::Build(Scene& scene, Transform& can
     for (int rank = 0; rank < 4; ++rank) {
         const std::string n = std::to_string(rank + 1);
         auto& card = Picture(scene, "HireStaff" + n, *columns[2], {0, rank * kHireCardHeight},
-                             {kColumnWidth, kHireCardHeight - 12}, "rounded", kCardColor);
+                             {kColumnWidth, kHireCardHeight - 12}, "rounded:18", kCardColor);
         Transform& t = card.transform();
-        Label(scene, "Title", t, {18, 8}, {150, 36}, "STAFF " + n, 26, TextAnchor::MiddleLeft, true);
+        Label(scene, "Title", t, {18, 8}, {150, 36}, "STAFF " + n, 26, TextAnchor::MiddleLeft, true).SetColor(kCardInkColor);
         Picture(scene, "MoneyIcon", t, {18, 50}, {26, 26}, "coin", {1, 0.82f, 0.2f, 1});
         auto& price = Label(scene, "PriceText", t, {50, 46}, {120, 34}, "0", 26, TextAnchor::MiddleLeft, true);
         auto& button = ButtonWithCaption(scene, "BuyButton", t, {kColumnWidth - 146, 14}, {128, 60}, "HIRE", kBuyColor);
-        auto& check = Picture(scene, "Checkmark", t, {kColumnWidth - 112, 14}, {60, 60}, "check", kCheckColor);
+        auto& check = CheckMark(scene, t, {kColumnWidth - 112, 14}, 60);
         check.gameObject().SetActive(false);
         auto& item = card.gameObject().AddComponent<HireStaffItemUI>();
         item.hasHiredStaff = values.hiredStaff[static_cast<std::size_t>(rank)];

@@ -11,8 +11,7 @@
 
 using Lodgecraft::GuidePathRenderer;
 
-// Navigation only: the test level with physics cannot be included beside the line renderer while
-// the physics and render layers both define Engine::Bounds.
+// The path needs navigation only.
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;

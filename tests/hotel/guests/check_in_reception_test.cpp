@@ -60,6 +60,7 @@ TEST(CheckInReception, GroupsWalkToTheFirstFreePlacesAndWaitThereWithTheirPickUp
     Queue q(3);
     GuestGroupController& a = q.Add("A", {-3, 0, 0});
     GuestGroupController& b = q.Add("B", {3, 0, 0});
+    EXPECT_FALSE(a.guestTriggerSlot->gameObject().ActiveSelf());  // not pickable before it queues
     q.world.Step();
     EXPECT_EQ(q.At(0), &a);
     EXPECT_EQ(q.At(1), &b);

@@ -15,6 +15,7 @@ using namespace HotelTestKit;
 using namespace Lodgecraft;
 
 TEST(GuestRoad, AGroupGoesFromTheSpawnPointThroughTheQueueAndARoomToTheExit) {
+    Engine::LogCapture log;
     Engine::MemoryStore store;
     Values values(store);
     values.playerCapability->Set(1);
@@ -130,4 +131,7 @@ TEST(GuestRoad, AGroupGoesFromTheSpawnPointThroughTheQueueAndARoomToTheExit) {
     // The one that came while the first was led (the queue was empty, the room still free) waits on.
     ASSERT_EQ(s.FindObjectsOfType<GuestGroupController>().size(), 1u);
     EXPECT_EQ(desk->OccupiedCount(), 1);
+    for (const auto& line : log.Lines()) {
+        if (line.level != Engine::LogLevel::Info) ADD_FAILURE() << line.message;
+    }
 }

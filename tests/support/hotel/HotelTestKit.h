@@ -135,7 +135,7 @@ struct World {
 };
 
 // What a group template is made of.
-struct GroupSpec {
+struct GroupRecipe {
     std::string name = "Couple";
     Lodgecraft::GuestGroupType type = Lodgecraft::GuestGroupType::Couple;
     std::vector<Lodgecraft::GuestType> roles{Lodgecraft::GuestType::Male1, Lodgecraft::GuestType::Female1};
@@ -145,13 +145,13 @@ struct GroupSpec {
 
 // A group template: the group object (agent, controller, target, pick-up slot with a trigger) with
 // one formation marker per member, and the members under a "Guests" holder.
-inline Prefab GroupTemplate(GroupSpec spec) {
-    return Prefab(spec.name, [spec](Scene& s) -> GameObject& {
-        GameObject& group = s.CreateGameObject(spec.name);
-        if (spec.walking) group.AddComponent<Engine::NavMeshAgent>();
+inline Prefab GroupTemplate(GroupRecipe recipe) {
+    return Prefab(recipe.name, [recipe](Scene& s) -> GameObject& {
+        GameObject& group = s.CreateGameObject(recipe.name);
+        if (recipe.walking) group.AddComponent<Engine::NavMeshAgent>();
         auto& controller = group.AddComponent<Lodgecraft::GuestGroupController>();
-        controller.type = spec.type;
-        controller.isVip = spec.vip;
+        controller.type = recipe.type;
+        controller.isVip = recipe.vip;
         controller.target = &s.CreateGameObject("Target", &group.transform());
         GameObject& pickUp = s.CreateGameObject("PickUp", &group.transform());
         pickUp.AddComponent<GuestTriggerSlot>().guestGroupController = &controller;
@@ -159,13 +159,13 @@ inline Prefab GroupTemplate(GroupSpec spec) {
         box.SetSize(glm::vec3(1, 1, 1));
         box.SetIsTrigger(true);
         GameObject& holder = s.CreateGameObject("Guests", &group.transform());
-        for (std::size_t i = 0; i < spec.roles.size(); ++i) {
+        for (std::size_t i = 0; i < recipe.roles.size(); ++i) {
             GameObject& place = s.CreateGameObject("Place" + std::to_string(i), &group.transform());
             place.transform().SetLocalPosition(glm::vec3(0.5f * static_cast<float>(i), 0, -0.5f));
             GameObject& member = s.CreateGameObject("Guest" + std::to_string(i), &holder.transform());
             auto& guest = member.AddComponent<Lodgecraft::GuestController>();
             guest.target = &s.CreateGameObject("Target", &member.transform());
-            controller.guestInfos.push_back({spec.roles[i], &guest, &place});
+            controller.guestInfos.push_back({recipe.roles[i], &guest, &place});
         }
         return group;
     });
@@ -269,6 +269,17 @@ inline RoomParts AddRoom(Scene& s, Engine::Transform* parent, const std::string&
     root.AddComponent<Lodgecraft::ActionInRoomController>().gameConfigs = configs;
     GameObject& cleaning = s.CreateGameObject("Cleaning", &root.transform());
     parts.cleaner = &cleaning.AddComponent<Lodgecraft::CleanRoomController>();
+    // A cleaning takes its time, as in a real room: one stop per phase and the cleaning times.
+    if (auto* commit = s.GetSystem<Engine::StoreCommitSystem>()) {
+        parts.cleaner->playerCleaningUpTime = std::make_shared<Quillon::PPrefFloat>(commit->Store(), "PlayerCleaningUpTime", 9.0f);
+        parts.cleaner->staffCleaningUpTime = std::make_shared<Quillon::PPrefFloat>(commit->Store(), "StaffCleaningUpTime", 9.0f);
+    }
+    for (auto* phase : {&parts.cleaner->sprayingSessionList, &parts.cleaner->sweepingSessionList,
+                        &parts.cleaner->foldingSessionList}) {
+        Lodgecraft::CleaningSession stop;
+        stop.cleaningPos = &s.CreateGameObject("CleaningStop", &cleaning.transform());
+        phase->push_back(stop);
+    }
 
     GameObject& slot = s.CreateGameObject(name + "Slot", &root.transform());
     parts.roomSlot = &slot.AddComponent<Lodgecraft::RoomTriggerSlot>();

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Engine {
+
+enum class BannerPosition { Top, Bottom };
+
+}  // namespace Engine

@@ -1,0 +1,33 @@
+#pragma once
+#include <vector>
+
+#include "idle_arcade/UnlockableSlot.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/event/Event.h"
+
+namespace Lodgecraft {
+
+// Counts the hotel's zones as levels: the game start opens level 1, and the zone at position p of
+// zoneList, once its slot is paid off and hidden (OnHidingCanvasDone), completes level p + 1 and
+// opens level p + 2. A slot paid off in an earlier game unlocks again at start, so it reports again.
+class ZoneAnalyticsEmitter : public Engine::Component {
+public:
+    // Editor-set: one slot per zone, in the order in which the zones count as levels.
+    std::vector<Engine::Ref<IdleArcade::UnlockableSlot>> zoneList;
+
+    void Start() override;
+    void OnDestroy() override;
+    bool WantsFrameCalls() const override { return false; }
+
+private:
+    void OnZoneUnlocked(int position);
+
+    struct Subscription {
+        Engine::Ref<IdleArcade::UnlockableSlot> slot;
+        Engine::Event<>::Token token;
+    };
+    std::vector<Subscription> m_Subscriptions;
+};
+
+}  // namespace Lodgecraft
