@@ -11,6 +11,7 @@
 #include "content/HotelStats.h"
 #include "content/PrefabKit.h"
 #include "content/SaveController.h"
+#include "content/StaffPrefab.h"
 #include "framework/persistent/PPrefBool.h"
 #include "hotel/ActionInRoomController.h"
 #include "hotel/CheckInReception.h"
@@ -228,13 +229,21 @@ HotelLevelController& BuildLevel(Scene& s, std::shared_ptr<const ContentAssets> 
     GameObject& upgradeCounter = PrefabKit::SolidBlock(s, upgradeDesk.transform(), "Counter", {0, 0.5f, 0.8f}, {2.0f, 1.0f, 0.8f});
     PrefabKit::Shape(upgradeCounter, Engine::ShapeType::RoundedBox, {2.0f, 1.0f, 0.8f}, glm::vec3(0), {0.3f, 0.45f, 0.8f, 1});
 
-    // Where staff appear and the circuit they patrol; the staff manager joins when staff do.
+    // Staff hired in earlier games walk in at start; a hire made now brings one more.
     GameObject& staff = PrefabKit::Child(s, t, "Staff");
-    PrefabKit::Child(s, staff.transform(), "SpawnPoint", PrefabKit::At(spec.staffSpawn));
+    auto& staffManager = staff.AddComponent<Lodgecraft::StaffManager>();
+    staffManager.staffTemplate = StaffPrefab::Template(values);
+    staffManager.spawnedPoint = &PrefabKit::Child(s, staff.transform(), "SpawnPoint", PrefabKit::At(spec.staffSpawn));
     GameObject& waypoints = PrefabKit::Child(s, staff.transform(), "WayPoints");
     for (std::size_t i = 0; i < spec.patrol.size(); ++i) {
         PrefabKit::Child(s, waypoints.transform(), "WayPoint" + std::to_string(i), PrefabKit::At(spec.patrol[i]));
     }
+    staffManager.wayPointHolder = &waypoints;
+    staffManager.firstStaff = values->hiredStaff[0];
+    staffManager.secondStaff = values->hiredStaff[1];
+    staffManager.thirdStaff = values->hiredStaff[2];
+    staffManager.fourthStaff = values->hiredStaff[3];
+    level.staffManager = &staffManager;
 
     level.player = PlayerPrefab::Build(s, t, spec.player.position, spec.player.rotation, *values);
 
