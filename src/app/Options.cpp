@@ -12,18 +12,34 @@ std::string AssetsDir() {
     return std::string(LC_SOURCE_DIR) + "/assets";
 }
 
+namespace {
+CLI::Validator NotNegative(const char* name) {
+    return CLI::Validator([](const std::string& v) { return v.empty() || v[0] == '-' ? std::string("must be 0 or more") : std::string(); },
+                          name);
+}
+}  // namespace
+
 std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     CLI::App app{"Lodgecraft: run a hotel from above. With no option the game opens in a window.", "lodgecraft"};
     app.set_version_flag("--version", std::string("lodgecraft ") + LC_VERSION);
-    app.add_flag("--headless", out.headless, "Run without a window or sound, at a fixed frame time");
-    app.add_option("--frames", out.frames, "Stop after N frames")
-        ->check(CLI::Validator([](const std::string& v) { return v.empty() || v[0] == '-' ? std::string("must be 0 or more") : std::string(); }, "N"));
+    app.add_flag("--headless", out.headless, "Run without a window or sound, at a fixed frame time, as fast as the CPU allows");
+    app.add_option("--frames", out.frames, "Stop after N frames")->check(NotNegative("N"));
     app.add_option("--save", out.savePath,
                    "Save file to use (default: $XDG_DATA_HOME/lodgecraft/save.db); ':memory:' keeps nothing");
-    app.add_option("--seed", out.seed, "Seed of the random generator (the same seed gives the same run)");
+    app.add_option("--seed", out.seed, "Seed of the random generator (the same seed, save and input give the same run)");
     app.add_option("--config", out.configPath, "Tuning record to play with (default: assets/config/game_configs.json)");
-    app.add_option("--game-minutes", out.gameMinutes, "Stop after M minutes of game time")
-        ->check(CLI::Validator([](const std::string& v) { return v.empty() || v[0] == '-' ? std::string("must be 0 or more") : std::string(); }, "M"));
+    app.add_option("--game-minutes", out.gameMinutes, "Stop after M minutes of game time")->check(NotNegative("M"));
+    app.add_option("--report", out.reportPath, "Write a JSON report of the run to FILE");
+    std::string autoplay;
+    auto* autoplayOption = app.add_option("--autoplay", autoplay,
+                                          "Play by itself through the joystick ('play', the default) or stand still ('idle')")
+                               ->expected(0, 1)
+                               ->check(CLI::IsMember({"", "play", "idle"}));
+
+    auto* naming = app.add_subcommand("name-saved-objects",
+                                      "Give the level file's unlockable slots and money piles their save names, in hierarchy order");
+    naming->add_option("LEVEL", out.levelPath, "The level file (JSON) to name; it is rewritten in place")->required();
+    naming->add_flag("--check", out.checkOnly, "Only list the names that would change; exit 1 if any would");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -33,9 +49,15 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
         std::cout << "lodgecraft " << LC_VERSION << "\n";
         return 0;
     } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) {
+            std::cout << app.help();
+            return 0;
+        }
         std::cerr << "lodgecraft: " << e.what() << " (see --help)\n";
         return 2;
     }
+    if (naming->parsed()) out.command = Options::Command::NameSavedObjects;
+    if (autoplayOption->count() > 0) out.autoplay = autoplay == "idle" ? Options::Autoplay::Idle : Options::Autoplay::Play;
     return std::nullopt;
 }
 

@@ -7,12 +7,22 @@ namespace Lodgecraft::App {
 
 // What the command line asked for.
 struct Options {
+    enum class Autoplay { Off, Play, Idle };
+    enum class Command { Run, NameSavedObjects };
+
+    Command command = Command::Run;
     bool headless = false;
     std::optional<std::int64_t> frames;  // stop after this many frames
     std::string savePath;                // empty: the default save; ":memory:": none
     std::uint32_t seed = 1;
     std::string configPath;              // empty: assets/config/game_configs.json
     std::optional<double> gameMinutes;   // stop after this much game time
+    std::string reportPath;              // empty: no report
+    Autoplay autoplay = Autoplay::Off;
+
+    // name-saved-objects
+    std::string levelPath;
+    bool checkOnly = false;  // report the names that would change, write nothing
 };
 
 // Where the game's data files are: $LODGECRAFT_ASSETS, else the source tree's assets/.

@@ -1,0 +1,371 @@
+#include "app/AutoplayDriver.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cmath>
+#include <limits>
+
+#include <glm/geometric.hpp>
+
+#include "characters/FollowingLineController.h"
+#include "content/ContentAssets.h"
+#include "content/GameValues.h"
+#include "content/HotelLevelController.h"
+#include "content/PrefabKit.h"
+#include "framework/persistent/PPrefInt.h"
+#include "hotel/CheckInReception.h"
+#include "hotel/CleanRoomController.h"
+#include "hotel/GuestGroupController.h"
+#include "hotel/GuestTriggerSlot.h"
+#include "hotel/RoomController.h"
+#include "hotel/RoomTriggerSlot.h"
+#include "idle_arcade/StuffBundleController.h"
+#include "idle_arcade/UnlockableSlot.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInputSource.h"
+#include "platform/nav/NavMeshSystem.h"
+
+namespace Lodgecraft::App {
+namespace {
+
+constexpr float kArrive = 0.3f;          // close enough to a goal, horizontally
+constexpr double kStuckSeconds = 2.5;    // walking without getting anywhere
+constexpr double kTaskSeconds = 45;      // any task longer than this is given up
+constexpr double kCooldownSeconds = 6;   // a target given up is left alone this long
+constexpr int kReplanFrames = 20;
+
+float Flat(const glm::vec3& a, const glm::vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+const IdleArcade::UnlockableSlot* SlotAt(const Content::HotelLevelController& level, int index) {
+    const int rooms = static_cast<int>(level.rooms.size());
+    if (index < 0) return nullptr;
+    if (index < rooms) return level.rooms[static_cast<std::size_t>(index)].unlockSlot.Get();
+    const auto zone = static_cast<std::size_t>(index - rooms);
+    return zone < level.zones.size() ? level.zones[zone].slot.Get() : nullptr;
+}
+
+// The money a slot still needs beyond what is already flying to it.
+int Owed(const IdleArcade::UnlockableSlot& slot) { return slot.CurrentValue() - slot.PendingValue(); }
+
+bool Payable(const IdleArcade::UnlockableSlot* slot) {
+    return slot && slot->gameObject().ActiveInHierarchy() && !slot->IsUnlocked() && Owed(*slot) > 0;
+}
+
+}  // namespace
+
+const char* AutoplayDriver::TaskName(Task task) {
+    switch (task) {
+        case Task::None: return "none";
+        case Task::Lead: return "lead";
+        case Task::Fetch: return "fetch";
+        case Task::Clean: return "clean";
+        case Task::Collect: return "collect";
+        case Task::Pay: return "pay";
+        case Task::Idle: return "idle";
+    }
+    return "?";
+}
+
+AutoplayDriver::AutoplayDriver(Content::HotelLevelController& level, Engine::ScriptedInputSource& input)
+    : m_Level(level), m_Scene(level.scene()), m_Input(input) {
+    if (const auto* in = m_Scene.GetSystem<Engine::Input>()) m_Base = in->ScreenSize() * 0.5f;
+}
+
+double AutoplayDriver::Now() const { return m_Scene.GetTime().GameTimeExact(); }
+
+glm::vec3 AutoplayDriver::PlayerPosition() const {
+    const Engine::GameObject* body = m_Level.player.body.Get();
+    return body ? body->transform().Position() : glm::vec3(0);
+}
+
+bool AutoplayDriver::OnCooldown(Task task, int index) const {
+    return std::any_of(m_Cooldowns.begin(), m_Cooldowns.end(),
+                       [&](const Cooldown& c) { return c.task == task && c.index == index && c.until > Now(); });
+}
+
+AutoplayDriver::Choice AutoplayDriver::Choose() const {
+    const glm::vec3 here = PlayerPosition();
+    const auto* line = m_Level.player.line.Get();
+    const int money = m_Level.values->money->Get();
+    const auto& rooms = m_Level.rooms;
+    auto nearestRoom = [&](Task task, auto&& wanted) {
+        Choice best;
+        float bestDistance = std::numeric_limits<float>::max();
+        for (std::size_t i = 0; i < rooms.size(); ++i) {
+            const RoomController* room = rooms[i].room.Get();
+            if (!room || !wanted(rooms[i], *room) || OnCooldown(task, static_cast<int>(i))) continue;
+            const float d = Flat(here, rooms[i].roomSlot->transform().Position());
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = {task, static_cast<int>(i)};
+            }
+        }
+        return best;
+    };
+    int available = 0;
+    for (const auto& parts : rooms) {
+        if (parts.room && parts.room->IsUnlock() && parts.room->IsAvailable()) ++available;
+    }
+
+    // Guests behind the player go into the nearest free room first.
+    if (line && !line->IsEmpty()) {
+        Choice lead = nearestRoom(Task::Lead, [](const Content::RoomParts&, const RoomController& r) { return r.IsUnlock() && r.IsAvailable(); });
+        if (lead.task != Task::None) return lead;
+    }
+    // Money that buys a room or a zone is spent at once: the cheapest such slot.
+    {
+        Choice pay;
+        int cheapest = std::numeric_limits<int>::max();
+        const int slots = static_cast<int>(rooms.size() + m_Level.zones.size());
+        for (int i = 0; i < slots; ++i) {
+            const IdleArcade::UnlockableSlot* slot = SlotAt(m_Level, i);
+            if (!Payable(slot) || Owed(*slot) > money || OnCooldown(Task::Pay, i)) continue;
+            if (Owed(*slot) < cheapest) {
+                cheapest = Owed(*slot);
+                pay = {Task::Pay, i};
+            }
+        }
+        if (pay.task != Task::None) return pay;
+    }
+    // A waiting group, when there is a room for it and a place behind the player.
+    if (line && !line->IsFull() && available > static_cast<int>(line->GroupCount())) {
+        const CheckInReception* desk = m_Level.desk.Get();
+        if (const GuestGroupController* group = desk ? desk->GetWaitingGuestGroup() : nullptr) {
+            if (!OnCooldown(Task::Fetch, 0)) return {Task::Fetch, 0};
+            (void)group;
+        }
+    }
+    Choice clean = nearestRoom(Task::Clean, [](const Content::RoomParts& parts, const RoomController& r) {
+        return r.IsUnlock() && !r.IsClean() && parts.cleaning && !parts.cleaning->isCleaning;
+    });
+    if (clean.task != Task::None) return clean;
+    {
+        Choice collect;
+        float bestDistance = std::numeric_limits<float>::max();
+        for (std::size_t i = 0; i < rooms.size(); ++i) {
+            const auto* pile = rooms[i].pile.Get();
+            if (!pile || pile->TotalValue() <= 0 || !pile->gameObject().ActiveInHierarchy() ||
+                OnCooldown(Task::Collect, static_cast<int>(i)))
+                continue;
+            const float d = Flat(here, pile->transform().Position());
+            if (d < bestDistance) {
+                bestDistance = d;
+                collect = {Task::Collect, static_cast<int>(i)};
+            }
+        }
+        if (collect.task != Task::None) return collect;
+    }
+    return {Task::Idle, 0};
+}
+
+glm::vec3 AutoplayDriver::Goal() const {
+    const auto index = static_cast<std::size_t>(std::max(m_Index, 0));
+    switch (m_Task) {
+        case Task::Lead:
+        case Task::Clean: return m_Level.rooms[index].roomSlot->transform().Position();
+        case Task::Collect: return m_Level.rooms[index].pile->transform().Position();
+        case Task::Pay:
+            if (const auto* slot = SlotAt(m_Level, m_Index)) return slot->transform().Position();
+            break;
+        case Task::Fetch:
+            if (const Engine::GameObject* group = m_Group.Get()) {
+                if (const auto* g = group->GetComponent<GuestGroupController>(); g && g->guestTriggerSlot) {
+                    return g->guestTriggerSlot->transform().Position();
+                }
+                return group->transform().Position();
+            }
+            break;
+        case Task::Idle: return Content::PrefabKit::At(m_Level.assets->level.player.position);
+        case Task::None: break;
+    }
+    return PlayerPosition();
+}
+
+bool AutoplayDriver::StandsAtGoal() const {
+    return m_Task == Task::Pay || m_Task == Task::Fetch || m_Task == Task::Clean || m_Task == Task::Idle;
+}
+
+bool AutoplayDriver::StillWorthIt() const {
+    const auto index = static_cast<std::size_t>(std::max(m_Index, 0));
+    const auto* line = m_Level.player.line.Get();
+    switch (m_Task) {
+        case Task::Lead: {
+            const RoomController* room = m_Level.rooms[index].room.Get();
+            return line && !line->IsEmpty() && room && room->IsUnlock() && room->IsAvailable();
+        }
+        case Task::Fetch: {
+            const Engine::GameObject* go = m_Group.Get();
+            const auto* group = go ? go->GetComponent<GuestGroupController>() : nullptr;
+            return group && line && !line->IsFull() && group->IsSameState(group->waitingInLineState);
+        }
+        case Task::Clean: {
+            const auto& parts = m_Level.rooms[index];
+            const RoomController* room = parts.room.Get();
+            const auto* cleaning = parts.cleaning.Get();
+            if (!room || !cleaning || !room->IsUnlock() || room->IsClean()) return false;
+            return !cleaning->isCleaning || cleaning->CleanerIsPlayer();
+        }
+        case Task::Collect: {
+            const auto* pile = m_Level.rooms[index].pile.Get();
+            return pile && pile->TotalValue() > 0;
+        }
+        case Task::Pay: {
+            const auto* slot = SlotAt(m_Level, m_Index);
+            return Payable(slot) && (m_Level.values->money->Get() > 0 || slot->PendingValue() > 0);
+        }
+        case Task::Idle: return Choose().task == Task::Idle;
+        case Task::None: return false;
+    }
+    return false;
+}
+
+bool AutoplayDriver::Done() const {
+    const auto index = static_cast<std::size_t>(std::max(m_Index, 0));
+    const auto* line = m_Level.player.line.Get();
+    switch (m_Task) {
+        case Task::Lead: return !line || line->GetFirstGuestGroup() != (m_Group ? m_Group->GetComponent<GuestGroupController>() : nullptr);
+        case Task::Fetch: {
+            const Engine::GameObject* go = m_Group.Get();
+            const auto* group = go ? go->GetComponent<GuestGroupController>() : nullptr;
+            return group && line && group->currentGuestGroupList.Get() == static_cast<const IGuestGroupList*>(line);
+        }
+        case Task::Clean: return m_Level.rooms[index].room && m_Level.rooms[index].room->IsClean();
+        case Task::Collect: return !m_Level.rooms[index].pile || m_Level.rooms[index].pile->TotalValue() <= 0;
+        case Task::Pay: {
+            const auto* slot = SlotAt(m_Level, m_Index);
+            return !slot || slot->IsUnlocked();
+        }
+        case Task::Idle:
+        case Task::None: return false;
+    }
+    return false;
+}
+
+void AutoplayDriver::Start(Choice choice) {
+    m_Task = choice.task;
+    m_Index = choice.index;
+    m_StartedAt = Now();
+    m_ArrivedAt = -1;
+    m_SteppingOut = false;
+    m_Group = nullptr;
+    m_LastProgressPos = PlayerPosition();
+    m_LastProgressAt = Now();
+    m_PathGoal = glm::vec3(1e9f);
+    if (m_Task == Task::Fetch) {
+        if (const GuestGroupController* group = m_Level.desk ? m_Level.desk->GetWaitingGuestGroup() : nullptr) {
+            m_Group = &group->gameObject();
+        }
+    } else if (m_Task == Task::Lead) {
+        if (const auto* first = m_Level.player.line ? m_Level.player.line->GetFirstGuestGroup() : nullptr) m_Group = &first->gameObject();
+    }
+    if (m_Task != Task::Idle || m_History.empty() || m_History.back() != Task::Idle) m_History.push_back(m_Task);
+    if (std::getenv("LODGECRAFT_AUTOPLAY_TRACE")) {
+        const glm::vec3 p = PlayerPosition();
+        std::fprintf(stderr, "%8.2f %-8s %2d at (%.1f, %.1f) money %d\n", Now(), TaskName(m_Task), m_Index, p.x, p.z,
+                     m_Level.values->money->Get());
+    }
+}
+
+void AutoplayDriver::Finish(bool failed) {
+    if (failed && m_Task != Task::Idle) m_Cooldowns.push_back({m_Task, m_Index, Now() + kCooldownSeconds});
+    std::erase_if(m_Cooldowns, [&](const Cooldown& c) { return c.until <= Now(); });
+    m_Task = Task::None;
+    m_Index = -1;
+    m_Group = nullptr;
+}
+
+void AutoplayDriver::Release() {
+    m_Input.SetPointer(m_Base, false);
+    m_Pressed = false;
+}
+
+void AutoplayDriver::WalkTo(const glm::vec3& goal) {
+    if (!m_Pressed) {
+        // The finger goes down where the joystick's base will be; it drags from the next frame.
+        m_Input.SetPointer(m_Base, true);
+        m_Pressed = true;
+        return;
+    }
+    const glm::vec3 here = PlayerPosition();
+    const auto* nav = m_Scene.GetSystem<Engine::NavMeshSystem>();
+    if (nav && (++m_PathAge >= kReplanFrames || Flat(goal, m_PathGoal) > 0.5f)) {
+        m_PathAge = 0;
+        m_PathGoal = goal;
+        if (!nav->CalculatePath(here, goal, m_Path)) m_Path.ClearCorners();
+    }
+    // The first corner is where the path began; aim at the next one not reached yet.
+    const auto& corners = m_Path.Corners();
+    if (m_PathAge == 0) m_Corner = 1;
+    while (m_Corner < corners.size() && Flat(corners[m_Corner], here) <= 0.25f) ++m_Corner;
+    // Past the path's last corner (the goal snapped onto the mesh) the goal itself is aimed at.
+    const glm::vec3 next = m_Corner < corners.size() ? corners[m_Corner] : goal;
+    glm::vec2 d(next.x - here.x, next.z - here.z);
+    const float length = glm::length(d);
+    if (length < 1e-4f) return;
+    // The input axes are the world's: screen right is +x, screen up is +z.
+    m_Input.SetPointer(m_Base + d / length * kDragPixels, true);
+}
+
+void AutoplayDriver::Update() {
+    const Engine::GameObject* character = m_Level.player.character.Get();
+    if (!character || !m_Level.player.body) return;
+    const double now = Now();
+    // While the player cleans, the character is away and only the doubles work: wait.
+    if (!character->ActiveInHierarchy()) {
+        if (m_Pressed) Release();
+        return;
+    }
+    if (m_Task != Task::None && (Done() || !StillWorthIt())) Finish(false);
+    if (m_Task == Task::Idle && Choose().task != Task::Idle) Finish(false);
+    if (m_Task == Task::None) Start(Choose());
+    if (now - m_StartedAt > kTaskSeconds) {
+        Finish(true);
+        Start(Choose());
+    }
+
+    const glm::vec3 here = PlayerPosition();
+    const glm::vec3 goal = m_SteppingOut ? m_OutPoint : Goal();
+    const bool arrived = Flat(here, goal) <= kArrive;
+    if (!arrived) {
+        m_ArrivedAt = -1;
+        if (Flat(here, m_LastProgressPos) > 0.3f) {
+            m_LastProgressPos = here;
+            m_LastProgressAt = now;
+        } else if (now - m_LastProgressAt > kStuckSeconds) {
+            Finish(true);
+            Release();
+            return;
+        }
+        WalkTo(goal);
+        return;
+    }
+    m_LastProgressPos = here;
+    m_LastProgressAt = now;
+    if (m_SteppingOut) {
+        m_SteppingOut = false;
+        return;
+    }
+    if (m_ArrivedAt < 0) m_ArrivedAt = now;
+    if (StandsAtGoal()) {
+        if (m_Pressed) Release();
+    }
+    // A spot that did not react (entered while the player stood, or a group that arrived late):
+    // step out and walk in again, as a person would.
+    const double waited = now - m_ArrivedAt;
+    const double patience = m_Task == Task::Pay ? 6.0 : m_Task == Task::Fetch ? 3.0 : m_Task == Task::Idle ? 1e9 : 1.5;
+    if (waited > patience) {
+        const glm::vec3 away = m_Level.player.character->transform().Forward();
+        m_OutPoint = goal - glm::vec3(away.x, 0, away.z) * 2.0f;
+        if (m_Task == Task::Lead || m_Task == Task::Clean) {
+            // Out through the door: the room's unlock spot stands before it.
+            m_OutPoint = m_Level.rooms[static_cast<std::size_t>(m_Index)].unlockSlot->transform().Position();
+        }
+        m_SteppingOut = true;
+        m_ArrivedAt = -1;
+    }
+}
+
+}  // namespace Lodgecraft::App

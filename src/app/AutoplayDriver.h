@@ -1,0 +1,93 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/core/Ref.h"
+#include "platform/nav/NavMeshPath.h"
+
+namespace Engine {
+class GameObject;
+class Scene;
+class ScriptedInputSource;
+}  // namespace Engine
+namespace Lodgecraft::Content {
+class HotelLevelController;
+}
+
+namespace Lodgecraft::App {
+
+// Plays the hotel as a person would, through the joystick alone: every frame it decides what to do
+// next (lead the guests behind it into a free room, fetch a waiting group, clean a messy room,
+// collect a pile, pay into a slot it can afford), walks there by dragging along a path over the
+// navigation mesh, and lifts the finger to stand still where standing is what it takes. It reads
+// the hotel to decide but never moves a character, pays or unlocks anything itself.
+class AutoplayDriver {
+public:
+    enum class Task { None, Lead, Fetch, Clean, Collect, Pay, Idle };
+    static const char* TaskName(Task task);
+
+    AutoplayDriver(Content::HotelLevelController& level, Engine::ScriptedInputSource& input);
+
+    // Decides and steers for the coming frame; call before each frame.
+    void Update();
+    Task CurrentTask() const { return m_Task; }
+    // Tasks started, for tests and the run's log.
+    const std::vector<Task>& History() const { return m_History; }
+
+    static constexpr float kDragPixels = 150;  // of the joystick's 200: walking at full speed
+
+private:
+    struct Choice {
+        Task task = Task::None;
+        int index = -1;  // room, zone or queue place, by task
+    };
+
+    Choice Choose() const;
+    bool StillWorthIt() const;
+    bool Done() const;
+    glm::vec3 Goal() const;
+    // What to do on reaching the goal: stand still (lift the finger) or keep the finger down.
+    bool StandsAtGoal() const;
+    void Start(Choice choice);
+    void Finish(bool failed);
+    void WalkTo(const glm::vec3& goal);
+    void Release();
+    bool OnCooldown(Task task, int index) const;
+    glm::vec3 PlayerPosition() const;
+    double Now() const;
+
+    Content::HotelLevelController& m_Level;
+    Engine::Scene& m_Scene;
+    Engine::ScriptedInputSource& m_Input;
+    glm::vec2 m_Base{270, 480};  // where the finger goes down: the screen's middle
+
+    Task m_Task = Task::None;
+    int m_Index = -1;
+    Engine::Ref<Engine::GameObject> m_Group;  // the group being fetched
+    double m_StartedAt = 0;
+    double m_ArrivedAt = -1;
+    bool m_Pressed = false;
+    bool m_SteppingOut = false;  // walked out of a spot to enter it anew
+    glm::vec3 m_OutPoint{0};
+
+    Engine::NavMeshPath m_Path;
+    glm::vec3 m_PathGoal{1e9f};
+    int m_PathAge = 0;
+    std::size_t m_Corner = 1;
+    glm::vec3 m_LastProgressPos{0};
+    double m_LastProgressAt = 0;
+
+    struct Cooldown {
+        Task task;
+        int index;
+        double until;
+    };
+    std::vector<Cooldown> m_Cooldowns;
+    std::vector<Task> m_History;
+};
+
+}  // namespace Lodgecraft::App

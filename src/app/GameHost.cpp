@@ -1,0 +1,108 @@
+#include "app/GameHost.h"
+
+#include <glm/vec2.hpp>
+
+#include "content/ContentAssets.h"
+#include "content/GameValues.h"
+#include "content/HotelLevel.h"
+#include "content/HotelLevelController.h"
+#include "framework/GameSession.h"
+#include "framework/LevelStorage.h"
+#include "framework/StateGameController.h"
+#include "framework/TemplateBasedLevelAsset.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInputSource.h"
+#include "platform/nav/NavMeshSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/store/StoreCommitSystem.h"
+#include "platform/ui/EventSystem.h"
+
+namespace Lodgecraft::App {
+
+GameHost::GameHost(Engine::KeyValueStore& store, std::shared_ptr<const Content::ContentAssets> assets, std::uint32_t seed)
+    : m_Store(store), m_Assets(std::move(assets)), m_Scene(std::make_unique<Engine::Scene>(seed)) {
+    m_Values = std::make_shared<Content::GameValues>(m_Store, m_Assets->values);
+    auto script = std::make_unique<Engine::ScriptedInputSource>();
+    m_Input = script.get();
+    auto& input = m_Scene->AddSystem<Engine::Input>(std::move(script));
+    m_Scene->AddSystem<Engine::EventSystem>(input);
+    Engine::PhysicsWorld::Of(*m_Scene);
+    m_Scene->AddSystem<Engine::NavMeshSystem>();
+    m_Scene->AddSystem<Engine::AudioSystem>();
+    m_Scene->AddSystem<Engine::StoreCommitSystem>(m_Store);
+}
+
+GameHost::~GameHost() {
+    // The scene goes first: whatever it writes on the way out still reaches the store.
+    m_Scene.reset();
+    m_Store.Commit();
+}
+
+bool GameHost::Load() {
+    auto asset = std::make_shared<Quillon::TemplateBasedLevelAsset>();
+    asset->levelTemplate = Content::HotelLevel::Template(m_Assets, m_Values);
+    auto storage = std::make_shared<Quillon::LevelStorage>();
+    storage->levelAssets.push_back(asset);
+    {
+        auto build = m_Scene->Build();
+        Engine::GameObject& go = m_Scene->CreateGameObject("GameController");
+        m_GameController = &go.AddComponent<Quillon::StateGameController>();
+        m_GameController->levelStorage = storage;
+        m_GameController->store = &m_Store;
+    }
+    int errors = 0;
+    {
+        // A level that logs an error while it comes up is missing a part: it is not played.
+        Engine::LogCapture capture;
+        m_GameController->StartNextLevel();
+        errors = capture.Count(Engine::LogLevel::Error);
+    }
+    Content::HotelLevelController* level = Level();
+    if (!level || errors > 0) {
+        Engine::Log::Error("The hotel level did not come up whole ({} errors): see the messages above", errors);
+        return false;
+    }
+    const Engine::NavMeshBakeResult baked = m_Scene->GetSystem<Engine::NavMeshSystem>()->Bake(*m_Scene);
+    if (!baked.Succeeded()) {
+        Engine::Log::Error("The hotel's navigation mesh could not be baked: {}", baked.error);
+        return false;
+    }
+    m_Ledger.Begin(*level, m_Store);
+    m_Ledger.WatchPurchases(*level);
+    return true;
+}
+
+Content::HotelLevelController* GameHost::Level() const {
+    if (!m_GameController) return nullptr;
+    const Quillon::GameSession* session = m_GameController->CurrentSession();
+    return session ? dynamic_cast<Content::HotelLevelController*>(session->GetLevelController()) : nullptr;
+}
+
+void GameHost::Step() {
+    m_Scene->Step(kFrameTime);
+    ++m_Frames;
+}
+
+double GameHost::GameSeconds() const { return static_cast<double>(m_Frames) * kFrameTime; }
+
+bool GameHost::SettleMoney(double maxSeconds) {
+    const Content::HotelLevelController* level = Level();
+    if (!level) return true;
+    // A finger held still: the driver stays off, so no new payment or pick-up starts.
+    const glm::vec2 centre = m_Scene->GetSystem<Engine::Input>()->ScreenSize() * 0.5f;
+    m_Input->SetPointer(centre, true);
+    const auto maxFrames = static_cast<std::int64_t>(maxSeconds / kFrameTime);
+    int quiet = 0;
+    for (std::int64_t i = 0; i < maxFrames; ++i) {
+        Step();
+        // A batch's money arrives a frame after its last stack lands: wait for a few quiet frames.
+        quiet = MoneyLedger::MoneyInFlight(*level) == 0 ? quiet + 1 : 0;
+        if (quiet >= 10) return true;
+    }
+    return MoneyLedger::MoneyInFlight(*level) == 0;
+}
+
+}  // namespace Lodgecraft::App

@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "app/MoneyLedger.h"
+
+namespace Engine {
+class KeyValueStore;
+class Scene;
+class ScriptedInputSource;
+}  // namespace Engine
+namespace Quillon {
+class StateGameController;
+}
+namespace Lodgecraft::Content {
+struct ContentAssets;
+struct GameValues;
+class HotelLevelController;
+}  // namespace Lodgecraft::Content
+
+namespace Lodgecraft::App {
+
+// Runs the hotel without a window: the scene with its engine systems (scripted input, the event
+// system, physics, navigation, silent audio, the store's commit at the end of every frame), the
+// level loop that loads level 1, the navigation mesh baked from the loaded level, and frames of a
+// fixed length. Same seed, same save and same input give the same run, to the bit.
+class GameHost {
+public:
+    static constexpr double kFrameTime = 1.0 / 60.0;
+
+    GameHost(Engine::KeyValueStore& store, std::shared_ptr<const Content::ContentAssets> assets, std::uint32_t seed);
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    // Loads the level through the level loop and bakes its navigation mesh; false (logged) when
+    // the level did not come up whole.
+    bool Load();
+    void Step();
+    // Holds the player still (a finger down and not moving, so nothing is paid or taken) and runs
+    // frames until no money is on its way, for at most maxSeconds of game time. True when settled.
+    bool SettleMoney(double maxSeconds);
+
+    Engine::Scene& GetScene() { return *m_Scene; }
+    Engine::ScriptedInputSource& Input() { return *m_Input; }
+    Content::HotelLevelController* Level() const;
+    Engine::KeyValueStore& Store() { return m_Store; }
+    MoneyLedger& Ledger() { return m_Ledger; }
+    std::int64_t Frames() const { return m_Frames; }
+    double GameSeconds() const;
+
+private:
+    Engine::KeyValueStore& m_Store;
+    std::shared_ptr<const Content::ContentAssets> m_Assets;
+    std::shared_ptr<Content::GameValues> m_Values;
+    std::unique_ptr<Engine::Scene> m_Scene;
+    Engine::ScriptedInputSource* m_Input = nullptr;
+    Quillon::StateGameController* m_GameController = nullptr;
+    MoneyLedger m_Ledger;
+    std::int64_t m_Frames = 0;
+};
+
+}  // namespace Lodgecraft::App

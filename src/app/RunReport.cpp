@@ -1,0 +1,87 @@
+#include "app/RunReport.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "content/HotelLevelController.h"
+#include "content/HotelStats.h"
+#include "hotel/RoomController.h"
+#include "idle_arcade/UnlockableSlot.h"
+
+namespace Lodgecraft::App {
+namespace {
+
+nlohmann::ordered_json ByRoomType(const std::int64_t (&n)[3]) {
+    return {{"Normal", n[0]}, {"Family", n[1]}, {"Party", n[2]}};
+}
+
+nlohmann::ordered_json ByKind(const std::array<std::int64_t, Content::HotelStats::kKinds>& n) {
+    nlohmann::ordered_json out;
+    for (int k = 0; k < Content::HotelStats::kKinds; ++k) out[Content::HotelStats::KindName(k)] = n[static_cast<std::size_t>(k)];
+    return out;
+}
+
+}  // namespace
+
+nlohmann::ordered_json RunReport::Make(const Content::HotelLevelController& level, const MoneyLedger::Figures& ledger,
+                                       double gameSeconds, std::int64_t frames, std::uint32_t seed) {
+    std::int64_t total[3] = {0, 0, 0};
+    std::int64_t unlocked[3] = {0, 0, 0};
+    for (const Content::RoomParts& parts : level.rooms) {
+        const RoomController* room = parts.room.Get();
+        if (!room) continue;
+        const auto type = static_cast<std::size_t>(room->Type());
+        if (type >= 3) continue;
+        ++total[type];
+        if (room->IsUnlock()) ++unlocked[type];
+    }
+    std::int64_t zonesUnlocked = 0;
+    std::int64_t zonesLocked = 0;
+    for (const Content::ZoneParts& zone : level.zones) {
+        if (zone.open) continue;
+        ++zonesLocked;
+        if (zone.slot && zone.slot->IsUnlocked()) ++zonesUnlocked;
+    }
+    const Content::HotelStats* stats = level.stats.Get();
+    nlohmann::ordered_json report;
+    report["gameSeconds"] = gameSeconds;
+    report["frames"] = frames;
+    report["seed"] = seed;
+    report["money"] = ledger.money;
+    report["roomsTotal"] = ByRoomType(total);
+    report["roomsUnlocked"] = ByRoomType(unlocked);
+    report["zonesTotal"] = zonesLocked;
+    report["zonesUnlocked"] = zonesUnlocked;
+    report["groupsSpawned"] = stats ? ByKind(stats->groupsSpawned) : nlohmann::ordered_json::object();
+    report["groupsServed"] = stats ? ByKind(stats->groupsServed) : nlohmann::ordered_json::object();
+    report["roomsCleaned"] = stats ? stats->roomsCleaned : 0;
+    report["income"] = ledger.income;
+    report["ledger"] = {{"startMoney", ledger.startMoney},     {"startRoomPiles", ledger.startRoomPiles},
+                        {"income", ledger.income},             {"paidIntoSlots", ledger.paidIntoSlots},
+                        {"spentInMenu", ledger.spentInMenu},   {"money", ledger.money},
+                        {"roomPiles", ledger.roomPiles},       {"inFlight", ledger.inFlight},
+                        {"imbalance", ledger.Imbalance()}};
+    return report;
+}
+
+bool RunReport::Write(const std::string& path, const nlohmann::ordered_json& report, std::string& error) {
+    const std::string temp = path + ".writing";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << report.dump(2) << "\n";
+        out.close();
+        if (!out) {
+            std::remove(temp.c_str());
+            error = "cannot write the report to '" + path + "': check the folder exists and can be written";
+            return false;
+        }
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        error = "cannot replace '" + path + "' with the report";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Lodgecraft::App

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/MoneyLedger.h"
+
+namespace Lodgecraft::Content {
+class HotelLevelController;
+}
+
+namespace Lodgecraft::App {
+
+// The JSON report of a headless run: one object with the run's length and seed, the money, the
+// rooms and zones unlocked, the groups spawned and served, the rooms cleaned, the room charges paid
+// and the money ledger (whose imbalance must be 0).
+class RunReport {
+public:
+    static nlohmann::ordered_json Make(const Content::HotelLevelController& level, const MoneyLedger::Figures& ledger,
+                                       double gameSeconds, std::int64_t frames, std::uint32_t seed);
+    // Writes beside the path and renames, so a reader never sees half a report. False, with the
+    // reason in `error`, when it cannot.
+    static bool Write(const std::string& path, const nlohmann::ordered_json& report, std::string& error);
+};
+
+}  // namespace Lodgecraft::App

@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "content/ContentAssets.h"
+#include "platform/core/Prefab.h"
+
+namespace Engine {
+class GameObject;
+class Scene;
+class Transform;
+}  // namespace Engine
+namespace IdleArcade {
+class StuffBundleController;
+class UnlockableSlot;
+}  // namespace IdleArcade
+namespace Quillon {
+class PPrefInt;
+}
+
+namespace Lodgecraft::Content {
+
+// The money pieces of the level: banknote stacks, money piles and unlockable spots.
+class EconomyPrefabs {
+public:
+    // Money one banknote stack stands for in every pile of the hotel.
+    static constexpr int kValuePerStack = 10;
+
+    // One banknote stack: a flat green box that flies between piles.
+    static Engine::Prefab BanknoteTemplate();
+
+    // A room's money pile named `saveName` (its store key) at `localPosition`: the pile with one
+    // 3 x 2 x 20 grid, the trigger that the player walks into (tag "Player"), the collector and a
+    // sound source.
+    static IdleArcade::StuffBundleController& MoneyPile(Engine::Scene& scene, Engine::Transform& parent,
+                                                         const std::string& saveName, const glm::vec3& localPosition,
+                                                         std::shared_ptr<Quillon::PPrefInt> money);
+
+    // An unlockable spot named `saveName` (its store key): a trigger pad with its centre marking,
+    // the money icon the payments fly to, and the container that shrinks away when it unlocks.
+    // Its price comes from Init (rooms, zones) before it starts.
+    static IdleArcade::UnlockableSlot& UnlockSpot(Engine::Scene& scene, Engine::Transform& parent, const std::string& saveName,
+                                                  const glm::vec3& localPosition, const ContentAssets& assets);
+};
+
+}  // namespace Lodgecraft::Content

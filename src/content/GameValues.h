@@ -1,0 +1,45 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+
+#include "content/ValueDefinitions.h"
+
+namespace Engine {
+class KeyValueStore;
+}
+namespace Quillon {
+class PPrefBool;
+class PPrefFloat;
+class PPrefInt;
+}  // namespace Quillon
+
+namespace Lodgecraft::Content {
+
+// The shared persistent value assets of one game, made on its store from their definitions; the
+// scene's components hold them by shared pointer.
+struct GameValues {
+    GameValues(Engine::KeyValueStore& store, const ValueDefinitions& definitions);
+
+    std::shared_ptr<Quillon::PPrefInt> money;
+    std::shared_ptr<Quillon::PPrefInt> normalTotal, familyTotal, partyTotal;
+    std::shared_ptr<Quillon::PPrefInt> normalAvailable, familyAvailable, partyAvailable;
+    std::shared_ptr<Quillon::PPrefInt> playerCapability, playerCapabilityLevel;
+    std::shared_ptr<Quillon::PPrefFloat> playerCleaningUpTime;
+    std::shared_ptr<Quillon::PPrefInt> playerCleaningUpTimeLevel;
+    std::shared_ptr<Quillon::PPrefInt> staffCapability, staffCapabilityLevel;
+    std::shared_ptr<Quillon::PPrefFloat> staffCleaningUpTime;
+    std::shared_ptr<Quillon::PPrefInt> staffCleaningUpTimeLevel;
+    std::shared_ptr<Quillon::PPrefFloat> leadingProgressDuration, enteringRoomProgressDuration;
+    std::shared_ptr<Quillon::PPrefBool> firstRoom;
+    std::array<std::shared_ptr<Quillon::PPrefBool>, 4> hiredStaff;
+    std::shared_ptr<Quillon::PPrefBool> isBlockInputPlayer;
+
+    // Whether a store key belongs to one of these values.
+    bool UsesKey(const std::string& key) const;
+
+private:
+    ValueDefinitions m_Definitions;
+};
+
+}  // namespace Lodgecraft::Content

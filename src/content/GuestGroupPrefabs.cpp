@@ -1,0 +1,149 @@
+#include "content/GuestGroupPrefabs.h"
+
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "content/GroupTally.h"
+#include "content/PrefabKit.h"
+#include "hotel/GuestController.h"
+#include "hotel/GuestGroupController.h"
+#include "hotel/GuestTriggerSlot.h"
+#include "hotel/SpeakerMusicFXController.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/ShapeRenderer.h"
+
+namespace Lodgecraft::Content {
+namespace {
+
+using Engine::GameObject;
+using Engine::Scene;
+using Lodgecraft::GuestType;
+
+struct Member {
+    GuestType role;
+    glm::vec3 place;  // in the group's formation
+};
+
+struct GroupSpec {
+    std::string name;
+    GuestGroupType type;
+    bool vip;
+    std::vector<Member> members;
+    glm::vec4 color;
+};
+
+glm::vec4 RoleColor(GuestType role, const glm::vec4& group) {
+    switch (role) {
+        case GuestType::Kid1:
+        case GuestType::Kid2: return group * 0.8f + glm::vec4(0.2f, 0.2f, 0.2f, 0.2f);
+        case GuestType::Speaker: return {0.15f, 0.15f, 0.18f, 1};
+        default: return group;
+    }
+}
+
+glm::vec3 RoleSize(GuestType role) {
+    switch (role) {
+        case GuestType::Kid1:
+        case GuestType::Kid2: return {0.4f, 1.0f, 0.4f};
+        case GuestType::Speaker: return {0.5f, 0.7f, 0.5f};
+        default: return {0.55f, 1.7f, 0.55f};
+    }
+}
+
+Engine::Prefab Group(GroupSpec spec) {
+    return Engine::Prefab(spec.name, [spec](Scene& s) -> GameObject& {
+        GameObject& go = s.CreateGameObject(spec.name);
+        // The leader is invisible and stays out of its guests' way.
+        auto& agent = go.AddComponent<Engine::NavMeshAgent>();
+        agent.SetSpeed(4.5f);
+        agent.SetAcceleration(20);
+        agent.SetAngularSpeed(360);
+        agent.SetRadius(0.2f);
+        agent.SetObstacleAvoidance(false);
+        auto& group = go.AddComponent<Lodgecraft::GuestGroupController>();
+        group.type = spec.type;
+        group.isVip = spec.vip;
+        group.target = &s.CreateGameObject("Target", &go.transform());
+        go.AddComponent<GroupTally>();
+
+        GameObject& pickUp = PrefabKit::Child(s, go.transform(), "PickUp", {GuestGroupPrefabs::kPickUpSide, 0, 0});
+        pickUp.AddComponent<Lodgecraft::GuestTriggerSlot>().guestGroupController = &group;
+        PrefabKit::TriggerBox(pickUp, glm::vec3(1.1f, 1.2f, 1.1f));
+        PrefabKit::Shape(pickUp, Engine::ShapeType::Ring, {1.1f, 0.02f, 1.1f}, {0, 0.03f, 0},
+                         spec.vip ? glm::vec4(1, 0.8f, 0.1f, 1) : glm::vec4(1, 1, 1, 1))
+            .unlit = true;
+
+        GameObject& holder = s.CreateGameObject("Guests", &go.transform());
+        for (std::size_t i = 0; i < spec.members.size(); ++i) {
+            const Member& m = spec.members[i];
+            GameObject& place = PrefabKit::Child(s, go.transform(), "Place" + std::to_string(i), m.place);
+            GameObject& member = PrefabKit::Child(s, holder.transform(), "Guest" + std::to_string(i), m.place);
+            auto& memberAgent = member.AddComponent<Engine::NavMeshAgent>();
+            memberAgent.SetSpeed(5.5f);
+            memberAgent.SetAcceleration(24);
+            memberAgent.SetAngularSpeed(540);
+            memberAgent.SetRadius(0.25f);
+            member.AddComponent<Engine::Animator>();
+            const glm::vec3 size = RoleSize(m.role);
+            PrefabKit::Shape(member, m.role == GuestType::Speaker ? Engine::ShapeType::RoundedBox : Engine::ShapeType::Capsule,
+                             size, {0, size.y / 2, 0}, RoleColor(m.role, spec.color));
+            if (m.role == GuestType::Speaker) {
+                member.AddComponent<Engine::AudioSource>();
+                auto& music = member.AddComponent<Lodgecraft::SpeakerMusicFXController>();
+                GameObject& notes = PrefabKit::Child(s, member.transform(), "MusicFX", {0, 0.9f, 0});
+                auto& fx = notes.AddComponent<Engine::ParticleSystem>();
+                fx.playOnAwake = false;
+                music.musicFX = &fx;
+            }
+            auto& guest = member.AddComponent<Lodgecraft::GuestController>();
+            guest.target = &s.CreateGameObject("Target", &member.transform());
+            group.guestInfos.push_back({m.role, &guest, &place});
+        }
+        return go;
+    });
+}
+
+}  // namespace
+
+Engine::Prefab GuestGroupPrefabs::Couple() {
+    return Group({"CoupleGroup", GuestGroupType::Couple, false,
+                  {{GuestType::Male1, {-0.4f, 0, 0}}, {GuestType::Female1, {0.4f, 0, 0}}},
+                  {0.85f, 0.45f, 0.45f, 1}});
+}
+
+Engine::Prefab GuestGroupPrefabs::Family() {
+    return Group({"FamilyGroup", GuestGroupType::Family, false,
+                  {{GuestType::Male1, {-0.4f, 0, 0.3f}},
+                   {GuestType::Female1, {0.4f, 0, 0.3f}},
+                   {GuestType::Kid1, {-0.4f, 0, -0.5f}},
+                   {GuestType::Kid2, {0.4f, 0, -0.5f}}},
+                  {0.45f, 0.7f, 0.45f, 1}});
+}
+
+Engine::Prefab GuestGroupPrefabs::Party() {
+    return Group({"PartyGroup", GuestGroupType::Party, false,
+                  {{GuestType::Male1, {-0.7f, 0, 0.5f}},
+                   {GuestType::Female1, {0, 0, 0.5f}},
+                   {GuestType::Male2, {0.7f, 0, 0.5f}},
+                   {GuestType::Female2, {-0.7f, 0, -0.3f}},
+                   {GuestType::Male3, {0, 0, -0.3f}},
+                   {GuestType::Female3, {0.7f, 0, -0.3f}},
+                   {GuestType::Speaker, {0, 0, -1.0f}}},
+                  {0.55f, 0.45f, 0.85f, 1}});
+}
+
+Engine::Prefab GuestGroupPrefabs::Vip() {
+    return Group({"VipGroup", GuestGroupType::Couple, true,
+                  {{GuestType::Male1, {-0.4f, 0, 0}}, {GuestType::Female1, {0.4f, 0, 0}}},
+                  {0.95f, 0.8f, 0.2f, 1}});
+}
+
+}  // namespace Lodgecraft::Content

@@ -1,0 +1,284 @@
+#include "content/HotelLevel.h"
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "content/EconomyPrefabs.h"
+#include "content/GameValues.h"
+#include "content/GuestGroupPrefabs.h"
+#include "content/HotelLevelController.h"
+#include "content/HotelStats.h"
+#include "content/PrefabKit.h"
+#include "content/SaveController.h"
+#include "content/StaffPrefab.h"
+#include "framework/persistent/PPrefBool.h"
+#include "hotel/ActionInRoomController.h"
+#include "hotel/CheckInReception.h"
+#include "hotel/CleanRoomController.h"
+#include "hotel/GameConfigs.h"
+#include "hotel/GuestGroupController.h"
+#include "hotel/GuestManager.h"
+#include "hotel/RoomAnimation.h"
+#include "hotel/RoomController.h"
+#include "hotel/RoomManager.h"
+#include "hotel/StaffManager.h"
+#include "idle_arcade/StuffBundleController.h"
+#include "idle_arcade/UnlockableSlot.h"
+#include "idle_arcade/ZoneAppearAnimation.h"
+#include "idle_arcade/ZoneController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/nav/NavWalkableBox.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/ShapeRenderer.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/store/StoreCommitSystem.h"
+
+namespace Lodgecraft::Content {
+namespace {
+
+using Engine::GameObject;
+using Engine::Ref;
+using Engine::Scene;
+using Engine::Transform;
+
+void BuildEnvironment(Scene& s, Transform& root, const LevelSpec& level) {
+    GameObject& env = PrefabKit::Child(s, root, "Environment");
+    for (const FloorSpec& f : level.floors) {
+        const glm::vec2 size = f.max - f.min;
+        const glm::vec2 center = (f.max + f.min) * 0.5f;
+        GameObject& floor = PrefabKit::Child(s, env.transform(), "Floor" + f.name, PrefabKit::At(center, -0.25f));
+        const glm::vec3 box(size.x, 0.5f, size.y);
+        floor.AddComponent<Engine::NavWalkableBox>().size = box;
+        floor.AddComponent<Engine::BoxCollider>().SetSize(box);
+        PrefabKit::Shape(floor, Engine::ShapeType::Box, box, glm::vec3(0), PrefabKit::kFloor);
+    }
+    for (const WallSpec& w : level.walls) {
+        const glm::vec2 d = w.to - w.from;
+        const float length = glm::length(d);
+        const float yaw = glm::degrees(std::atan2(d.x, d.y));
+        GameObject& wall = PrefabKit::SolidBlock(s, env.transform(), "Wall" + w.name,
+                                                 PrefabKit::At((w.from + w.to) * 0.5f, level.wallHeight / 2),
+                                                 glm::vec3(level.wallThickness, level.wallHeight, length + level.wallThickness));
+        wall.transform().SetLocalRotation(PrefabKit::Yaw(yaw));
+        PrefabKit::Shape(wall, Engine::ShapeType::Box, glm::vec3(level.wallThickness, level.wallHeight, length + level.wallThickness),
+                         glm::vec3(0), PrefabKit::kWall);
+    }
+}
+
+Lodgecraft::CheckInReception& BuildDesk(Scene& s, Transform& root, const DeskSpec& spec) {
+    GameObject& go = PrefabKit::Child(s, root, "CheckInReception", PrefabKit::At(spec.position), spec.rotation);
+    auto& desk = go.AddComponent<Lodgecraft::CheckInReception>();
+    GameObject& counter = PrefabKit::SolidBlock(s, go.transform(), "Counter", {0, 0.5f, 0}, {4.0f, 1.0f, 1.0f});
+    PrefabKit::Shape(counter, Engine::ShapeType::RoundedBox, {4.0f, 1.0f, 1.0f}, glm::vec3(0), PrefabKit::kWood);
+    for (std::size_t i = 0; i < spec.queue.size(); ++i) {
+        GameObject& place = s.CreateGameObject("Waiting" + std::to_string(i), &go.transform());
+        place.transform().SetPosition(PrefabKit::At(spec.queue[i]));
+        desk.waitingSlots.emplace_back(&place);
+    }
+    GameObject& direction = s.CreateGameObject("Direction", &go.transform());
+    direction.transform().SetRotation(PrefabKit::Yaw(spec.facing));
+    desk.direction = &direction;
+    return desk;
+}
+
+// Keeps a room pile's changes apart: the pile's restore from the store at start is not income.
+struct PileWatch {
+    Ref<IdleArcade::StuffBundleController> pile;
+    Ref<Lodgecraft::RoomController> room;
+    Ref<HotelStats> stats;
+    int last = 0;
+    int restoreTo = 0;  // the stored total the pile restores to, until it has
+};
+
+void Connect(HotelLevelController& level, const LevelSpec& spec, Engine::KeyValueStore* store) {
+    HotelStats* stats = level.stats.Get();
+    bool firstRoomSeen = false;
+    for (std::size_t i = 0; i < level.rooms.size(); ++i) {
+        RoomParts& parts = level.rooms[i];
+        Ref<Lodgecraft::RoomController> room = parts.room;
+        Ref<Lodgecraft::RoomAnimation> animation = parts.animation;
+        Ref<Lodgecraft::CleanRoomController> cleaning = parts.cleaning;
+        std::shared_ptr<Quillon::PPrefBool> firstRoom;
+        if (!firstRoomSeen && spec.zones[static_cast<std::size_t>(spec.rooms[i].zoneIndex)].open) {
+            firstRoomSeen = true;
+            firstRoom = level.values->firstRoom;
+        }
+        parts.unlockSlot->OnHidingCanvasDone.Subscribe([room, animation, firstRoom] {
+            if (room) room->UnlockRoom();
+            if (animation) animation->PlayAnimation();
+            if (firstRoom) firstRoom->Set(true);
+        });
+        parts.stay->OnGuestGroupExitRoom.Subscribe([cleaning](GuestGroupType type) {
+            if (cleaning) cleaning->PlayMessyAnimation(type);
+        });
+        Ref<HotelStats> statsRef = stats;
+        parts.cleaning->OnRoomMessed.Subscribe([room] {
+            if (room) room->SetIsClean(false);
+        });
+        parts.cleaning->OnRoomCleaned.Subscribe([room, statsRef] {
+            if (room) room->SetIsClean(true);
+            if (statsRef) ++statsRef->roomsCleaned;
+        });
+        auto watch = std::make_shared<PileWatch>();
+        watch->pile = parts.pile;
+        watch->room = room;
+        watch->stats = statsRef;
+        watch->restoreTo = store ? store->GetInt(spec.rooms[i].pileSaveName, 0) : 0;
+        parts.pile->OnTotalValueChanged.Subscribe([watch] {
+            IdleArcade::StuffBundleController* pile = watch->pile.Get();
+            if (!pile) return;
+            const int now = pile->TotalValue();
+            const int delta = now - watch->last;
+            const bool restoring = watch->restoreTo > 0 && watch->last == 0 && now == watch->restoreTo;
+            watch->restoreTo = 0;
+            watch->last = now;
+            HotelStats* s = watch->stats.Get();
+            if (restoring || delta <= 0 || !s) return;
+            s->income += delta;
+            const Lodgecraft::RoomController* r = watch->room.Get();
+            if (const GuestGroupController* group = r ? r->currentGuestGroupController.Get() : nullptr) {
+                ++s->groupsServed[HotelStats::KindOf(*group)];
+            }
+        });
+    }
+    for (ZoneParts& zone : level.zones) {
+        if (zone.open) continue;
+        Ref<IdleArcade::ZoneAppearAnimation> appear = zone.appear;
+        zone.slot->OnHidingCanvasDone.Subscribe([appear] {
+            if (appear) appear->ShowZone();
+        });
+    }
+}
+
+HotelLevelController& BuildLevel(Scene& s, std::shared_ptr<const ContentAssets> assets, std::shared_ptr<GameValues> values) {
+    const LevelSpec& spec = assets->level;
+    GameObject& root = s.CreateGameObject("Level" + std::to_string(spec.level));
+    auto& level = root.AddComponent<HotelLevelController>();
+    level.assets = assets;
+    level.values = values;
+    level.stats = &root.AddComponent<HotelStats>();
+    Transform& t = root.transform();
+    BuildEnvironment(s, t, spec);
+
+    // Everything that keeps a value under its name lies below the naming tool.
+    GameObject& hotel = PrefabKit::Child(s, t, "Hotel");
+    auto& naming = hotel.AddComponent<SaveController>();
+    naming.level = spec.level;
+    level.saveController = &naming;
+    std::vector<Transform*> zoneContent;
+    for (const ZoneSpec& z : spec.zones) {
+        ZoneParts parts;
+        parts.name = z.name;
+        parts.open = z.open;
+        GameObject& zoneRoot = PrefabKit::Child(s, hotel.transform(), z.name);
+        if (!z.open) {
+            auto& slot = EconomyPrefabs::UnlockSpot(s, zoneRoot.transform(), z.slot.saveName.empty() ? z.name + "Slot" : z.slot.saveName,
+                                                    PrefabKit::At(z.slot.position), *assets);
+            auto& price = slot.gameObject().AddComponent<Lodgecraft::ZoneController>();
+            price.gameConfigs = assets->configs;
+            price.isUsingSpecificPrice = !z.sharedPrice;
+            price.specificPrice = z.price;
+            parts.slot = &slot;
+            parts.appear = &slot.gameObject().AddComponent<IdleArcade::ZoneAppearAnimation>();
+        }
+        GameObject& content = PrefabKit::Child(s, zoneRoot.transform(), "Content");
+        parts.content = &content;
+        if (parts.appear) parts.appear->zone = &content;
+        zoneContent.push_back(&content.transform());
+        level.zones.push_back(parts);
+    }
+    GameObject& structure = PrefabKit::Child(s, t, "RoomStructures");
+    for (const RoomSpec& r : spec.rooms) {
+        RoomSpec named = r;
+        if (named.slotSaveName.empty()) named.slotSaveName = r.name + "Slot";
+        if (named.pileSaveName.empty()) named.pileSaveName = r.name + "Pile";
+        level.rooms.push_back(RoomPrefab::Build(s, *zoneContent[static_cast<std::size_t>(r.zoneIndex)], structure.transform(), named, *assets, *values));
+    }
+
+    GameObject& managers = PrefabKit::Child(s, t, "Managers");
+    auto& rooms = managers.AddComponent<Lodgecraft::RoomManager>();
+    rooms.map = &hotel;
+    rooms.normalTotal = values->normalTotal;
+    rooms.familyTotal = values->familyTotal;
+    rooms.partyTotal = values->partyTotal;
+    rooms.normalAvailableAmount = values->normalAvailable;
+    rooms.familyAvailableAmount = values->familyAvailable;
+    rooms.partyAvailableAmount = values->partyAvailable;
+    level.roomManager = &rooms;
+
+    level.desk = &BuildDesk(s, t, spec.desk);
+
+    GameObject& exit = PrefabKit::Child(s, t, "GuestManager", PrefabKit::At(spec.exit));
+    auto& guests = exit.AddComponent<Lodgecraft::GuestManager>();
+    guests.gameConfigs = assets->configs;
+    guests.guestSpawningPoint = &PrefabKit::Child(s, t, "GuestSpawningPoint", PrefabKit::At(spec.guestSpawn));
+    guests.firstGuestSpawningPoint = &PrefabKit::Child(s, t, "FirstGuestSpawningPoint", PrefabKit::At(spec.firstGuestSpawn));
+    guests.normalRoomAvailableAmount = values->normalAvailable;
+    guests.familyRoomAvailableAmount = values->familyAvailable;
+    guests.partyRoomAvailableAmount = values->partyAvailable;
+    guests.coupleGroupTemplate = GuestGroupPrefabs::Couple();
+    guests.familyGroupTemplate = GuestGroupPrefabs::Family();
+    guests.partyGroupTemplate = GuestGroupPrefabs::Party();
+    guests.vipGroupTemplate = GuestGroupPrefabs::Vip();
+    guests.firstRoomPref = values->firstRoom;
+    level.guestManager = &guests;
+
+    GameObject& upgradeDesk = PrefabKit::Child(s, t, "UpgradeDesk", PrefabKit::At(spec.upgradeDesk.position), spec.upgradeDesk.rotation);
+    GameObject& upgradeCounter = PrefabKit::SolidBlock(s, upgradeDesk.transform(), "Counter", {0, 0.5f, 0.8f}, {2.0f, 1.0f, 0.8f});
+    PrefabKit::Shape(upgradeCounter, Engine::ShapeType::RoundedBox, {2.0f, 1.0f, 0.8f}, glm::vec3(0), {0.3f, 0.45f, 0.8f, 1});
+
+    // Staff hired in earlier games walk in at start; a hire made now brings one more.
+    GameObject& staff = PrefabKit::Child(s, t, "Staff");
+    auto& staffManager = staff.AddComponent<Lodgecraft::StaffManager>();
+    staffManager.staffTemplate = StaffPrefab::Template(values);
+    staffManager.spawnedPoint = &PrefabKit::Child(s, staff.transform(), "SpawnPoint", PrefabKit::At(spec.staffSpawn));
+    GameObject& waypoints = PrefabKit::Child(s, staff.transform(), "WayPoints");
+    for (std::size_t i = 0; i < spec.patrol.size(); ++i) {
+        PrefabKit::Child(s, waypoints.transform(), "WayPoint" + std::to_string(i), PrefabKit::At(spec.patrol[i]));
+    }
+    staffManager.wayPointHolder = &waypoints;
+    staffManager.firstStaff = values->hiredStaff[0];
+    staffManager.secondStaff = values->hiredStaff[1];
+    staffManager.thirdStaff = values->hiredStaff[2];
+    staffManager.fourthStaff = values->hiredStaff[3];
+    level.staffManager = &staffManager;
+
+    level.player = PlayerPrefab::Build(s, t, spec.player.position, spec.player.rotation, *values);
+
+    Engine::KeyValueStore* store = nullptr;
+    if (auto* commit = s.GetSystem<Engine::StoreCommitSystem>()) store = &commit->Store();
+    Connect(level, spec, store);
+    return level;
+}
+
+}  // namespace
+
+Engine::Prefab HotelLevel::Template(std::shared_ptr<const ContentAssets> assets, std::shared_ptr<GameValues> values) {
+    const std::string name = "Level" + std::to_string(assets->level.level);
+    return Engine::Prefab(name, [assets, values](Scene& s) -> GameObject& { return BuildLevel(s, assets, values).gameObject(); });
+}
+
+HotelLevel::SaveNames HotelLevel::NameSavedObjects(const ContentAssets& assets) {
+    Engine::MemoryStore store;
+    auto shared = std::make_shared<const ContentAssets>(assets);
+    auto values = std::make_shared<GameValues>(store, assets.values);
+    SaveNames names;
+    Scene scene;
+    scene.AddSystem<Engine::StoreCommitSystem>(store);
+    {
+        // Awake waits for the scope: the level is as authored while it is named.
+        auto build = scene.Build();
+        HotelLevelController& level = BuildLevel(scene, shared, values);
+        level.saveController->SavedObjectIdentification();
+        for (const ZoneParts& z : level.zones) names.zoneSlots.push_back(z.slot ? z.slot->gameObject().Name() : std::string());
+        for (const RoomParts& r : level.rooms) {
+            names.roomSlots.push_back(r.unlockSlot->gameObject().Name());
+            names.roomPiles.push_back(r.pile->gameObject().Name());
+        }
+    }
+    return names;
+}
+
+}  // namespace Lodgecraft::Content

@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "content/PlayerPrefab.h"
+#include "content/RoomPrefab.h"
+#include "content/ZoneParts.h"
+#include "framework/LevelController.h"
+#include "platform/core/Ref.h"
+
+namespace Lodgecraft {
+class CheckInReception;
+class GuestManager;
+class RoomManager;
+class SaveController;
+class StaffManager;
+struct GameConfigs;
+}  // namespace Lodgecraft
+
+namespace Lodgecraft::Content {
+
+struct ContentAssets;
+struct GameValues;
+class HotelStats;
+
+// The root of the hotel level: what the level is made of, for the game host, the autoplay driver
+// and the tests. Everything here lives as long as the level.
+class HotelLevelController : public Quillon::LevelController {
+public:
+    std::shared_ptr<const ContentAssets> assets;
+    std::shared_ptr<GameValues> values;
+
+    std::vector<RoomParts> rooms;  // in level-file order
+    std::vector<ZoneParts> zones;  // in level-file order
+    PlayerParts player;
+    Engine::Ref<CheckInReception> desk;
+    Engine::Ref<GuestManager> guestManager;
+    Engine::Ref<RoomManager> roomManager;
+    Engine::Ref<StaffManager> staffManager;
+    Engine::Ref<SaveController> saveController;
+    Engine::Ref<HotelStats> stats;
+
+    bool WantsFrameCalls() const override { return false; }
+};
+
+}  // namespace Lodgecraft::Content

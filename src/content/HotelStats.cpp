@@ -1,0 +1,22 @@
+#include "content/HotelStats.h"
+
+#include "hotel/GuestGroupController.h"
+
+namespace Lodgecraft::Content {
+
+HotelStats::Kind HotelStats::KindOf(const GuestGroupController& group) {
+    if (group.IsVip()) return Vip;
+    switch (group.Type()) {
+        case GuestGroupType::Couple: return Couple;
+        case GuestGroupType::Family: return Family;
+        case GuestGroupType::Party: return Party;
+    }
+    return Couple;
+}
+
+const char* HotelStats::KindName(int kind) {
+    static const char* const names[] = {"Couple", "Family", "Party", "VIP"};
+    return kind >= 0 && kind < kKinds ? names[kind] : "?";
+}
+
+}  // namespace Lodgecraft::Content

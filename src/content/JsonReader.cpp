@@ -1,0 +1,131 @@
+#include "content/JsonReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <fmt/format.h>
+
+#include "content/LevelError.h"
+
+namespace Lodgecraft::Content {
+
+const std::string JsonReader::kRoot = "/";
+
+namespace {
+
+const char* KindOf(const nlohmann::json& v) {
+    if (v.is_object()) return "an object";
+    if (v.is_array()) return "a list";
+    if (v.is_string()) return "a text";
+    if (v.is_boolean()) return "true or false";
+    if (v.is_number()) return "a number";
+    return "null";
+}
+
+// JSON pointer escaping of one key.
+std::string Escape(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+nlohmann::json JsonReader::Parse(const std::string& text, const std::string& source) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        // The byte offset points just past the offending character.
+        const std::size_t offset = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+        int line = 1;
+        int column = 1;
+        for (std::size_t i = 0; i < offset; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        std::string what = e.what();
+        // nlohmann's message repeats its own position; keep the part after the last "error: ".
+        if (const auto at = what.rfind("error: "); at != std::string::npos) what = what.substr(at + 7);
+        throw LevelError(fmt::format("{}: line {}, column {}: not valid JSON: {}", source, line, column, what));
+    }
+}
+
+void JsonReader::Fail(const std::string& reason) const {
+    throw LevelError(fmt::format("{}: {}: {}", m_Source, Pointer(), reason));
+}
+
+void JsonReader::ExpectObject(std::initializer_list<const char*> allowed) const {
+    if (!m_Value->is_object()) Fail(fmt::format("must be an object, not {}", KindOf(*m_Value)));
+    for (const auto& [key, value] : m_Value->items()) {
+        const bool known = std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
+        if (!known) {
+            std::string list;
+            for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
+            JsonReader(value, m_Source, m_Pointer + "/" + Escape(key)).Fail(fmt::format("unknown field (the fields here are: {})", list));
+        }
+    }
+}
+
+bool JsonReader::Has(const char* key) const { return m_Value->is_object() && m_Value->contains(key); }
+
+JsonReader JsonReader::Member(const char* key) const {
+    if (!m_Value->is_object()) Fail(fmt::format("must be an object, not {}", KindOf(*m_Value)));
+    const auto it = m_Value->find(key);
+    if (it == m_Value->end()) Fail(fmt::format("the field '{}' is missing", key));
+    return JsonReader(*it, m_Source, m_Pointer + "/" + Escape(key));
+}
+
+std::size_t JsonReader::ArraySize() const {
+    if (!m_Value->is_array()) Fail(fmt::format("must be a list, not {}", KindOf(*m_Value)));
+    return m_Value->size();
+}
+
+JsonReader JsonReader::Element(std::size_t index) const {
+    if (index >= ArraySize()) Fail(fmt::format("has no element {}", index));
+    return JsonReader((*m_Value)[index], m_Source, m_Pointer + "/" + std::to_string(index));
+}
+
+int JsonReader::Int(int min, int max) const {
+    const auto& v = *m_Value;
+    if (!v.is_number()) Fail(fmt::format("must be a whole number, not {}", KindOf(v)));
+    const double d = v.get<double>();
+    if (!v.is_number_integer() && std::floor(d) != d) Fail(fmt::format("must be a whole number, not {}", d));
+    if (d < min || d > max) Fail(fmt::format("must be from {} to {}, not {}", min, max, v.dump()));
+    return static_cast<int>(d);
+}
+
+float JsonReader::Float(float min, float max) const {
+    const auto& v = *m_Value;
+    if (!v.is_number()) Fail(fmt::format("must be a number, not {}", KindOf(v)));
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || d < min || d > max) Fail(fmt::format("must be from {} to {}, not {}", min, max, v.dump()));
+    return static_cast<float>(d);
+}
+
+bool JsonReader::Bool() const {
+    if (!m_Value->is_boolean()) Fail(fmt::format("must be true or false, not {}", KindOf(*m_Value)));
+    return m_Value->get<bool>();
+}
+
+std::string JsonReader::String() const {
+    if (!m_Value->is_string()) Fail(fmt::format("must be a text, not {}", KindOf(*m_Value)));
+    std::string s = m_Value->get<std::string>();
+    if (s.empty()) Fail("must not be empty");
+    return s;
+}
+
+glm::vec2 JsonReader::Point() const {
+    if (!m_Value->is_array() || m_Value->size() != 2) Fail("must be a point [x, z] of two numbers");
+    return glm::vec2(Element(0).Float(-1000, 1000), Element(1).Float(-1000, 1000));
+}
+
+}  // namespace Lodgecraft::Content

@@ -1,0 +1,107 @@
+#include "content/PlayerPrefab.h"
+
+#include "characters/DragdollController.h"
+#include "hotel/GuestGroupController.h"
+#include "characters/FollowingLineController.h"
+#include "characters/ForceBasedCharacterController.h"
+#include "characters/JoystickCharacterControl.h"
+#include "characters/PlayerController.h"
+#include "characters/VirtualJoyStick.h"
+#include "characters/VirtualJoyStickSharedData.h"
+#include "content/EconomyPrefabs.h"
+#include "content/GameValues.h"
+#include "content/PrefabKit.h"
+#include "idle_arcade/MoneyStackController.h"
+#include "idle_arcade/StuffBundleController.h"
+#include "idle_arcade/TriggerSlotActivator.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/ShapeRenderer.h"
+
+namespace Lodgecraft::Content {
+
+PlayerParts PlayerPrefab::Build(Engine::Scene& s, Engine::Transform& parent, glm::vec2 position, float rotation,
+                                const GameValues& values) {
+    PlayerParts parts;
+    parts.joystickData = std::make_shared<VirtualJoyStickSharedData>();
+    Engine::GameObject& axes = PrefabKit::Child(s, parent, "InputDirection");
+    parts.inputDirection = &axes;
+    Engine::GameObject& stick = PrefabKit::Child(s, parent, "Joystick");
+    auto& joystick = stick.AddComponent<VirtualJoyStick>();
+    joystick.data = parts.joystickData;
+    parts.joystick = &joystick;
+
+    Engine::GameObject& player = PrefabKit::Child(s, parent, "Player", PrefabKit::At(position), rotation);
+    parts.character = &player;
+    PrefabKit::Shape(player, Engine::ShapeType::Capsule, {0.7f, 1.8f, 0.7f}, {0, 0.9f, 0}, {0.95f, 0.55f, 0.25f, 1});
+
+    // The body walks; the character follows it. The activator, the line and the carried money go
+    // with the body.
+    Engine::GameObject& body = PrefabKit::Child(s, player.transform(), "Body");
+    body.SetTag("Player");
+    parts.body = &body;
+    auto& capsule = body.AddComponent<Engine::CapsuleCollider>();
+    capsule.SetRadius(0.4f);
+    capsule.SetHeight(1.8f);
+    capsule.SetCenter({0, 0.9f, 0});
+    auto& rb = body.AddComponent<Engine::Rigidbody>();
+    rb.SetConstraints(Engine::RigidbodyConstraints::FreezeRotation);
+    auto& reach = body.AddComponent<Engine::SphereCollider>();
+    reach.SetRadius(0.45f);
+    reach.SetCenter({0, 0.5f, 0});
+    reach.SetIsTrigger(true);
+    body.AddComponent<Engine::AudioSource>();
+    auto& line = body.AddComponent<FollowingLineController>();
+    line.capability = values.playerCapability;
+    line.spacing = 1.8f;
+    parts.line = &line;
+
+    Engine::GameObject& carried = PrefabKit::Child(s, body.transform(), "CarriedMoney", {0, 1.0f, -0.5f});
+    auto& stack = carried.AddComponent<IdleArcade::StuffBundleController>();
+    stack.stuffStackTemplate = EconomyPrefabs::BanknoteTemplate();
+    stack.valuePerStuffStack = EconomyPrefabs::kValuePerStack;
+    stack.isSave = false;  // the money itself is the stored value
+    IdleArcade::SubBundle grid;
+    grid.bundleDirectionObject = &carried.transform();
+    grid.size = glm::ivec3(1, 1, 40);
+    grid.spacing = glm::vec3(0, 0, 0.11f);
+    stack.subBundleList.push_back(grid);
+    parts.carried = &stack;
+    auto& sync = carried.AddComponent<Lodgecraft::MoneyStackController>();
+    sync.moneyStorage = values.money;
+    sync.stuffBundleController = &stack;
+
+    auto& activator = body.AddComponent<TriggerSlotActivator>();
+    activator.moneyStorage = values.money;
+    activator.moneyBundleController = &stack;
+    activator.leadingProgressDuration = values.leadingProgressDuration;
+    parts.activator = &activator;
+
+    auto& animator = player.AddComponent<Engine::Animator>();
+    activator.player = &player.AddComponent<PlayerController>();
+    auto& controller = player.AddComponent<Quillon::ForceBasedCharacterController>();
+    controller.rb = &rb;
+    controller.speed = kWalkSpeed;
+    parts.controller = &controller;
+    Engine::GameObject& ragdoll = PrefabKit::Child(s, player.transform(), "Ragdoll");
+    auto& dragdoll = player.AddComponent<Quillon::DragdollController>();
+    dragdoll.dragdollContainer = &ragdoll;
+    auto& control = player.AddComponent<Quillon::Template::JoystickCharacterControl>();
+    control.input = parts.joystickData;
+    control.characterController = &controller;
+    control.dragdollController = &dragdoll;
+    control.animator = &animator;
+    control.isBlockInputPlayer = values.isBlockInputPlayer;
+    control.inputDirection = &axes;
+    control.moneyStorage = values.money;
+    control.formallyWalkSpeed = kLeadingSpeed;
+    parts.control = &control;
+    return parts;
+}
+
+}  // namespace Lodgecraft::Content

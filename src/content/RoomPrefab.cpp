@@ -1,0 +1,272 @@
+#include "content/RoomPrefab.h"
+
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "content/EconomyPrefabs.h"
+#include "content/GameValues.h"
+#include "content/PrefabKit.h"
+#include "hotel/ActionInRoomController.h"
+#include "hotel/CleanRoomController.h"
+#include "hotel/CleanerController.h"
+#include "hotel/CleaningSession.h"
+#include "hotel/RoomAnimation.h"
+#include "hotel/RoomController.h"
+#include "hotel/RoomLightController.h"
+#include "hotel/RoomTriggerSlot.h"
+#include "hotel/ScaleAnimator.h"
+#include "idle_arcade/StuffBundleController.h"
+#include "idle_arcade/UnlockableSlot.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/ShapeRenderer.h"
+
+namespace Lodgecraft::Content {
+namespace {
+
+using Engine::GameObject;
+using Engine::Scene;
+using Engine::ShapeType;
+using Engine::Transform;
+
+constexpr float kHalf = LevelSpec::kRoomHalfSize;
+constexpr float kWallThickness = 0.2f;
+constexpr float kWallHeight = 2.4f;
+constexpr glm::vec3 kBedCenter{0, 0.3f, 1.75f};
+constexpr glm::vec3 kBedSize{2.2f, 0.6f, 2.4f};
+
+glm::vec4 TypeColor(RoomType type) {
+    switch (type) {
+        case RoomType::Normal: return {0.80f, 0.88f, 0.95f, 1};
+        case RoomType::Family: return {0.95f, 0.88f, 0.75f, 1};
+        case RoomType::Party: return {0.90f, 0.78f, 0.95f, 1};
+    }
+    return PrefabKit::kFloor;
+}
+
+struct WallPiece {
+    const char* name;
+    glm::vec3 center;
+    glm::vec3 size;
+};
+
+// The four walls, the front one split by the door.
+std::vector<WallPiece> Walls() {
+    const float h = kWallHeight / 2;
+    const float frontPiece = kHalf - RoomPrefab::kDoorHalfWidth;
+    return {
+        {"Back", {0, h, kHalf}, {2 * kHalf + kWallThickness, kWallHeight, kWallThickness}},
+        {"Left", {-kHalf, h, 0}, {kWallThickness, kWallHeight, 2 * kHalf}},
+        {"Right", {kHalf, h, 0}, {kWallThickness, kWallHeight, 2 * kHalf}},
+        {"FrontLeft", {-(RoomPrefab::kDoorHalfWidth + frontPiece / 2), h, -kHalf}, {frontPiece + kWallThickness, kWallHeight, kWallThickness}},
+        {"FrontRight", {RoomPrefab::kDoorHalfWidth + frontPiece / 2, h, -kHalf}, {frontPiece + kWallThickness, kWallHeight, kWallThickness}},
+    };
+}
+
+GameObject& Spot(Scene& s, Transform& parent, const std::string& name, glm::vec3 at, float yaw) {
+    return PrefabKit::Child(s, parent, name, at, yaw);
+}
+
+// A cleaner double with its animator; the main ones walk on the navigation mesh.
+Lodgecraft::CleanerController& Double(Scene& s, Transform& parent, const std::string& name, glm::vec3 at, bool main,
+                                      const glm::vec4& color) {
+    GameObject& go = PrefabKit::Child(s, parent, name, at);
+    go.AddComponent<Engine::Animator>();
+    if (main) {
+        auto& agent = go.AddComponent<Engine::NavMeshAgent>();
+        agent.SetSpeed(6);
+        agent.SetRadius(0.3f);
+        agent.SetObstacleAvoidance(false);
+        agent.SetEnabled(false);
+    }
+    PrefabKit::Shape(go, ShapeType::Capsule, {0.5f, 1.5f, 0.5f}, {0, 0.75f, 0}, color);
+    auto& cleaner = go.AddComponent<Lodgecraft::CleanerController>();
+    GameObject& broom = PrefabKit::Child(s, go.transform(), "Broom", {0.3f, 0.6f, 0.2f});
+    PrefabKit::Shape(broom, ShapeType::Cylinder, {0.06f, 1.2f, 0.06f}, glm::vec3(0), PrefabKit::kWood);
+    GameObject& aerosol = PrefabKit::Child(s, go.transform(), "Aerosol", {0.3f, 0.9f, 0.3f});
+    PrefabKit::Shape(aerosol, ShapeType::Cylinder, {0.1f, 0.25f, 0.1f}, glm::vec3(0), {0.3f, 0.6f, 0.9f, 1});
+    cleaner.broom = &broom;
+    cleaner.aerosol = &aerosol;
+    return cleaner;
+}
+
+// A main double and two after-images (separate objects, so that they can lag behind).
+Lodgecraft::CleanerController& DoubleWithShadows(Scene& s, Transform& parent, const std::string& name, glm::vec3 at,
+                                                 const glm::vec4& color) {
+    auto& main = Double(s, parent, name, at, true, color);
+    main.shadowList.emplace_back(&main);  // the first after-image sits on the double
+    for (int k = 1; k <= 2; ++k) {
+        glm::vec4 faded = color;
+        faded.a = 0.5f / static_cast<float>(k);
+        main.shadowList.emplace_back(&Double(s, parent, name + "Shadow" + std::to_string(k), at, false, faded));
+    }
+    return main;
+}
+
+void BuildCleaning(Scene& s, Transform& room, float sx, RoomParts& parts, Engine::Animator& bed, const ContentAssets& assets,
+                   const GameValues& values) {
+    GameObject& go = PrefabKit::Child(s, room, "Cleaning");
+    go.AddComponent<Engine::AudioSource>();
+    auto& cleaning = go.AddComponent<Lodgecraft::CleanRoomController>();
+    parts.cleaning = &cleaning;
+    cleaning.playerCleaningUpTime = values.playerCleaningUpTime;
+    cleaning.staffCleaningUpTime = values.staffCleaningUpTime;
+    cleaning.centerPoint = &PrefabKit::Child(s, go.transform(), "Center", {0, 0, -0.2f});
+    cleaning.moveCamDuration = 0.5f;
+
+    // Litter on the floor, grown in when the room turns messy.
+    const glm::vec3 litterAt[] = {{-1.2f * sx, 0, -0.6f}, {1.3f * sx, 0, 0.1f}, {0.4f * sx, 0, -1.1f}};
+    std::vector<Engine::Ref<Lodgecraft::ScaleAnimator>> litter;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& piece = PrefabKit::Child(s, go.transform(), "Litter" + std::to_string(i), litterAt[i]);
+        PrefabKit::Shape(piece, ShapeType::Sphere, {0.3f, 0.15f, 0.3f}, {0, 0.07f, 0}, {0.8f, 0.8f, 0.7f, 1});
+        auto& animator = piece.AddComponent<Lodgecraft::ScaleAnimator>();
+        animator.showingAnimationCurve = assets.GetAnimation("litterShow");
+        animator.hidingAnimationCurve = assets.GetAnimation("litterHide");
+        litter.emplace_back(&animator);
+    }
+    cleaning.trashes = litter;
+    cleaning.messyObjects = {&bed};
+
+    auto stop = [&](const std::string& name, glm::vec3 at, float yaw) -> GameObject* {
+        return &PrefabKit::Child(s, go.transform(), name, at, yaw);
+    };
+    cleaning.sprayingSessionList = {
+        {stop("SprayStop0", {-1.6f * sx, 0, -0.4f}, 90 * sx), {litter[0]}, {}},
+        {stop("SprayStop1", {1.6f * sx, 0, 0.3f}, -90 * sx), {litter[1]}, {}},
+    };
+    cleaning.sweepingSessionList = {
+        {stop("SweepStop0", {0.4f * sx, 0, -1.5f}, 0), {litter[2]}, {}},
+    };
+    cleaning.foldingSessionList = {
+        {stop("FoldStop0", {1.8f * sx, 0, 1.4f}, -90 * sx), {}, {&bed}},
+    };
+
+    const glm::vec4 player{0.95f, 0.55f, 0.25f, 1};
+    const glm::vec4 staff{0.35f, 0.65f, 0.55f, 1};
+    cleaning.mainClonePlayer = &DoubleWithShadows(s, go.transform(), "PlayerDouble", {0, 0, -1.5f}, player);
+    cleaning.clonePlayer1 = &Double(s, go.transform(), "PlayerHelper1", {-1.5f * sx, 0, 1.0f}, false, player);
+    cleaning.clonePlayer2 = &Double(s, go.transform(), "PlayerHelper2", {1.5f * sx, 0, -1.0f}, false, player);
+    cleaning.mainCloneStaff = &DoubleWithShadows(s, go.transform(), "StaffDouble", {0, 0, -1.5f}, staff);
+    cleaning.cloneStaff1 = &Double(s, go.transform(), "StaffHelper1", {-1.5f * sx, 0, 1.0f}, false, staff);
+    cleaning.cloneStaff2 = &Double(s, go.transform(), "StaffHelper2", {1.5f * sx, 0, -1.0f}, false, staff);
+}
+
+void BuildStay(Scene& s, Transform& room, bool mirrored, RoomParts& parts, Engine::Animator& bed, const ContentAssets& assets) {
+    // Authored for the unmirrored room; the node's negative x scale mirrors every spot below it.
+    GameObject& go = PrefabKit::Child(s, room, "Stay");
+    if (mirrored) go.transform().SetLocalScale(glm::vec3(-1, 1, 1));
+    auto& stay = go.AddComponent<Lodgecraft::ActionInRoomController>();
+    parts.stay = &stay;
+    stay.gameConfigs = assets.configs;
+    Transform& t = go.transform();
+    // The adults stand beside the bed facing it, then lie side by side.
+    stay.maleDestination = &Spot(s, t, "MaleDestination", {-1.75f, 0, 1.6f}, 0);
+    stay.femaleDestination = &Spot(s, t, "FemaleDestination", {1.75f, 0, 1.6f}, 0);
+    stay.maleLayingPoint = &Spot(s, t, "MaleLayingPoint", {-0.45f, 0.6f, 1.9f}, 180);
+    stay.femaleLayingPoint = &Spot(s, t, "FemaleLayingPoint", {0.45f, 0.6f, 1.9f}, 180);
+    stay.movePositionWhenSitOnBedCurve = assets.GetAnimation("sitOnBed");
+    stay.bedAnimator = &bed;
+    GameObject& love = PrefabKit::Child(s, t, "LoveFX", {0, 1.4f, 1.8f});
+    auto& fx = love.AddComponent<Engine::ParticleSystem>();
+    fx.playOnAwake = false;
+    stay.loveFX = &fx;
+    // The children play in the front corners.
+    stay.boyDestination = &Spot(s, t, "BoyDestination", {-1.9f, 0, -1.6f}, 45);
+    stay.girlDestination = &Spot(s, t, "GirlDestination", {1.9f, 0, -1.6f}, -45);
+    // The party dances in a ring round the speaker.
+    const glm::vec3 ring{0, 0, -0.6f};
+    const char* names[] = {"Male1Destination", "Female1Destination", "Male2Destination",
+                           "Female2Destination", "Male3Destination", "Female3Destination"};
+    Engine::Ref<GameObject>* slots[] = {&stay.male1Destination, &stay.female1Destination, &stay.male2Destination,
+                                        &stay.female2Destination, &stay.male3Destination, &stay.female3Destination};
+    for (int i = 0; i < 6; ++i) {
+        const float a = glm::radians(60.0f * static_cast<float>(i));
+        const glm::vec3 at = ring + 1.4f * glm::vec3(std::sin(a), 0, std::cos(a));
+        *slots[i] = &Spot(s, t, names[i], at, 60.0f * static_cast<float>(i) + 180.0f);
+    }
+    stay.speakerDestination = &Spot(s, t, "SpeakerDestination", ring, 180);
+    stay.moneyBundleController = parts.pile;
+}
+
+}  // namespace
+
+RoomParts RoomPrefab::Build(Scene& s, Transform& parent, Transform& structureParent, const RoomSpec& spec, const ContentAssets& assets,
+                            const GameValues& values) {
+    RoomParts parts;
+    const float sx = spec.mirrored ? -1.0f : 1.0f;
+    GameObject& root = PrefabKit::Child(s, parent, spec.name, PrefabKit::At(spec.position), spec.rotation);
+    Transform& t = root.transform();
+    auto& room = root.AddComponent<Lodgecraft::RoomController>();
+    room.type = spec.type;
+    room.gameConfigs = assets.configs;
+    parts.room = &room;
+    auto& light = root.AddComponent<Lodgecraft::RoomLightController>();
+    parts.light = &light;
+    GameObject& dark = PrefabKit::Child(s, t, "DarkSpace", {0, 0.05f, 0});
+    PrefabKit::Shape(dark, ShapeType::Quad, {2 * kHalf, 1, 2 * kHalf}, glm::vec3(0), PrefabKit::kDark).unlit = true;
+    light.darkSpace = &dark;
+
+    // What stops the body and the navigation mesh, there whether or not the room is unlocked.
+    GameObject& structure = PrefabKit::Child(s, structureParent, spec.name + "Structure", PrefabKit::At(spec.position), spec.rotation);
+    for (const WallPiece& w : Walls()) PrefabKit::SolidBlock(s, structure.transform(), "Wall" + std::string(w.name), w.center, w.size);
+    PrefabKit::SolidBlock(s, structure.transform(), "BedBlock", kBedCenter, kBedSize);
+
+    // What grows when the room is unlocked.
+    GameObject& build = PrefabKit::Child(s, t, "Build");
+    auto& animation = build.AddComponent<Lodgecraft::RoomAnimation>();
+    parts.animation = &animation;
+    GameObject& walls = PrefabKit::Child(s, build.transform(), "Walls");
+    for (const WallPiece& w : Walls()) {
+        GameObject& piece = PrefabKit::Child(s, walls.transform(), w.name, glm::vec3(w.center.x, 0, w.center.z));
+        PrefabKit::Shape(piece, ShapeType::Box, w.size, {0, w.size.y / 2, 0}, PrefabKit::kWall);
+    }
+    GameObject& floor = PrefabKit::Child(s, build.transform(), "Floor", {0, 0.01f, 0});
+    PrefabKit::Shape(floor, ShapeType::Box, {2 * kHalf, 0.02f, 2 * kHalf}, glm::vec3(0), TypeColor(spec.type));
+    GameObject& bedObject = PrefabKit::Child(s, build.transform(), "Bed", {kBedCenter.x, 0, kBedCenter.z});
+    PrefabKit::Shape(bedObject, ShapeType::RoundedBox, kBedSize, {0, kBedSize.y / 2, 0}, PrefabKit::kBed);
+    // The bed's first child holds the adults while they lie in it.
+    PrefabKit::Child(s, bedObject.transform(), "Sleepers");
+    auto& bed = bedObject.AddComponent<Engine::Animator>();
+    bed.defaultPose = "Clean";
+    GameObject& table = PrefabKit::Child(s, build.transform(), "Table", {2.2f * sx, 0, 2.3f});
+    PrefabKit::Shape(table, ShapeType::RoundedBox, {0.6f, 0.5f, 0.6f}, {0, 0.25f, 0}, PrefabKit::kWood);
+    GameObject& rug = PrefabKit::Child(s, build.transform(), "Rug", {0, 0.02f, -0.6f});
+    PrefabKit::Shape(rug, ShapeType::Disc, {2.4f, 0.01f, 2.0f}, glm::vec3(0), TypeColor(spec.type) * 0.85f);
+    animation.wallGroup = &walls;
+    animation.floor = &floor;
+    animation.stuffs = {&bedObject, &table, &rug};
+    GameObject& entry = PrefabKit::Child(s, build.transform(), "EntryPoint", {0, 0, -2.1f});
+    PrefabKit::Shape(entry, ShapeType::Ring, {1.2f, 0.02f, 1.2f}, {0, 0.03f, 0}, {1, 1, 1, 0.8f}).unlit = true;
+    PrefabKit::TriggerBox(entry, glm::vec3(1, 1, 1));
+    animation.entryPoint = &entry;
+    animation.wallAnimationConfig = assets.GetAnimation("roomWall");
+    animation.floorAnimationConfig = assets.GetAnimation("roomFloor");
+    animation.stuffAnimationConfig = assets.GetAnimation("roomStuff");
+    animation.hideStuffAnimationConfig = assets.GetAnimation("roomHideStuff");
+
+    // Before the door: the pile that the stays pay into and the spot that unlocks the room.
+    parts.pile = &EconomyPrefabs::MoneyPile(s, t, spec.pileSaveName, {kPileX * sx, 0, kPileZ}, values.money);
+    parts.unlockSlot = &EconomyPrefabs::UnlockSpot(s, t, spec.slotSaveName, {0, 0, kUnlockSpotZ}, assets);
+    room.unlockableSlot = parts.unlockSlot;
+
+    BuildStay(s, t, spec.mirrored, parts, bed, assets);
+    BuildCleaning(s, t, sx, parts, bed, assets, values);
+
+    // Inside the door: where the player hands a group over and where cleaning starts.
+    GameObject& slotObject = PrefabKit::Child(s, t, "RoomSlot", {0, 0, kRoomSlotZ});
+    PrefabKit::TriggerBox(slotObject, glm::vec3(2.2f, 2.0f, 1.8f));
+    auto& roomSlot = slotObject.AddComponent<Lodgecraft::RoomTriggerSlot>();
+    roomSlot.cleanRoomController = parts.cleaning;
+    parts.roomSlot = &roomSlot;
+    return parts;
+}
+
+}  // namespace Lodgecraft::Content

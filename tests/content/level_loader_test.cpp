@@ -1,0 +1,164 @@
+// The level file and the value definitions: the shipped files load, bad values are refused with
+// the file, the place and the reason.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Options.h"
+#include "content/LevelError.h"
+#include "content/LevelLoader.h"
+#include "content/ValueDefinitions.h"
+
+namespace {
+
+using Lodgecraft::Content::LevelError;
+using Lodgecraft::Content::LevelLoader;
+using Lodgecraft::Content::LevelSpec;
+using Lodgecraft::Content::ValueDefinitions;
+using nlohmann::json;
+
+std::string LevelPath() { return Lodgecraft::App::AssetsDir() + "/levels/level1.json"; }
+json ShippedLevel() { return json::parse(LevelLoader::ReadFile(LevelPath())); }
+
+// The message of the refusal, or "" when the text loads.
+std::string Refusal(const std::string& text) {
+    try {
+        LevelLoader::LoadText(text, "test.json");
+    } catch (const LevelError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST(LevelFile, TheShippedLevelHasEverythingTheHotelNeeds) {
+    const LevelSpec level = LevelLoader::LoadFile(LevelPath());
+    EXPECT_GE(level.zones.size(), 3u);
+    int open = 0, shared = 0, own = 0;
+    for (const auto& z : level.zones) {
+        if (z.open) ++open;
+        else if (z.sharedPrice) ++shared;
+        else ++own;
+    }
+    EXPECT_GE(open, 1);
+    EXPECT_GE(shared, 1);
+    EXPECT_GE(own, 1);
+    EXPECT_GE(level.rooms.size(), 9u);
+    std::set<Lodgecraft::RoomType> types;
+    int mirrored = 0;
+    for (const auto& r : level.rooms) {
+        types.insert(r.type);
+        mirrored += r.mirrored ? 1 : 0;
+    }
+    EXPECT_EQ(types.size(), 3u);
+    EXPECT_GE(mirrored, 1);
+    EXPECT_GE(level.desk.queue.size(), 4u);
+    EXPECT_GE(level.patrol.size(), 2u);
+}
+
+TEST(LevelFile, BadValuesAreRefusedWithThePlaceAndTheReason) {
+    struct Case {
+        const char* what;
+        std::function<void(json&)> change;
+        std::vector<std::string> expected;  // fragments of the message
+    };
+    const std::vector<Case> cases = {
+        {"missing list", [](json& j) { j.erase("rooms"); }, {"test.json: /: the field 'rooms' is missing"}},
+        {"unknown room type", [](json& j) { j["rooms"][3]["type"] = "Suite"; }, {"/rooms/3/type", "Normal, Family or Party", "Suite"}},
+        {"typo in a field", [](json& j) { j["rooms"][0]["rotaton"] = 90; }, {"/rooms/0/rotaton", "unknown field"}},
+        {"text for a number", [](json& j) { j["desk"]["facing"] = "north"; }, {"/desk/facing", "must be a number"}},
+        {"point of three numbers", [](json& j) { j["exit"] = json::array({1, 2, 3}); }, {"/exit", "[x, z]"}},
+        {"point off the floor", [](json& j) { j["player"]["position"] = json::array({500, 0}); }, {"/player/position", "not on any floor"}},
+        {"room off the floor", [](json& j) { j["rooms"][0]["position"] = json::array({-17, 2}); }, {"/rooms/0/position", "off the floor"}},
+        {"rooms overlapping", [](json& j) { j["rooms"][1]["position"] = j["rooms"][0]["position"]; }, {"/rooms/1/position", "overlaps room \"Room01\""}},
+        {"room in no zone", [](json& j) { j["rooms"][2]["zone"] = "Basement"; }, {"/rooms/2/zone", "no zone is named \"Basement\""}},
+        {"no open zone", [](json& j) { j["zones"].erase(0); for (auto& r : j["rooms"]) if (r["zone"] == "Lobby") r["zone"] = "EastWing"; },
+         {"/zones", "at least one zone must be open"}},
+        {"zone price zero", [](json& j) { j["zones"][2]["price"] = 0; }, {"/zones/2/price", "from 1"}},
+        {"zone price word", [](json& j) { j["zones"][1]["price"] = "cheap"; }, {"/zones/1/price", "\"shared\""}},
+        {"open zone with a slot", [](json& j) { j["zones"][0]["price"] = 5; }, {"/zones/0", "open zone has no price"}},
+        {"empty queue", [](json& j) { j["desk"]["queue"] = json::array(); }, {"/desk/queue", "from 1 to 16"}},
+        {"missing save name", [](json& j) { j["rooms"][4].erase("pileSaveName"); }, {"/rooms/4", "pileSaveName", "name-saved-objects"}},
+        {"save name with spaces", [](json& j) { j["rooms"][4]["slotSaveName"] = "Room 4!"; }, {"/rooms/4/slotSaveName", "letters, digits or underscores"}},
+        {"two slots, one name", [](json& j) { j["rooms"][5]["slotSaveName"] = j["rooms"][2]["slotSaveName"]; },
+         {"is used at /rooms/2/slotSaveName and at /rooms/5/slotSaveName"}},
+        {"a slot and a pile, one name", [](json& j) { j["rooms"][1]["pileSaveName"] = j["zones"][1]["slot"]["saveName"]; },
+         {"/zones/1/slot/saveName and at /rooms/1/pileSaveName"}},
+        {"other format", [](json& j) { j["format"] = 2; }, {"/format", "from 1 to 1"}},
+        {"not an object", [](json& j) { j = json::array(); }, {"/: must be an object"}},
+    };
+    for (const Case& c : cases) {
+        json level = ShippedLevel();
+        c.change(level);
+        const std::string message = Refusal(level.dump(2));
+        ASSERT_FALSE(message.empty()) << c.what << ": was accepted";
+        for (const std::string& fragment : c.expected) EXPECT_NE(message.find(fragment), std::string::npos) << c.what << ": " << message;
+    }
+}
+
+TEST(LevelFile, BrokenJsonNamesItsLineAndColumn) {
+    const std::string message = Refusal("{\n  \"format\": 1,\n  \"level\": ,\n}");
+    EXPECT_NE(message.find("test.json: line 3, column 12"), std::string::npos) << message;
+}
+
+TEST(LevelFile, AFileThatCannotBeReadIsNamed) {
+    try {
+        LevelLoader::LoadFile("/nonexistent/level.json");
+        FAIL() << "no refusal";
+    } catch (const LevelError& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent/level.json: cannot be read"), std::string::npos);
+    }
+}
+
+TEST(LevelFile, TheNamingToolReadsFilesWithoutSaveNames) {
+    json level = ShippedLevel();
+    for (auto& r : level["rooms"]) {
+        r.erase("slotSaveName");
+        r.erase("pileSaveName");
+    }
+    LevelLoader::Options options;
+    options.requireSaveNames = false;
+    const LevelSpec spec = LevelLoader::LoadText(level.dump(), "test.json", options);
+    EXPECT_TRUE(spec.rooms[0].slotSaveName.empty());
+    EXPECT_FALSE(Refusal(level.dump()).empty());
+}
+
+TEST(ValueFile, TheShippedValuesHaveDistinctKeysAndAnAffordableStart) {
+    const ValueDefinitions values = ValueDefinitions::LoadFile(Lodgecraft::App::AssetsDir() + "/config/values.json");
+    std::set<std::string> keys;
+    for (const auto& e : values.entries) EXPECT_TRUE(keys.insert(e.key).second) << e.key;
+    EXPECT_GT(values.Get("money").defaultValue, 0);
+    EXPECT_GE(values.Get("playerCapability").defaultValue, 1);
+}
+
+TEST(ValueFile, BadEntriesAreRefused) {
+    const json shipped = json::parse(LevelLoader::ReadFile(Lodgecraft::App::AssetsDir() + "/config/values.json"));
+    struct Case {
+        std::function<void(json&)> change;
+        std::string fragment;
+    };
+    const std::vector<Case> cases = {
+        {[](json& j) { j["firstRoom"]["key"] = "Money"; }, "/firstRoom/key: the key \"Money\" is also the key of 'money'"},
+        {[](json& j) { j.erase("money"); }, "/: the field 'money' is missing"},
+        {[](json& j) { j["money"]["default"] = -5; }, "/money/default: must be from 0"},
+        {[](json& j) { j["leadingProgressDuration"]["default"] = true; }, "/leadingProgressDuration/default: must be a number"},
+        {[](json& j) { j["firstRoom"]["default"] = 1; }, "/firstRoom/default: must be true or false"},
+        {[](json& j) { j["bonus"] = {{"key", "Bonus"}, {"default", 1}}; }, "/bonus: unknown persistent value"},
+        {[](json& j) { j["money"]["key"] = "my money"; }, "/money/key: a key is 1 to 64 letters"},
+    };
+    for (const Case& c : cases) {
+        json values = shipped;
+        c.change(values);
+        try {
+            ValueDefinitions::LoadText(values.dump(), "values.json");
+            ADD_FAILURE() << "accepted: " << c.fragment;
+        } catch (const LevelError& e) {
+            EXPECT_NE(std::string(e.what()).find("values.json: " + c.fragment), std::string::npos) << e.what();
+        }
+    }
+}
