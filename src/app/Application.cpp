@@ -12,6 +12,7 @@
 #include "app/Options.h"
 #include "app/ProgressBar.h"
 #include "app/RunReport.h"
+#include "app/window/WindowedGame.h"
 #include "content/ContentAssets.h"
 #include "content/GameValues.h"
 #include "content/HotelLevelController.h"
@@ -59,9 +60,6 @@ int RunApplication(int argc, char** argv) {
         std::cerr << "lodgecraft: " << e.what() << "\n";
         return 2;
     }
-    if (!options.headless) {
-        Engine::Log::Warning("The window is not available in this build yet: running headless");
-    }
     std::unique_ptr<Engine::KeyValueStore> store;
     try {
         store = Engine::SavePath::Open(options.savePath);
@@ -69,6 +67,7 @@ int RunApplication(int argc, char** argv) {
         std::cerr << "lodgecraft: " << e.what() << "\n";
         return 2;
     }
+    if (!options.headless) return RunWindowed(options, assets, *store);
 
     std::optional<MoneyLedger::Figures> figures;
     nlohmann::ordered_json report;

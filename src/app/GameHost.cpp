@@ -10,6 +10,7 @@
 #include "framework/LevelStorage.h"
 #include "framework/StateGameController.h"
 #include "framework/TemplateBasedLevelAsset.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -22,7 +23,8 @@
 
 namespace Lodgecraft::App {
 
-GameHost::GameHost(Engine::KeyValueStore& store, std::shared_ptr<const Content::ContentAssets> assets, std::uint32_t seed)
+GameHost::GameHost(Engine::KeyValueStore& store, std::shared_ptr<const Content::ContentAssets> assets, std::uint32_t seed,
+                   std::unique_ptr<Engine::AudioBackend> audio)
     : m_Store(store), m_Assets(std::move(assets)), m_Scene(std::make_unique<Engine::Scene>(seed)) {
     m_Values = std::make_shared<Content::GameValues>(m_Store, m_Assets->values);
     auto script = std::make_unique<Engine::ScriptedInputSource>();
@@ -31,7 +33,7 @@ GameHost::GameHost(Engine::KeyValueStore& store, std::shared_ptr<const Content::
     m_Scene->AddSystem<Engine::EventSystem>(input);
     Engine::PhysicsWorld::Of(*m_Scene);
     m_Scene->AddSystem<Engine::NavMeshSystem>();
-    m_Scene->AddSystem<Engine::AudioSystem>();
+    m_Scene->AddSystem<Engine::AudioSystem>(std::move(audio));
     m_Scene->AddSystem<Engine::StoreCommitSystem>(m_Store);
 }
 

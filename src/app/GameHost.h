@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/MoneyLedger.h"
+#include "platform/audio/AudioBackend.h"
 
 namespace Engine {
 class KeyValueStore;
@@ -28,7 +29,9 @@ class GameHost {
 public:
     static constexpr double kFrameTime = 1.0 / 60.0;
 
-    GameHost(Engine::KeyValueStore& store, std::shared_ptr<const Content::ContentAssets> assets, std::uint32_t seed);
+    // `audio`: the sound output (a window's device); null plays silent.
+    GameHost(Engine::KeyValueStore& store, std::shared_ptr<const Content::ContentAssets> assets, std::uint32_t seed,
+             std::unique_ptr<Engine::AudioBackend> audio = nullptr);
     ~GameHost();
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;

@@ -36,6 +36,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
                                ->expected(0, 1)
                                ->check(CLI::IsMember({"", "play", "idle"}));
 
+    AddWindowOptions(app, out.window);
+
     auto* naming = app.add_subcommand("name-saved-objects",
                                       "Give the level file's unlockable slots and money piles their save names, in hierarchy order");
     naming->add_option("LEVEL", out.levelPath, "The level file (JSON) to name; it is rewritten in place")->required();

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "app/window/WindowCommandLine.h"
+
 namespace Lodgecraft::App {
 
 // What the command line asked for.
@@ -19,6 +21,7 @@ struct Options {
     std::optional<double> gameMinutes;   // stop after this much game time
     std::string reportPath;              // empty: no report
     Autoplay autoplay = Autoplay::Off;
+    WindowCommandLine window;  // read only when the game opens its window
 
     // name-saved-objects
     std::string levelPath;

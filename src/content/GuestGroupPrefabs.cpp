@@ -8,15 +8,18 @@
 
 #include "content/GroupTally.h"
 #include "content/PrefabKit.h"
+#include "hotel/CharacterLooks.h"
 #include "hotel/GuestController.h"
 #include "hotel/GuestGroupController.h"
 #include "hotel/GuestTriggerSlot.h"
 #include "hotel/SpeakerMusicFXController.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/CharacterRig.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/render/EffectPresets.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ShapeRenderer.h"
 
@@ -39,24 +42,6 @@ struct GroupSpec {
     std::vector<Member> members;
     glm::vec4 color;
 };
-
-glm::vec4 RoleColor(GuestType role, const glm::vec4& group) {
-    switch (role) {
-        case GuestType::Kid1:
-        case GuestType::Kid2: return group * 0.8f + glm::vec4(0.2f, 0.2f, 0.2f, 0.2f);
-        case GuestType::Speaker: return {0.15f, 0.15f, 0.18f, 1};
-        default: return group;
-    }
-}
-
-glm::vec3 RoleSize(GuestType role) {
-    switch (role) {
-        case GuestType::Kid1:
-        case GuestType::Kid2: return {0.4f, 1.0f, 0.4f};
-        case GuestType::Speaker: return {0.5f, 0.7f, 0.5f};
-        default: return {0.55f, 1.7f, 0.55f};
-    }
-}
 
 Engine::Prefab Group(GroupSpec spec) {
     return Engine::Prefab(spec.name, [spec](Scene& s) -> GameObject& {
@@ -92,14 +77,14 @@ Engine::Prefab Group(GroupSpec spec) {
             memberAgent.SetAngularSpeed(540);
             memberAgent.SetRadius(0.25f);
             member.AddComponent<Engine::Animator>();
-            const glm::vec3 size = RoleSize(m.role);
-            PrefabKit::Shape(member, m.role == GuestType::Speaker ? Engine::ShapeType::RoundedBox : Engine::ShapeType::Capsule,
-                             size, {0, size.y / 2, 0}, RoleColor(m.role, spec.color));
+            Engine::CharacterRig::Build(s, member.transform(),
+                                        Lodgecraft::CharacterLooks::Guest(m.role, spec.color, spec.vip, static_cast<int>(i)));
             if (m.role == GuestType::Speaker) {
                 member.AddComponent<Engine::AudioSource>();
                 auto& music = member.AddComponent<Lodgecraft::SpeakerMusicFXController>();
                 GameObject& notes = PrefabKit::Child(s, member.transform(), "MusicFX", {0, 0.9f, 0});
                 auto& fx = notes.AddComponent<Engine::ParticleSystem>();
+                Engine::EffectPresets::PartyNotes(fx);
                 fx.playOnAwake = false;
                 music.musicFX = &fx;
             }

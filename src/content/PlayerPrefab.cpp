@@ -1,7 +1,6 @@
 #include "content/PlayerPrefab.h"
 
 #include "characters/DragdollController.h"
-#include "hotel/GuestGroupController.h"
 #include "characters/FollowingLineController.h"
 #include "characters/ForceBasedCharacterController.h"
 #include "characters/JoystickCharacterControl.h"
@@ -11,10 +10,13 @@
 #include "content/EconomyPrefabs.h"
 #include "content/GameValues.h"
 #include "content/PrefabKit.h"
+#include "hotel/CharacterLooks.h"
+#include "hotel/GuestGroupController.h"
 #include "idle_arcade/MoneyStackController.h"
 #include "idle_arcade/StuffBundleController.h"
 #include "idle_arcade/TriggerSlotActivator.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/CharacterRig.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -38,7 +40,7 @@ PlayerParts PlayerPrefab::Build(Engine::Scene& s, Engine::Transform& parent, glm
 
     Engine::GameObject& player = PrefabKit::Child(s, parent, "Player", PrefabKit::At(position), rotation);
     parts.character = &player;
-    PrefabKit::Shape(player, Engine::ShapeType::Capsule, {0.7f, 1.8f, 0.7f}, {0, 0.9f, 0}, {0.95f, 0.55f, 0.25f, 1});
+    Engine::CharacterRig::Build(s, player.transform(), Lodgecraft::CharacterLooks::Player());
 
     // The body walks; the character follows it. The activator, the line and the carried money go
     // with the body.
@@ -61,7 +63,7 @@ PlayerParts PlayerPrefab::Build(Engine::Scene& s, Engine::Transform& parent, glm
     line.spacing = 1.8f;
     parts.line = &line;
 
-    Engine::GameObject& carried = PrefabKit::Child(s, body.transform(), "CarriedMoney", {0, 1.0f, -0.5f});
+    Engine::GameObject& carried = PrefabKit::Child(s, body.transform(), "CarriedMoney", {0, 0.95f, 0.55f});
     auto& stack = carried.AddComponent<IdleArcade::StuffBundleController>();
     stack.stuffStackTemplate = EconomyPrefabs::BanknoteTemplate();
     stack.valuePerStuffStack = EconomyPrefabs::kValuePerStack;

@@ -9,6 +9,7 @@
 #include "content/GameValues.h"
 #include "content/PrefabKit.h"
 #include "hotel/ActionInRoomController.h"
+#include "hotel/CharacterLooks.h"
 #include "hotel/CleanRoomController.h"
 #include "hotel/CleanerController.h"
 #include "hotel/CleaningSession.h"
@@ -20,11 +21,14 @@
 #include "idle_arcade/StuffBundleController.h"
 #include "idle_arcade/UnlockableSlot.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/CharacterRig.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/math/Math.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/EffectPresets.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ShapeRenderer.h"
 
@@ -86,12 +90,33 @@ Lodgecraft::CleanerController& Double(Scene& s, Transform& parent, const std::st
         agent.SetObstacleAvoidance(false);
         agent.SetEnabled(false);
     }
-    PrefabKit::Shape(go, ShapeType::Capsule, {0.5f, 1.5f, 0.5f}, {0, 0.75f, 0}, color);
+    // Drawn like the one it stands in for (staff wear caps); after-images are see-through.
+    Engine::CharacterLook look = Lodgecraft::CharacterLooks::Player();
+    look.body = glm::vec4(glm::vec3(color), 1);
+    look.cap = glm::vec3(color) == glm::vec3(Lodgecraft::CharacterLooks::Staff().body);
+    look.shadow = main;
+    Engine::CharacterRig& rig = Engine::CharacterRig::Build(s, go.transform(), look);
+    if (color.a < 1) rig.SetOpacity(color.a);
     auto& cleaner = go.AddComponent<Lodgecraft::CleanerController>();
-    GameObject& broom = PrefabKit::Child(s, go.transform(), "Broom", {0.3f, 0.6f, 0.2f});
-    PrefabKit::Shape(broom, ShapeType::Cylinder, {0.06f, 1.2f, 0.06f}, glm::vec3(0), PrefabKit::kWood);
-    GameObject& aerosol = PrefabKit::Child(s, go.transform(), "Aerosol", {0.3f, 0.9f, 0.3f});
-    PrefabKit::Shape(aerosol, ShapeType::Cylinder, {0.1f, 0.25f, 0.1f}, glm::vec3(0), {0.3f, 0.6f, 0.9f, 1});
+    // The tools are in the right hand, so they swing with it.
+    Transform& hand = rig.arms[1] ? *rig.arms[1] : go.transform();
+    GameObject& broom = PrefabKit::Child(s, hand, "Broom", {0, -0.53f, 0.05f});
+    broom.transform().SetLocalRotation(Engine::Math::Euler(-30, 0, 0));
+    PrefabKit::Shape(broom, ShapeType::Cylinder, {0.06f, 1.2f, 0.06f}, {0, -0.3f, 0}, PrefabKit::kWood);
+    PrefabKit::Shape(broom, ShapeType::RoundedBox, {0.5f, 0.14f, 0.16f}, {0, -0.9f, 0}, {1.0f, 0.78f, 0.24f, 1});
+    GameObject& aerosol = PrefabKit::Child(s, hand, "Aerosol", {0, -0.55f, 0.08f});
+    aerosol.transform().SetLocalRotation(Engine::Math::Euler(90, 0, 0));
+    PrefabKit::Shape(aerosol, ShapeType::Cylinder, {0.12f, 0.3f, 0.12f}, glm::vec3(0), {0.3f, 0.6f, 0.9f, 1});
+    GameObject& dust = PrefabKit::Child(s, go.transform(), "DustFX", {0, 0.1f, 0.8f});
+    auto& dustFx = dust.AddComponent<Engine::ParticleSystem>();
+    Engine::EffectPresets::Dust(dustFx);
+    dustFx.playOnAwake = false;
+    cleaner.dustFX = &dustFx;
+    GameObject& spray = PrefabKit::Child(s, aerosol.transform(), "SprayFX", {0, 0.16f, 0});
+    auto& sprayFx = spray.AddComponent<Engine::ParticleSystem>();
+    Engine::EffectPresets::Spray(sprayFx);
+    sprayFx.playOnAwake = false;
+    cleaner.sprayFX = &sprayFx;
     cleaner.broom = &broom;
     cleaner.aerosol = &aerosol;
     return cleaner;
@@ -149,8 +174,8 @@ void BuildCleaning(Scene& s, Transform& room, float sx, RoomParts& parts, Engine
         {stop("FoldStop0", {1.8f * sx, 0, 1.4f}, -90 * sx), {}, {&bed}},
     };
 
-    const glm::vec4 player{0.95f, 0.55f, 0.25f, 1};
-    const glm::vec4 staff{0.35f, 0.65f, 0.55f, 1};
+    const glm::vec4 player = Lodgecraft::CharacterLooks::Player().body;
+    const glm::vec4 staff = Lodgecraft::CharacterLooks::Staff().body;
     cleaning.mainClonePlayer = &DoubleWithShadows(s, go.transform(), "PlayerDouble", {0, 0, -1.5f}, player);
     cleaning.clonePlayer1 = &Double(s, go.transform(), "PlayerHelper1", {-1.5f * sx, 0, 1.0f}, false, player);
     cleaning.clonePlayer2 = &Double(s, go.transform(), "PlayerHelper2", {1.5f * sx, 0, -1.0f}, false, player);
@@ -176,6 +201,7 @@ void BuildStay(Scene& s, Transform& room, bool mirrored, RoomParts& parts, Engin
     stay.bedAnimator = &bed;
     GameObject& love = PrefabKit::Child(s, t, "LoveFX", {0, 1.4f, 1.8f});
     auto& fx = love.AddComponent<Engine::ParticleSystem>();
+    Engine::EffectPresets::Hearts(fx);
     fx.playOnAwake = false;
     stay.loveFX = &fx;
     // The children play in the front corners.

@@ -3,9 +3,11 @@
 #include "characters/FollowingLineController.h"
 #include "content/GameValues.h"
 #include "content/PrefabKit.h"
+#include "hotel/CharacterLooks.h"
 #include "hotel/GuestGroupController.h"
 #include "hotel/StaffController.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/CharacterRig.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -22,7 +24,7 @@ Engine::Prefab StaffPrefab::Template(std::shared_ptr<const GameValues> values) {
         agent.SetAngularSpeed(360);
         agent.SetRadius(0.35f);
         go.AddComponent<Engine::Animator>();
-        PrefabKit::Shape(go, Engine::ShapeType::Capsule, {0.65f, 1.75f, 0.65f}, {0, 0.875f, 0}, {0.35f, 0.65f, 0.55f, 1});
+        Engine::CharacterRig::Build(s, go.transform(), Lodgecraft::CharacterLooks::Staff());
         auto& line = go.AddComponent<FollowingLineController>();
         line.capability = values->staffCapability;
         line.spacing = 1.8f;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "app/window/HudBuilder.h"
 #include "audio/MixerVolumeControl.h"
 #include "characters/DragdollController.h"
 #include "characters/FootStepSound.h"
@@ -146,63 +147,6 @@ CharacterLook Guest(std::uint32_t shirt, std::uint32_t hair, bool bun = false) {
     look.hair = ColorFromHex(hair);
     look.hairBun = bun;
     return look;
-}
-
-// The interface: money counter at the top, a hint at the bottom, the floating joystick.
-Engine::Text& BuildHud(Scene& scene, WindowPlayground& world) {
-    GameObject& hudObject = scene.CreateGameObject("HUD");
-    hudObject.AddComponent<Engine::RectTransform>();
-    auto& hud = hudObject.AddComponent<Engine::Canvas>();
-    hud.SetReferenceResolution({1080, 1920});
-    auto element = [&](const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 at, glm::vec2 size) -> Engine::RectTransform& {
-        GameObject& go = scene.CreateGameObject(name, &parent);
-        auto& rect = go.AddComponent<Engine::RectTransform>();
-        rect.SetAnchors(anchor, anchor);
-        rect.SetPivot(anchor);
-        rect.SetAnchoredPosition(at);
-        rect.SetSizeDelta(size);
-        return rect;
-    };
-    auto image = [&](const char* name, Transform& parent, glm::vec2 anchor, glm::vec2 at, glm::vec2 size, const char* sprite,
-                     glm::vec4 color) -> Engine::Image& {
-        auto& img = element(name, parent, anchor, at, size).gameObject().AddComponent<Engine::Image>();
-        img.SetSprite(sprite);
-        img.SetColor(color);
-        img.SetRaycastTarget(false);  // the game's drag starts anywhere, also over the counter
-        return img;
-    };
-    // The joystick first, so that everything else is drawn over it.
-    auto& base = image("JoystickBase", hudObject.transform(), {0, 0}, {0, 0}, {260, 260}, "ring:14", glm::vec4(1, 1, 1, 0.7f));
-    auto& knob = image("JoystickKnob", hudObject.transform(), {0, 0}, {0, 0}, {130, 130}, "circle", glm::vec4(1, 1, 1, 0.9f));
-    base.GetRectTransform()->SetPivot({0.5f, 0.5f});
-    knob.GetRectTransform()->SetPivot({0.5f, 0.5f});
-    auto& visual = hudObject.AddComponent<VirtualJoyStickVisual>();
-    visual.data = world.joystick;
-    visual.mouseDownImage = &base;
-    visual.mouseCurrImage = &knob;
-
-    const glm::vec2 top(0.5f, 1.0f);
-    image("CounterShadow", hudObject.transform(), top, {0, -58}, {400, 112}, "pill", glm::vec4(0.1f, 0.1f, 0.2f, 0.14f));
-    auto& counter = image("MoneyCounter", hudObject.transform(), top, {0, -50}, {400, 112}, "pill", glm::vec4(1, 1, 1, 0.96f));
-    world.moneyCounter = &counter;
-    image("Coin", counter.transform(), {0, 0.5f}, {18, 0}, {80, 80}, "coin", glm::vec4(1));
-    auto& money = element("Money", counter.transform(), {1, 0.5f}, {-30, 0}, {270, 100}).gameObject().AddComponent<Engine::Text>();
-    money.SetFontSize(64);
-    money.SetBold(true);
-    money.SetAlignment(Engine::TextAnchor::MiddleRight);
-    money.SetColor(ColorFromHex(0x3B3656));
-    auto& label = money.gameObject().AddComponent<IdleArcade::TextBasedOnIntUI>();
-    label.showingText = &money;
-    label.intRef = world.money;
-
-    const glm::vec2 bottom(0.5f, 0.0f);
-    auto& hint = image("Hint", hudObject.transform(), bottom, {0, 170}, {700, 100}, "pill", glm::vec4(0.16f, 0.14f, 0.3f, 0.72f));
-    auto& hintText = element("HintText", hint.transform(), {0.5f, 0.5f}, {0, 0}, {660, 100}).gameObject().AddComponent<Engine::Text>();
-    hintText.SetText("Drag anywhere to walk");
-    hintText.SetFontSize(40);
-    hintText.SetBold(true);
-    hintText.SetColor(glm::vec4(1));
-    return money;
 }
 
 void BuildPlayer(Scene& scene, Builder& b, WindowPlayground& world, Engine::KeyValueStore& store) {
@@ -436,7 +380,9 @@ WindowPlayground BuildWindowPlayground(Scene& scene, Engine::KeyValueStore& stor
         world.pilePoint = pileObject.transform().Position();
 
         BuildPlayer(scene, b, world, store);
-        world.moneyText = &BuildHud(scene, world);
+        const HudBuilder::Hud hud = HudBuilder::Build(scene, world.money, world.joystick);
+    world.moneyText = hud.moneyText;
+    world.moneyCounter = hud.moneyCounter;
         world.upgradeMenu = BuildUpgradeMenu(scene, store, world);
         world.settings = Quillon::SettingsPanelBuilder::Build(scene, world.volume);
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <thread>
 
+#include "app/window/WindowInputSource.h"
 #include "app/window/WindowOverlays.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -75,15 +76,16 @@ WindowRunner::~WindowRunner() {
 
 void WindowRunner::Attach(Engine::Scene& scene) {
     m_Scene = &scene;
+    // The window's input, with whatever source the scene had kept beside it (the host's script).
     Engine::Input* input = scene.GetSystem<Engine::Input>();
-    if (!input) {
-        auto source = std::make_unique<Engine::SdlInputSource>(*m_Window, m_GameEvents);
-        m_Source = source.get();
-        input = &scene.AddSystem<Engine::Input>(std::move(source));
-    } else if (!input->Source()) {
-        auto source = std::make_unique<Engine::SdlInputSource>(*m_Window, m_GameEvents);
-        m_Source = source.get();
-        input->SetSource(std::move(source));
+    if (!input) input = &scene.AddSystem<Engine::Input>();
+    if (!m_InputSwitch) {
+        auto window = std::make_unique<Engine::SdlInputSource>(*m_Window, m_GameEvents);
+        m_Source = window.get();
+        auto both = std::make_unique<WindowInputSource>(std::move(window), input->SetSource(nullptr));
+        m_InputSwitch = both.get();
+        m_InputSwitch->UseHostSource(m_Options.hostInput);
+        input->SetSource(std::move(both));
     }
     if (!scene.GetSystem<Engine::EventSystem>()) scene.AddSystem<Engine::EventSystem>(*input);
     if (!scene.GetSystem<Engine::AudioSystem>()) {
@@ -187,6 +189,7 @@ WindowRunResult WindowRunner::Run(Engine::Scene& scene, Engine::KeyValueStore* s
             m_RenderSystem->RequestScreenshot(m_Options.screenshotPath);
             shotRequested = true;
         }
+        if (beforeStep) beforeStep(scene);
         scene.Step(dt);
         ++result.frames;
         const Engine::RenderStats& drawn = m_Renderer->Stats();

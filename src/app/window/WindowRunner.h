@@ -25,6 +25,8 @@ class SdlInputSource;
 
 namespace Lodgecraft::App {
 
+class WindowInputSource;
+
 enum class WindowClock {
     Auto,       // real time in a window someone can see; fixed steps when nobody can (offscreen, hidden)
     RealTime,   // game time follows the wall clock, frames paced to the target rate
@@ -38,6 +40,8 @@ struct WindowRunOptions {
     WindowClock clock = WindowClock::Auto;
     bool sound = true;   // false: the silent output
     bool pauseOnFocusLoss = true;
+    // The game plays from the scene's own input source (an autoplay driver's), not the window's.
+    bool hostInput = false;
     // On a software rasteriser (llvmpipe and the like) multisampling costs more than the rest of the
     // frame: it is left out there, unless this is false.
     bool lighterOnSoftwareGl = true;
@@ -77,8 +81,9 @@ public:
     WindowRunner& operator=(const WindowRunner&) = delete;
 
     // Adds what a scene needs to be played here, unless it has them: Input fed by the window
-    // (SdlInputSource; an Input the scene already has keeps its source, e.g. the autoplay driver's),
-    // the EventSystem, an AudioSystem on the sound device (silent if none), the RenderSystem.
+    // (SdlInputSource; a source the scene's Input already has is kept beside it, for the host's
+    // autoplay driver and money settling: see InputSwitch), the EventSystem, an AudioSystem on the
+    // sound device (silent if none), the RenderSystem.
     void Attach(Engine::Scene& scene);
     // Runs frames until the window closes, a limit is reached or the screenshot is written.
     WindowRunResult Run(Engine::Scene& scene, Engine::KeyValueStore* store);
@@ -92,6 +97,8 @@ public:
     // a host may add events (a recorded session, a test's scripted pointer) that then go the same
     // way as the window's own (pause keys, taken presses, the game's input).
     std::function<void(double gameTime, std::vector<Engine::WindowEvent>& events)> injectEvents;
+    // Called every frame right before the scene steps (an autoplay driver choosing its input).
+    std::function<void(Engine::Scene& scene)> beforeStep;
     // Raised with true when the game pauses and false when it plays on.
     Engine::Event<bool> OnPauseChanged;
 
@@ -102,6 +109,8 @@ public:
     Engine::Window& GetWindow() { return *m_Window; }
     Engine::Renderer& GetRenderer() { return *m_Renderer; }
     Engine::RenderSystem* GetRenderSystem() const { return m_RenderSystem; }
+    // Chooses between the window's input and the host's (after Attach).
+    WindowInputSource* InputSwitch() const { return m_InputSwitch; }
     const WindowRunOptions& Options() const { return m_Options; }
 
 private:
@@ -114,7 +123,8 @@ private:
     std::unique_ptr<Engine::Renderer> m_Renderer;
     Engine::Scene* m_Scene = nullptr;
     Engine::RenderSystem* m_RenderSystem = nullptr;
-    Engine::SdlInputSource* m_Source = nullptr;  // ours, when the scene's Input reads the window
+    Engine::SdlInputSource* m_Source = nullptr;  // the window's input
+    WindowInputSource* m_InputSwitch = nullptr;
     std::vector<Engine::WindowEvent> m_FrameEvents;  // the window's events and the injected ones
     std::vector<Engine::WindowEvent> m_GameEvents;   // those the game may see
     bool m_FixedStep = false;

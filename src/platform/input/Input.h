@@ -20,7 +20,12 @@ public:
     Input() = default;
     explicit Input(std::unique_ptr<InputSource> source) : m_Source(std::move(source)) {}
 
-    void SetSource(std::unique_ptr<InputSource> source) { m_Source = std::move(source); }
+    // Hands back the source it replaces, so that a host can keep it (a frontend wrapping the
+    // scripted source of the headless game, for instance).
+    std::unique_ptr<InputSource> SetSource(std::unique_ptr<InputSource> source) {
+        std::swap(m_Source, source);
+        return source;
+    }
     InputSource* Source() const { return m_Source.get(); }
 
     void OnFrameBegin(Scene& scene) override;

@@ -88,6 +88,8 @@ KeyCode SdlInputSource::KeyFromScanCode(int scanCode) {
     }
 }
 
+glm::vec2 SdlInputSource::CurrentScreenSize() const { return m_Window ? glm::vec2(m_Window->DrawableSize()) : m_ScreenSize; }
+
 void SdlInputSource::Poll(double, InputFrame& frame) {
     if (m_Window) m_ScreenSize = glm::vec2(m_Window->DrawableSize());
     for (const WindowEvent& e : *m_Events) {

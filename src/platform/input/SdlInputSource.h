@@ -43,6 +43,8 @@ public:
     void SetSuspended(bool suspended) { m_Suspended = suspended; }
     bool Suspended() const { return m_Suspended; }
     void SetScreenSize(glm::vec2 size) { m_ScreenSize = size; }
+    // The window's drawable size now (the last known size without a window).
+    glm::vec2 CurrentScreenSize() const;
 
     // The key at an SDL scan code (a USB HID usage id); None for keys the game does not know.
     static KeyCode KeyFromScanCode(int scanCode);

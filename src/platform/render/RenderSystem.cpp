@@ -7,6 +7,7 @@
 namespace Engine {
 
 void RenderSystem::OnRender(Scene& scene) {
+    if (!enabled) return;
     m_Renderer.BeginFrame();
     m_Renderer.DrawScene(scene);
     if (drawCanvases) m_Canvases.Draw(scene, m_Renderer.Painter(), Camera::Main(scene));

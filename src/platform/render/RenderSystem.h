@@ -20,6 +20,7 @@ public:
 
     // Called with the frame's 2D painter after the scene is drawn, in subscription order.
     Event<Painter2D&> DrawOverlay;
+    bool enabled = true;  // false: frames go by undrawn (settling before quitting, runs nobody watches)
     bool swapBuffers = true;
     bool drawCanvases = true;
 

@@ -1,0 +1,89 @@
+#include "app/window/HotelDressing.h"
+
+#include "app/window/WindowSounds.h"
+#include "audio/MixerVolumeControl.h"
+#include "content/GameValues.h"
+#include "content/HotelLevelController.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipSynth.h"
+#include "platform/camera/Camera.h"
+#include "platform/camera/CameraBrain.h"
+#include "platform/camera/CameraSystem.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/core/Scene.h"
+#include "platform/render/ColorUtils.h"
+#include "platform/render/Light.h"
+#include "platform/render/ShapeRenderer.h"
+
+namespace Lodgecraft::App {
+
+namespace {
+
+// Made once per process and shared: the tune takes a moment to synthesise.
+Engine::ClipSynth& Clips() {
+    static Engine::ClipSynth clips;
+    return clips;
+}
+
+}  // namespace
+
+HotelDressing HotelDressing::Dress(Engine::Scene& scene, Content::HotelLevelController& level, Engine::KeyValueStore& store) {
+    HotelDressing out;
+    Engine::CameraSystem::Of(scene);
+    out.mixer = Engine::AudioMixer::CreateDefault();
+    out.volume = std::make_shared<Quillon::MixerVolumeControl>(store);
+    out.volume->mixer = out.mixer;
+    out.volume->OnEnable();
+    {
+        auto build = scene.Build();
+        Engine::Camera* camera = Engine::Camera::Main(scene);
+        if (!camera) {
+            Engine::GameObject& go = scene.CreateGameObject("Main Camera");
+            go.SetTag("MainCamera");
+            camera = &go.AddComponent<Engine::Camera>();
+            camera->fieldOfView = 42;
+            camera->farClipPlane = 200;
+            camera->backgroundColor = Engine::ColorFromHex(0x9ED8C6);
+            go.AddComponent<Engine::CameraBrain>();
+        }
+        out.camera = camera;
+        Engine::GameObject* player = level.player.character.Get();
+        if (player && !scene.FindObjectOfType<Engine::VirtualCamera>(true)) {
+            // From behind and above, a little ahead of the player, following with a short lag.
+            Engine::GameObject& go = scene.CreateGameObject("PlayerCamera");
+            auto& follow = go.AddComponent<Engine::VirtualCamera>();
+            follow.follow = &player->transform();
+            follow.lookAt = &player->transform();
+            follow.followOffset = {0, 19.5f, -12.8f};
+            follow.lookAtOffset = {0, 0, 1.5f};
+            follow.damping = {0.25f, 0.25f, 0.25f};
+            follow.fieldOfView = 42;
+        }
+        if (!scene.FindObjectOfType<Engine::Light>()) {
+            Engine::GameObject& sun = scene.CreateGameObject("Sun");
+            auto& light = sun.AddComponent<Engine::Light>();
+            light.intensity = 0.9f;
+            sun.transform().SetForward(glm::vec3(0.45f, -1.0f, 0.6f));
+        }
+        auto& ground = scene.CreateGameObject("Ground").AddComponent<Engine::ShapeRenderer>();
+        ground.shape = Engine::ShapeType::Plane;
+        ground.size = {400, 0, 400};
+        ground.center = {0, -0.45f, 0};
+        ground.color = Engine::ColorFromHex(0x9ED8C6);
+        ground.castShadows = false;
+
+        auto& music = scene.CreateGameObject("BackgroundMusic").AddComponent<Engine::AudioSource>();
+        music.SetClip(Clips().Get(Engine::ClipSynth::kBackgroundMusic));
+        music.SetLoop(true);
+        music.SetVolume(0.6f);
+        music.SetOutputAudioMixerGroup(out.mixer->FindGroup("BGM"));
+        music.SetPlayOnAwake(true);
+    }
+    out.hud = HudBuilder::Build(scene, level.values ? level.values->money : nullptr, level.player.joystickData);
+    out.settings = Quillon::SettingsPanelBuilder::Build(scene, out.volume);
+    scene.AddSystem<WindowSounds>(Clips(), out.mixer->FindGroup("FX")).Apply(scene);
+    return out;
+}
+
+}  // namespace Lodgecraft::App

@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+
+#include "app/window/HudBuilder.h"
+#include "audio/SettingsPanelBuilder.h"
+#include "platform/core/Ref.h"
+
+namespace Engine {
+class AudioMixer;
+class Camera;
+class KeyValueStore;
+class Scene;
+}  // namespace Engine
+namespace Quillon {
+class MixerVolumeControl;
+}
+namespace Lodgecraft::Content {
+class HotelLevelController;
+}
+
+namespace Lodgecraft::App {
+
+// What the window adds to a loaded hotel so that a person can play it, none of which a headless
+// run needs: the main camera (with its brain) and a camera following the player from above when
+// the level brings none, the sun when it has no light, the heads-up interface, the settings screen
+// on the audio preferences, the mixer with its groups and the background music.
+struct HotelDressing {
+    Engine::Ref<Engine::Camera> camera;
+    HudBuilder::Hud hud;
+    Quillon::SettingsPanelBuilder::Result settings;
+    std::shared_ptr<Engine::AudioMixer> mixer;
+    std::shared_ptr<Quillon::MixerVolumeControl> volume;
+
+    static HotelDressing Dress(Engine::Scene& scene, Content::HotelLevelController& level, Engine::KeyValueStore& store);
+};
+
+}  // namespace Lodgecraft::App
