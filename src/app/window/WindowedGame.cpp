@@ -1,15 +1,12 @@
 #include "app/window/WindowedGame.h"
 
 #include <iostream>
-#include <optional>
 
 #include "app/AutoplayDriver.h"
 #include "app/GameHost.h"
 #include "app/Options.h"
 #include "app/RunReport.h"
-#include "app/window/HotelDressing.h"
 #include "app/window/WindowInputSource.h"
-#include "app/window/WindowRunner.h"
 #include "content/HotelLevelController.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/core/Log.h"
@@ -22,6 +19,51 @@ namespace {
 constexpr double kSettleSeconds = 15;
 }
 
+std::unique_ptr<WindowedGame> WindowedGame::Open(const WindowRunOptions& options, Engine::KeyValueStore& store,
+                                                 std::shared_ptr<const Content::ContentAssets> assets, std::uint32_t seed,
+                                                 bool autoplay, std::string* error) {
+    std::unique_ptr<WindowedGame> game(new WindowedGame());
+    WindowRunOptions run = options;
+    run.hostInput = autoplay;
+    game->m_Runner = WindowRunner::Open(run, error);
+    if (!game->m_Runner) return nullptr;
+    game->m_Host = std::make_unique<GameHost>(store, std::move(assets), seed, run.sound ? Engine::SdlAudioBackend::Open() : nullptr);
+    game->m_Runner->Attach(game->m_Host->GetScene());
+    if (!game->m_Host->Load()) {
+        if (error) *error = "the hotel level could not be built; nothing was played";
+        return nullptr;
+    }
+    game->m_Dressing = HotelDressing::Dress(game->m_Host->GetScene(), game->Level(), store);
+    if (autoplay) {
+        game->m_Driver = std::make_unique<AutoplayDriver>(game->Level(), game->m_Host->Input());
+        AutoplayDriver* driver = game->m_Driver.get();
+        game->m_Runner->beforeStep = [driver](Engine::Scene&) { driver->Update(); };
+    }
+    return game;
+}
+
+WindowedGame::~WindowedGame() {
+    // The scene (and its renderers' GL objects) before the window.
+    m_Driver.reset();
+    m_Host.reset();
+    m_Runner.reset();
+}
+
+Content::HotelLevelController& WindowedGame::Level() { return *m_Host->Level(); }
+
+WindowRunResult WindowedGame::Run() {
+    WindowRunResult result = m_Runner->Run(m_Host->GetScene(), nullptr);
+    m_Runner->beforeStep = nullptr;
+    if (m_Runner->IsPaused()) m_Runner->SetPaused(false);
+    m_Runner->InputSwitch()->UseHostSource(true);
+    m_Runner->GetRenderSystem()->enabled = false;
+    if (!m_Host->SettleMoney(kSettleSeconds)) {
+        Engine::Log::Warning("Money was still on its way after {} s of settling; the save keeps what had landed", kSettleSeconds);
+    }
+    m_Host->Store().Commit();
+    return result;
+}
+
 int RunWindowed(const Options& options, std::shared_ptr<const Content::ContentAssets> assets, Engine::KeyValueStore& store) {
     WindowRunOptions run;
     run.window.title = "Lodgecraft";
@@ -29,7 +71,6 @@ int RunWindowed(const Options& options, std::shared_ptr<const Content::ContentAs
     run.window.height = options.window.height;
     run.window.fullscreen = options.window.fullscreen;
     run.sound = !options.window.mute;
-    run.hostInput = options.autoplay == Options::Autoplay::Play;
     run.screenshotPath = options.window.screenshotPath;
     run.screenshotAfter = options.window.screenshotAfter;
     run.frameStatsPath = options.window.frameStatsPath;
@@ -38,42 +79,19 @@ int RunWindowed(const Options& options, std::shared_ptr<const Content::ContentAs
     if (options.window.fps) run.targetFps = *options.window.fps;
 
     std::string error;
-    std::unique_ptr<WindowRunner> runner = WindowRunner::Open(run, &error);
-    if (!runner) {
-        std::cerr << "lodgecraft: no window: " << error << "\n";
+    std::unique_ptr<WindowedGame> game =
+        WindowedGame::Open(run, store, std::move(assets), options.seed, options.autoplay == Options::Autoplay::Play, &error);
+    if (!game) {
+        std::cerr << "lodgecraft: " << error << "\n";
         return 2;
     }
-    WindowRunResult result;
-    {
-        GameHost host(store, std::move(assets), options.seed, run.sound ? Engine::SdlAudioBackend::Open() : nullptr);
-        runner->Attach(host.GetScene());
-        if (!host.Load()) {
-            std::cerr << "lodgecraft: the hotel level could not be built; nothing was played\n";
-            return 2;
-        }
-        Content::HotelLevelController& level = *host.Level();
-        HotelDressing::Dress(host.GetScene(), level, store);
-        std::optional<AutoplayDriver> driver;
-        if (options.autoplay == Options::Autoplay::Play) {
-            driver.emplace(level, host.Input());
-            runner->beforeStep = [&driver](Engine::Scene&) { driver->Update(); };
-        }
-        result = runner->Run(host.GetScene(), nullptr);
-
-        // Quitting loses no money: the host's still finger holds the player while what is on its
-        // way lands, without drawing.
-        runner->InputSwitch()->UseHostSource(true);
-        runner->GetRenderSystem()->enabled = false;
-        if (runner->IsPaused()) runner->SetPaused(false);
-        if (!host.SettleMoney(kSettleSeconds)) {
-            Engine::Log::Warning("Money was still on its way after {} s of settling; the save keeps what had landed", kSettleSeconds);
-        }
-        if (!options.reportPath.empty()) {
-            const MoneyLedger::Figures figures = host.Ledger().Close(level, host.Store());
-            const auto report = RunReport::Make(level, figures, result.gameSeconds, result.frames, options.seed);
-            if (!RunReport::Write(options.reportPath, report, error)) std::cerr << "lodgecraft: " << error << "\n";
-        }
+    const WindowRunResult result = game->Run();
+    if (!options.reportPath.empty()) {
+        const MoneyLedger::Figures figures = game->Host().Ledger().Close(game->Level(), game->Host().Store());
+        const auto report = RunReport::Make(game->Level(), figures, result.gameSeconds, result.frames, options.seed);
+        if (!RunReport::Write(options.reportPath, report, error)) std::cerr << "lodgecraft: " << error << "\n";
     }
+    game.reset();
     store.Commit();
     if (result.exitCode != 0) std::cerr << "lodgecraft: " << result.error << "\n";
     return result.exitCode;

@@ -1,21 +1,59 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+
+#include "app/window/HotelDressing.h"
+#include "app/window/WindowRunner.h"
 
 namespace Engine {
 class KeyValueStore;
 }
 namespace Lodgecraft::Content {
 struct ContentAssets;
-}
+class HotelLevelController;
+}  // namespace Lodgecraft::Content
 
 namespace Lodgecraft::App {
 
+class AutoplayDriver;
+class GameHost;
 struct Options;
 
 // The game in a window: the same host as a headless run, on the window's input and the sound
 // device, dressed for a person to play (HotelDressing), run by the WindowRunner. On quitting, money
-// still on its way lands before the save is committed. Returns the exit code: 0, 1 when the
-// screenshot could not be written, 2 when no window could be opened or the level did not come up.
+// still on its way lands (the host's still finger holds the player, frames go undrawn) before the
+// save is committed.
+class WindowedGame {
+public:
+    // Opens the window and builds the hotel; null, with the reason in `error`, when either fails.
+    static std::unique_ptr<WindowedGame> Open(const WindowRunOptions& options, Engine::KeyValueStore& store,
+                                              std::shared_ptr<const Content::ContentAssets> assets, std::uint32_t seed,
+                                              bool autoplay, std::string* error);
+    ~WindowedGame();
+    WindowedGame(const WindowedGame&) = delete;
+    WindowedGame& operator=(const WindowedGame&) = delete;
+
+    // Plays until the window closes or a limit is reached, then lets the money settle.
+    WindowRunResult Run();
+
+    WindowRunner& Runner() { return *m_Runner; }
+    GameHost& Host() { return *m_Host; }
+    Content::HotelLevelController& Level();
+    const HotelDressing& Dressing() const { return m_Dressing; }
+
+private:
+    WindowedGame() = default;
+
+    std::unique_ptr<WindowRunner> m_Runner;  // outlives the host: the scene's renderer lives here
+    std::unique_ptr<GameHost> m_Host;
+    std::unique_ptr<AutoplayDriver> m_Driver;
+    HotelDressing m_Dressing;
+};
+
+// `lodgecraft` with no --headless. Returns the exit code: 0, 1 when the screenshot could not be
+// written, 2 when no window could be opened or the level did not come up.
 int RunWindowed(const Options& options, std::shared_ptr<const Content::ContentAssets> assets, Engine::KeyValueStore& store);
 
 }  // namespace Lodgecraft::App

@@ -1,0 +1,151 @@
+// The hotel in a real window (the offscreen video driver under ctest), as `lodgecraft` runs it:
+// the game host on the window's input, dressed for the window, frames through the window runner.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/GameHost.h"
+#include "app/Options.h"
+#include "app/window/WindowedGame.h"
+#include "audio/SettingsPanel.h"
+#include "content/ContentAssets.h"
+#include "content/GameValues.h"
+#include "content/HotelLevelController.h"
+#include "content/PrefabKit.h"
+#include "framework/persistent/PPrefInt.h"
+#include "hotel/CharacterLooks.h"
+#include "platform/camera/Camera.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/render/Bitmap.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "ui/widgets/Toggle.h"
+#include "support/e2e/WindowTestKit.h"
+
+using namespace LcTest;
+using Lodgecraft::App::WindowedGame;
+using Lodgecraft::App::WindowRunOptions;
+
+namespace {
+
+struct HotelInAWindow {
+    Engine::MemoryStore store;  // a fresh save
+    std::unique_ptr<WindowedGame> game;
+    EventScript script;
+    std::string error;
+
+    HotelInAWindow(const std::string& screenshot, double after) {
+        WindowRunOptions o;
+        o.window.hidden = true;
+        o.sound = false;
+        o.targetFps = 30;  // fixed steps of 1/30 s: fewer frames to draw on a software rasteriser
+        o.screenshotPath = OutputPath(screenshot);
+        o.screenshotAfter = after;
+        std::shared_ptr<const Lodgecraft::Content::ContentAssets> assets;
+        try {
+            assets = std::make_shared<const Lodgecraft::Content::ContentAssets>(
+                Lodgecraft::Content::ContentAssets::Load(Lodgecraft::App::AssetsDir(), ""));
+        } catch (const std::exception& e) {
+            error = e.what();
+            return;
+        }
+        game = WindowedGame::Open(o, store, assets, 1, false, &error);
+        if (!game) return;
+        // The screen's size is known from the first poll on; interface places are asked before it.
+        game->Host().GetScene().GetSystem<Engine::Input>()->Poll(0);
+        game->Runner().injectEvents = [this](double t, std::vector<Engine::WindowEvent>& out) { script.Feed(t, out); };
+    }
+    Engine::Scene& Scene() { return game->Host().GetScene(); }
+    glm::vec2 Screen(const glm::vec3& world) const {
+        return glm::vec2(game->Dressing().camera->WorldToScreenPoint(world));
+    }
+    Engine::Bitmap Screenshot() const {
+        Engine::Bitmap image;
+        std::string why;
+        EXPECT_TRUE(Engine::Bitmap::ReadPng(game->Runner().Options().screenshotPath, image, &why)) << why;
+        return image;
+    }
+};
+
+}  // namespace
+
+TEST(HotelWindow, OnAFreshSaveADragWalksThePlayerAndTheScreenshotShowsHotelPlayerAndMoneyCounter) {
+    HotelInAWindow h("hotel_walk.png", 3.0);
+    ASSERT_TRUE(h.game) << h.error;
+    Engine::GameObject* body = h.game->Level().player.body.Get();
+    ASSERT_NE(body, nullptr);
+    const glm::vec3 start = body->transform().Position();
+    const int startMoney = h.game->Level().values->money->Get();
+    // Press in the lower half and drag up the screen: the player walks away from the camera (+Z).
+    h.script.Drag(0.5, {270, 300}, {270, 440}, 0.25, 2.2);
+
+    const auto result = h.game->Run();
+    ASSERT_EQ(result.exitCode, 0) << result.error;
+    ASSERT_TRUE(result.screenshotSaved);
+
+    const glm::vec3 end = body->transform().Position();
+    EXPECT_GT(end.z - start.z, 4.0f) << "the player walked " << end.z - start.z << " m";
+    EXPECT_LT(std::abs(end.x - start.x), 1.0f);
+
+    const Engine::Bitmap image = h.Screenshot();
+    ASSERT_EQ(image.width, 540);
+    ASSERT_EQ(image.height, 960);
+    // The camera follows the player: in the middle of the picture, in the player's blue.
+    const glm::vec2 playerAt = h.Screen(h.game->Level().player.character->transform().Position() + glm::vec3(0, 1.0f, 0));
+    EXPECT_NEAR(playerAt.x, 270, 80);
+    EXPECT_NEAR(playerAt.y, 480, 200);
+    const glm::vec4 blue = Lodgecraft::CharacterLooks::Player().body;
+    EXPECT_LT(ClosestNear(image, playerAt, 12, blue), 0.12f) << "at " << playerAt.x << " " << playerAt.y;
+    // Bare lobby floor behind the player, to its right.
+    const glm::vec2 floorAt = h.Screen(end + glm::vec3(1.5f, 0, -2.5f));
+    ASSERT_GT(floorAt.y, 0);
+    const glm::vec4 floor = Around(image, floorAt);
+    EXPECT_LT(Distance(floor, Lodgecraft::Content::PrefabKit::kFloor), 0.15f) << floor.r << " " << floor.g << " " << floor.b;
+    EXPECT_GT(ClosestNear(image, floorAt, 6, blue), 0.4f);
+    // The money counter at the top: a white pill with a gold coin on its left, counting the money.
+    const Engine::Rect counter = h.game->Dressing().hud.moneyCounter->GetRectTransform()->ScreenRect();
+    EXPECT_GT(counter.min.y, 960 * 0.85f);
+    const glm::vec4 pill = Around(image, {counter.min.x + counter.size.x * 0.36f, counter.min.y + counter.size.y * 0.2f});
+    EXPECT_GT(pill.r + pill.g + pill.b, 2.7f) << pill.r << " " << pill.g << " " << pill.b;
+    const glm::vec4 coin = Around(image, {counter.min.x + counter.size.y * 0.5f, counter.min.y + counter.size.y * 0.5f});
+    EXPECT_GT(coin.r, 0.8f);
+    EXPECT_LT(coin.b, 0.45f);
+    EXPECT_EQ(h.game->Dressing().hud.moneyText->GetText(), std::to_string(startMoney));
+    // The walk took the hint away.
+    EXPECT_FALSE(h.game->Dressing().hud.hint->gameObject().ActiveSelf());
+}
+
+TEST(HotelWindow, TheSettingsPanelOpensOverTheHotelAndItsSwitchesReachTheSave) {
+    HotelInAWindow h("hotel_settings.png", 1.5);
+    ASSERT_TRUE(h.game) << h.error;
+    const auto& settings = h.game->Dressing().settings;
+    const auto centre = [](const Engine::Component& c) {
+        const Engine::Rect r = c.GetComponent<Engine::RectTransform>()->ScreenRect();
+        return r.min + r.size * 0.5f;
+    };
+    const glm::vec2 gear = centre(*settings.gearButton);
+    const glm::vec2 music = centre(*settings.musicToggle);
+    h.script.Add(0.3, Pointer(Engine::WindowEventType::MouseDown, gear));
+    h.script.Add(0.4, Pointer(Engine::WindowEventType::MouseUp, gear));
+    h.script.Add(0.8, Pointer(Engine::WindowEventType::MouseDown, music));
+    h.script.Add(0.9, Pointer(Engine::WindowEventType::MouseUp, music));
+    const glm::vec3 start = h.game->Level().player.body->transform().Position();
+
+    const auto result = h.game->Run();
+    ASSERT_EQ(result.exitCode, 0) << result.error;
+    EXPECT_TRUE(settings.panel->IsOpen());
+    EXPECT_FALSE(settings.musicToggle->IsOn());
+    EXPECT_EQ(h.store.GetInt("AudioPreference__BGM_ON", -1), 0);
+    EXPECT_FLOAT_EQ(*h.game->Dressing().mixer->GetFloat("BGM_Volume"), -80.0f);
+    // Clicking the interface never walked the player.
+    EXPECT_LT(glm::length(h.game->Level().player.body->transform().Position() - start), 0.05f);
+    const Engine::Bitmap image = h.Screenshot();
+    const glm::vec4 window = Around(image, {270, 480 - 150});
+    EXPECT_LT(Distance(window, glm::vec4(0.96f, 0.93f, 0.86f, 1)), 0.1f) << window.r << " " << window.g << " " << window.b;
+}
