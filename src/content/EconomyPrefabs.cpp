@@ -2,6 +2,7 @@
 
 #include "content/PrefabKit.h"
 #include "idle_arcade/CollectableMoney.h"
+#include "idle_arcade/PileGlow.h"
 #include "idle_arcade/StuffBundleController.h"
 #include "idle_arcade/StuffController.h"
 #include "idle_arcade/TouchToCollect.h"
@@ -43,6 +44,7 @@ IdleArcade::StuffBundleController& EconomyPrefabs::MoneyPile(Engine::Scene& scen
     go.AddComponent<IdleArcade::TouchToCollect>().interactableTag = "Player";
     go.AddComponent<Engine::AudioSource>();
     go.AddComponent<IdleArcade::CollectableMoney>().moneyStorage = std::move(money);
+    IdleArcade::PileGlow::Build(scene, go.transform(), 1.1f);
     return pile;
 }
 

@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "app/AutoplayDriver.h"
 #include "app/GameHost.h"
 #include "app/Options.h"
+#include "app/window/WindowInputSource.h"
 #include "app/window/WindowedGame.h"
 #include "audio/SettingsPanel.h"
 #include "content/ContentAssets.h"
@@ -14,12 +16,18 @@
 #include "content/HotelLevelController.h"
 #include "content/PrefabKit.h"
 #include "framework/persistent/PPrefInt.h"
+#include "hotel/ActionInRoomController.h"
 #include "hotel/CharacterLooks.h"
+#include "hotel/CleanRoomController.h"
+#include "hotel/RoomController.h"
+#include "idle_arcade/StuffBundleController.h"
 #include "platform/camera/Camera.h"
+#include "platform/camera/VirtualCamera.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/render/Bitmap.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -29,6 +37,7 @@
 #include "support/e2e/WindowTestKit.h"
 
 using namespace LcTest;
+using Lodgecraft::App::AutoplayDriver;
 using Lodgecraft::App::WindowedGame;
 using Lodgecraft::App::WindowRunOptions;
 
@@ -148,4 +157,81 @@ TEST(HotelWindow, TheSettingsPanelOpensOverTheHotelAndItsSwitchesReachTheSave) {
     const Engine::Bitmap image = h.Screenshot();
     const glm::vec4 window = Around(image, {270, 480 - 150});
     EXPECT_LT(Distance(window, glm::vec4(0.96f, 0.93f, 0.86f, 1)), 0.1f) << window.r << " " << window.g << " " << window.b;
+}
+
+// Plays the hotel by itself, undrawn, and draws a picture at each moment worth seeing: the start,
+// a couple in bed during a stay, a room's money pile after its stay, a room being cleaned. The
+// camera is put over the room for each (it follows the player otherwise).
+TEST(HotelWindow, AutoplayScreenshotsOfTheStartAStayAMoneyPileAndACleaning) {
+    HotelInAWindow h("unused.png", 1e9);
+    ASSERT_TRUE(h.game) << h.error;
+    auto& level = h.game->Level();
+    Engine::RenderSystem* render = h.game->Runner().GetRenderSystem();
+    ASSERT_NE(render, nullptr);
+    Engine::VirtualCamera* view = h.Scene().FindObjectOfType<Engine::VirtualCamera>();
+    ASSERT_NE(view, nullptr);
+    Engine::GameObject& spot = h.Scene().CreateGameObject("ShotSpot");
+    AutoplayDriver driver(level, h.game->Host().Input());
+    h.game->Runner().InputSwitch()->UseHostSource(true);
+
+    struct Shot {
+        std::string file;
+        bool taken = false;
+    };
+    Shot start{"hotel_start.png"}, stay{"hotel_stay.png"}, pile{"hotel_pile.png"}, cleaning{"hotel_cleaning.png"};
+    double stayingSince = -1, cleaningSince = -1;
+    int pending = 0;  // frames until the requested picture is drawn
+    Shot* shooting = nullptr;
+    const auto frame = [&](Engine::GameObject* over, Shot& shot) {
+        if (over) {
+            spot.transform().SetPosition(over->transform().Position());
+            view->follow = &spot.transform();
+            view->lookAt = &spot.transform();
+        } else {
+            view->follow = &level.player.character->transform();
+            view->lookAt = &level.player.character->transform();
+        }
+        // A camera enabled afresh starts on its targets, without lag.
+        view->SetEnabled(false);
+        view->SetEnabled(true);
+        render->enabled = true;
+        render->RequestScreenshot(OutputPath(shot.file));
+        shooting = &shot;
+        pending = 2;
+    };
+    h.game->Runner().beforeStep = [&](Engine::Scene& scene) {
+        driver.Update();
+        const double t = scene.GetTime().GameTimeExact();
+        if (shooting) {
+            if (--pending > 0) return;
+            shooting->taken = render->LastScreenshotSaved();
+            shooting = nullptr;
+            render->enabled = false;
+            if (start.taken && stay.taken && pile.taken && cleaning.taken) h.game->Runner().GetWindow().RequestClose();
+            return;
+        }
+        render->enabled = false;
+        if (!start.taken && t >= 1.5) return frame(nullptr, start);
+        for (const auto& room : level.rooms) {
+            Engine::GameObject* at = room.room ? &room.room->gameObject() : nullptr;
+            if (!stay.taken && room.stay && room.stay->IsPlaying()) {
+                if (stayingSince < 0) stayingSince = t;
+                if (t - stayingSince > 4.5) return frame(at, stay);
+            }
+            if (!pile.taken && room.pile && room.pile->TotalValue() > 0 && !room.pile->IsAddingStuff()) return frame(at, pile);
+            if (!cleaning.taken && room.cleaning && room.cleaning->isCleaning) {
+                if (cleaningSince < 0) cleaningSince = t;
+                if (t - cleaningSince > 1.2) return frame(at, cleaning);
+            }
+        }
+    };
+    WindowRunOptions limits = h.game->Runner().Options();
+    const auto result = h.game->Runner().Run(h.Scene(), nullptr);
+    (void)limits;
+    EXPECT_EQ(result.exitCode, 0) << result.error;
+    EXPECT_TRUE(start.taken);
+    EXPECT_TRUE(stay.taken);
+    EXPECT_TRUE(pile.taken);
+    EXPECT_TRUE(cleaning.taken);
+    EXPECT_LT(result.gameSeconds, 120);
 }

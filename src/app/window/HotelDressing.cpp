@@ -55,7 +55,7 @@ HotelDressing HotelDressing::Dress(Engine::Scene& scene, Content::HotelLevelCont
             auto& follow = go.AddComponent<Engine::VirtualCamera>();
             follow.follow = &player->transform();
             follow.lookAt = &player->transform();
-            follow.followOffset = {0, 19.5f, -12.8f};
+            follow.followOffset = {0, 24.0f, -15.6f};
             follow.lookAtOffset = {0, 0, 1.5f};
             follow.damping = {0.25f, 0.25f, 0.25f};
             follow.fieldOfView = 42;

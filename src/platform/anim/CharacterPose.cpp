@@ -17,11 +17,12 @@ float Smooth(float t) {
     return t * t * (3 - 2 * t);
 }
 
-// Lying on the back: the pelvis turned back by 90 degrees and lowered so that the back rests on
-// the rig's origin plane; the legs, straight, point forward.
+// Lying on the back, head towards where the character faced (it turned round to lie down): the
+// pelvis turned round and back by 90 degrees and lowered so that the back rests on the rig's
+// origin plane; the legs, straight, point the way it came from.
 RigPose Lying(float hipHeight, float time) {
     RigPose p;
-    p.pelvisEuler.x = -90;
+    p.pelvisEuler = {-90, 180, 0};
     p.pelvisOffset.y = -(hipHeight - 0.25f);
     p.headEuler.x = -12;  // chin up a little, as on a pillow
     p.armEuler[0] = {0, 0, -6};
@@ -58,8 +59,9 @@ RigPose Locomotion(const PoseInput& in) {
 }
 
 RigPose SitThenLie(const PoseInput& in, float hipHeight) {
-    // Sitting on the edge by 0.35 s, lying by 0.9 s.
+    // Turned round and sitting on the edge by 0.35 s, lying by 0.9 s.
     RigPose sit;
+    sit.pelvisEuler.y = 180;
     sit.pelvisOffset.y = -(hipHeight - 0.45f);
     sit.legEuler[0] = {-85, 0, -4};
     sit.legEuler[1] = {-85, 0, 4};
@@ -232,7 +234,7 @@ RigPose EvaluatePose(const PoseInput& in, float hipHeight, bool speaker) {
 float PoseTransitionTime(PoseKind from, PoseKind to) {
     if (from == to) return 0.15f;
     // Getting up from a bed or the floor takes a moment; into the bed the pose itself moves slowly.
-    if (IsLying(from) && !IsLying(to)) return 0.65f;
+    if (IsLying(from) && !IsLying(to)) return 0.9f;
     if (from == PoseKind::PlayToy || to == PoseKind::PlayToy) return 0.35f;
     return 0.2f;
 }

@@ -6,7 +6,8 @@ namespace Engine {
 // The pose families a character rig knows, by the animator pose (trigger) names the game uses.
 enum class PoseKind {
     Locomotion,  // "Idle", "Run", "StandUp", and any name not listed: standing, walking by the movement blend
-    SitOnBed,    // sits down, then lies back (the back on the character's origin plane, head towards its back)
+    SitOnBed,    // turns round and sits down, then lies back: the back on the character's origin plane, the head
+                 // towards where the character faced
     Seizure,     // lying, bouncing
     PlayToy,     // sitting on the floor, playing with both hands
     Dance,       // four styles chosen by "DanceBlendKey" (0, 1/3, 2/3, 1)

@@ -134,10 +134,11 @@ TEST(CharacterRig, SittingOnTheBedEndsLyingOnTheBackAndStandingUpUndoesItSmoothl
         last = c.HeadTop();
     }
     EXPECT_EQ(c.rig.Kind(), PoseKind::SitOnBed);
-    // The upper body lies along the character's back, at the height of its origin plane.
-    EXPECT_GT(glm::dot(c.SpineUp(), glm::vec3(0, 0, -1)), 0.95f);
+    // Turned round, the upper body lies towards where the character faced, on its origin plane.
+    EXPECT_GT(glm::dot(c.SpineUp(), glm::vec3(0, 0, 1)), 0.95f);
     EXPECT_LT(c.HeadTop().y, 0.75f);
-    EXPECT_LT(c.HeadTop().z, -1.0f);
+    EXPECT_GT(c.HeadTop().z, 1.0f);
+    EXPECT_LT(std::abs(c.Local(*c.rig.head->Find("Eye")).x), 0.2f);
     EXPECT_LT(c.rig.pelvis->LocalPosition().y, 0.35f);
 
     c.animator.SetTrigger("Seizure");
@@ -150,7 +151,7 @@ TEST(CharacterRig, SittingOnTheBedEndsLyingOnTheBackAndStandingUpUndoesItSmoothl
         last = c.HeadTop();
     }
     EXPECT_GT(high - low, 0.03f);  // bouncing in bed
-    EXPECT_GT(glm::dot(c.SpineUp(), glm::vec3(0, 0, -1)), 0.9f);
+    EXPECT_GT(glm::dot(c.SpineUp(), glm::vec3(0, 0, 1)), 0.9f);
 
     c.animator.SetTrigger("StandUp");
     for (int i = 0; i < 60; ++i) {
