@@ -298,3 +298,34 @@ TEST(WindowRunner, ThePoseGalleryShowsEveryPoseInItsColour) {
         EXPECT_LT(ClosestNear(image, at, 30, Engine::ColorFromHex(poses[i].color)), 0.15f) << poses[i].name << " " << i;
     }
 }
+
+TEST(WindowRunner, InRealTimeFramesArePacedToTheGamesRequestUnlessTheCommandLineSaysOtherwise) {
+    // Frames never come faster than the rate asked for (a lower bound only: a loaded machine may be slower).
+    const auto run = [](int asked, std::optional<int> forced) {
+        WindowRunOptions o;
+        o.window.width = 64;
+        o.window.height = 64;
+        o.window.hidden = true;
+        o.sound = false;
+        o.clock = Lodgecraft::App::WindowClock::RealTime;
+        o.targetFps = 200;
+        o.fpsOverride = forced;
+        o.frames = 16;
+        std::string error;
+        auto runner = WindowRunner::Open(o, &error);
+        EXPECT_TRUE(runner) << error;
+        if (!runner) return 0.0;
+        EXPECT_FALSE(runner->FixedStep());
+        runner->targetFrameRate = [asked] { return asked; };
+        Engine::Scene scene;
+        runner->Attach(scene);
+        const auto result = runner->Run(scene, nullptr);
+        EXPECT_EQ(result.frames, 16);
+        // Game time follows the wall clock.
+        EXPECT_GT(result.gameSeconds, 15.0 / (forced ? *forced : asked) - 0.005);
+        return result.stats.Interval().median;
+    };
+    EXPECT_GE(run(25, std::nullopt), 39.0);  // 40 ms a frame
+    EXPECT_GE(run(25, 50), 19.0);
+    EXPECT_LT(run(25, 50), 39.0);  // the override wins (llvmpipe draws a 64-pixel window in far less than 20 ms)
+}

@@ -17,6 +17,8 @@ void AddWindowOptions(CLI::App& app, WindowCommandLine& out) {
         ->check(CLI::Range(0.0, 1e9))
         ->needs(shot);
     app.add_option("--frame-stats", out.frameStatsPath, "Write the frame times and draw calls of the run to FILE (JSON)");
+    app.add_flag("--real-time", out.realTime,
+                 "Pace frames in real time also when nobody can see the window (offscreen), as when measuring frame times");
 }
 
 }  // namespace Lodgecraft::App

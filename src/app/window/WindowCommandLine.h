@@ -18,6 +18,7 @@ struct WindowCommandLine {
     std::string screenshotPath;     // written once screenshotAfter seconds of game time have passed; then the game ends
     double screenshotAfter = 0;
     std::string frameStatsPath;     // frame times and draw calls as JSON, at the end
+    bool realTime = false;          // real time even where nobody watches (offscreen), to measure frames
 };
 
 void AddWindowOptions(CLI::App& app, WindowCommandLine& out);

@@ -100,7 +100,8 @@ void WindowRunner::Attach(Engine::Scene& scene) {
 }
 
 double WindowRunner::FrameSeconds() const {
-    int fps = targetFrameRate ? targetFrameRate() : 0;
+    int fps = m_Options.fpsOverride.value_or(0);
+    if (fps <= 0 && targetFrameRate) fps = targetFrameRate();
     if (fps <= 0) fps = m_Options.targetFps;
     return fps > 0 ? 1.0 / fps : 0.0;
 }

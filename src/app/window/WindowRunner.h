@@ -37,6 +37,7 @@ struct WindowRunOptions {
     Engine::WindowOptions window;  // portrait 540 x 960, resizable, vsync off
     Engine::RendererOptions renderer;
     int targetFps = 60;  // when the game asks for no rate; 0 or less: unpaced
+    std::optional<int> fpsOverride;  // wins over the game's request (the command line's --fps)
     WindowClock clock = WindowClock::Auto;
     bool sound = true;   // false: the silent output
     bool pauseOnFocusLoss = true;

@@ -76,7 +76,8 @@ int RunWindowed(const Options& options, std::shared_ptr<const Content::ContentAs
     run.frameStatsPath = options.window.frameStatsPath;
     run.frames = options.frames;
     if (options.gameMinutes) run.gameSeconds = *options.gameMinutes * 60.0;
-    if (options.window.fps) run.targetFps = *options.window.fps;
+    run.fpsOverride = options.window.fps;
+    if (options.window.realTime) run.clock = WindowClock::RealTime;
 
     std::string error;
     std::unique_ptr<WindowedGame> game =
