@@ -10,6 +10,8 @@
 #include "app/AutoplayDriver.h"
 #include "app/GameHost.h"
 #include "app/Options.h"
+#include "app/samples/SampleWindow.h"
+#include "app/samples/Samples.h"
 #include "app/ProgressBar.h"
 #include "app/RunReport.h"
 #include "content/ContentAssets.h"
@@ -43,6 +45,20 @@ int NameSavedObjects(const Options& options) {
     }
 }
 
+int RunSample(const Options& options) {
+    if (options.listSamples) {
+        for (const std::string& name : Samples::SampleNames()) std::cout << name << "\n";
+        return 0;
+    }
+    if (options.headless) {
+        const auto frames = options.frames.value_or(kDefaultFrames);
+        return Samples::RunSampleHeadless(options.sampleName, static_cast<int>(std::min<std::int64_t>(frames, 1 << 30)), options.seed);
+    }
+    std::optional<int> frames;
+    if (options.frames) frames = static_cast<int>(std::min<std::int64_t>(*options.frames, 1 << 30));
+    return Samples::RunSampleWindowed(options.sampleName, frames, options.seed, options.screenshotPath);
+}
+
 }  // namespace
 
 int RunApplication(int argc, char** argv) {
@@ -50,6 +66,7 @@ int RunApplication(int argc, char** argv) {
     if (auto exit = ParseOptions(argc, argv, options)) return *exit;
     Engine::Log::UseStandardError();
     if (options.command == Options::Command::NameSavedObjects) return NameSavedObjects(options);
+    if (options.command == Options::Command::Sample) return RunSample(options);
 
     // Everything the level is made of is checked before anything opens.
     std::shared_ptr<const Content::ContentAssets> assets;

@@ -40,6 +40,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
                                       "Give the level file's unlockable slots and money piles their save names, in hierarchy order");
     naming->add_option("LEVEL", out.levelPath, "The level file (JSON) to name; it is rewritten in place")->required();
     naming->add_flag("--check", out.checkOnly, "Only list the names that would change; exit 1 if any would");
+    auto* sample = app.add_subcommand("sample", "Show one of the toolbox samples (patrol, thirdperson, tabs, list, bezier)");
+    sample->fallthrough();  // --headless, --frames and --seed work after the name too
+    sample->add_option("NAME", out.sampleName, "The sample to show");
+    sample->add_flag("--list", out.listSamples, "Name the samples and exit");
+    sample->add_option("--screenshot", out.screenshotPath, "With --frames: write the last frame of the window to FILE (PNG)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -57,6 +62,13 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
         return 2;
     }
     if (naming->parsed()) out.command = Options::Command::NameSavedObjects;
+    if (sample->parsed()) {
+        out.command = Options::Command::Sample;
+        if (out.sampleName.empty() && !out.listSamples) {
+            std::cerr << "lodgecraft: sample: give a NAME or --list (see lodgecraft sample --help)\n";
+            return 2;
+        }
+    }
     if (autoplayOption->count() > 0) out.autoplay = autoplay == "idle" ? Options::Autoplay::Idle : Options::Autoplay::Play;
     return std::nullopt;
 }

@@ -8,7 +8,7 @@ namespace Lodgecraft::App {
 // What the command line asked for.
 struct Options {
     enum class Autoplay { Off, Play, Idle };
-    enum class Command { Run, NameSavedObjects };
+    enum class Command { Run, NameSavedObjects, Sample };
 
     Command command = Command::Run;
     bool headless = false;
@@ -23,6 +23,11 @@ struct Options {
     // name-saved-objects
     std::string levelPath;
     bool checkOnly = false;  // report the names that would change, write nothing
+
+    // sample
+    std::string sampleName;
+    bool listSamples = false;
+    std::string screenshotPath;  // sample: write the last frame there (with --frames)
 };
 
 // Where the game's data files are: $LODGECRAFT_ASSETS, else the source tree's assets/.
