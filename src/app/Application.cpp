@@ -14,6 +14,7 @@
 #include "app/samples/Samples.h"
 #include "app/ProgressBar.h"
 #include "app/RunReport.h"
+#include "app/ServicesHost.h"
 #include "content/ContentAssets.h"
 #include "content/GameValues.h"
 #include "content/HotelLevelController.h"
@@ -90,7 +91,7 @@ int RunApplication(int argc, char** argv) {
     std::optional<MoneyLedger::Figures> figures;
     nlohmann::ordered_json report;
     {
-        GameHost host(*store, assets, options.seed);
+        GameHost host(*store, assets, options.seed, ServicesFor(options));
         if (!host.Load()) {
             std::cerr << "lodgecraft: the hotel level could not be built; nothing was played\n";
             return 2;

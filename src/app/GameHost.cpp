@@ -22,7 +22,8 @@
 
 namespace Lodgecraft::App {
 
-GameHost::GameHost(Engine::KeyValueStore& store, std::shared_ptr<const Content::ContentAssets> assets, std::uint32_t seed)
+GameHost::GameHost(Engine::KeyValueStore& store, std::shared_ptr<const Content::ContentAssets> assets, std::uint32_t seed,
+                   const ServicesOptions& services)
     : m_Store(store), m_Assets(std::move(assets)), m_Scene(std::make_unique<Engine::Scene>(seed)) {
     m_Values = std::make_shared<Content::GameValues>(m_Store, m_Assets->values);
     auto script = std::make_unique<Engine::ScriptedInputSource>();
@@ -33,6 +34,7 @@ GameHost::GameHost(Engine::KeyValueStore& store, std::shared_ptr<const Content::
     m_Scene->AddSystem<Engine::NavMeshSystem>();
     m_Scene->AddSystem<Engine::AudioSystem>();
     m_Scene->AddSystem<Engine::StoreCommitSystem>(m_Store);
+    ServicesHost::Install(*m_Scene, services);
 }
 
 GameHost::~GameHost() {
@@ -52,6 +54,7 @@ bool GameHost::Load() {
         m_GameController = &go.AddComponent<Quillon::StateGameController>();
         m_GameController->levelStorage = storage;
         m_GameController->store = &m_Store;
+        ServicesHost::FollowGameController(*m_GameController);
     }
     int errors = 0;
     {
@@ -70,6 +73,7 @@ bool GameHost::Load() {
         Engine::Log::Error("The hotel's navigation mesh could not be baked: {}", baked.error);
         return false;
     }
+    ServicesHost::ReportZones(*level);
     m_Ledger.Begin(*level, m_Store);
     m_Ledger.WatchPurchases(*level);
     return true;

@@ -30,6 +30,15 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     app.add_option("--config", out.configPath, "Tuning record to play with (default: assets/config/game_configs.json)");
     app.add_option("--game-minutes", out.gameMinutes, "Stop after M minutes of game time")->check(NotNegative("M"));
     app.add_option("--report", out.reportPath, "Write a JSON report of the run to FILE");
+    app.add_option("--analytics-dir", out.analyticsDir,
+                   "Folder of the analytics files, one JSON line per event (default: 'analytics' beside the save)");
+    app.add_option("--analytics", out.analytics,
+                   "Where analytics events go: 'file' (the default), 'log' or 'none' (the default with a ':memory:' save)")
+        ->check(CLI::IsMember({"file", "log", "none"}));
+    app.add_flag("--no-ads", out.noAds, "Show no banner and no interstitial");
+    app.add_option("--services-settings", out.servicesSettingsPath,
+                   "JSON file of the analytics keys (default: $XDG_CONFIG_HOME/lodgecraft/services.json); the environment wins");
+    app.add_option("--remote-settings", out.remoteSettingsPath, "JSON file of the remote settings to play with");
     std::string autoplay;
     auto* autoplayOption = app.add_option("--autoplay", autoplay,
                                           "Play by itself through the joystick ('play', the default) or stand still ('idle')")

@@ -20,6 +20,13 @@ struct Options {
     std::string reportPath;              // empty: no report
     Autoplay autoplay = Autoplay::Off;
 
+    // services
+    std::string analyticsDir;             // empty: "analytics" beside the save
+    std::string analytics;                // "file", "log", "none"; empty: file (none with a ':memory:' save)
+    bool noAds = false;
+    std::string servicesSettingsPath;     // empty: $XDG_CONFIG_HOME/lodgecraft/services.json
+    std::string remoteSettingsPath;       // empty: no remote values
+
     // name-saved-objects
     std::string levelPath;
     bool checkOnly = false;  // report the names that would change, write nothing
