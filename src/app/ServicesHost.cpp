@@ -4,6 +4,7 @@
 #include "content/HotelLevelController.h"
 #include "framework/StateGameController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/store/SavePath.h"
 #include "services/ServicesSetup.h"
@@ -22,7 +23,11 @@ ServicesOptions ServicesFor(const Options& options) {
     ServicesOptions services;
     Engine::ServicesConfig& config = services.config;
     const bool memorySave = options.savePath == Engine::SavePath::kMemory;
-    if (!options.analytics.empty()) config.analytics.output = *Engine::AnalyticsSettings::ParseOutput(options.analytics);
+    const auto output = Engine::AnalyticsSettings::ParseOutput(options.analytics);
+    if (!options.analytics.empty() && !output) {
+        Engine::Log::Warning("Analytics output '{}' is unknown: writing files. Use file, log or none", options.analytics);
+    }
+    if (output) config.analytics.output = *output;
     // A save that keeps nothing writes no analytics files either, unless asked to.
     else if (memorySave && options.analyticsDir.empty()) config.analytics.output = Engine::AnalyticsOutput::None;
     if (!options.analyticsDir.empty()) config.analytics.folder = options.analyticsDir;
