@@ -10,8 +10,11 @@
 #include "app/AutoplayDriver.h"
 #include "app/GameHost.h"
 #include "app/Options.h"
+#include "app/samples/SampleWindow.h"
+#include "app/samples/Samples.h"
 #include "app/ProgressBar.h"
 #include "app/RunReport.h"
+#include "app/ServicesHost.h"
 #include "app/window/WindowedGame.h"
 #include "content/ContentAssets.h"
 #include "content/GameValues.h"
@@ -44,6 +47,20 @@ int NameSavedObjects(const Options& options) {
     }
 }
 
+int RunSample(const Options& options) {
+    if (options.listSamples) {
+        for (const std::string& name : Samples::SampleNames()) std::cout << name << "\n";
+        return 0;
+    }
+    if (options.headless) {
+        const auto frames = options.frames.value_or(kDefaultFrames);
+        return Samples::RunSampleHeadless(options.sampleName, static_cast<int>(std::min<std::int64_t>(frames, 1 << 30)), options.seed);
+    }
+    std::optional<int> frames;
+    if (options.frames) frames = static_cast<int>(std::min<std::int64_t>(*options.frames, 1 << 30));
+    return Samples::RunSampleWindowed(options.sampleName, frames, options.seed, options.screenshotPath);
+}
+
 }  // namespace
 
 int RunApplication(int argc, char** argv) {
@@ -51,6 +68,7 @@ int RunApplication(int argc, char** argv) {
     if (auto exit = ParseOptions(argc, argv, options)) return *exit;
     Engine::Log::UseStandardError();
     if (options.command == Options::Command::NameSavedObjects) return NameSavedObjects(options);
+    if (options.command == Options::Command::Sample) return RunSample(options);
 
     // Everything the level is made of is checked before anything opens.
     std::shared_ptr<const Content::ContentAssets> assets;
@@ -72,7 +90,7 @@ int RunApplication(int argc, char** argv) {
     std::optional<MoneyLedger::Figures> figures;
     nlohmann::ordered_json report;
     {
-        GameHost host(*store, assets, options.seed);
+        GameHost host(*store, assets, options.seed, ServicesFor(options));
         if (!host.Load()) {
             std::cerr << "lodgecraft: the hotel level could not be built; nothing was played\n";
             return 2;

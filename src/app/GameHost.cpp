@@ -24,7 +24,7 @@
 namespace Lodgecraft::App {
 
 GameHost::GameHost(Engine::KeyValueStore& store, std::shared_ptr<const Content::ContentAssets> assets, std::uint32_t seed,
-                   std::unique_ptr<Engine::AudioBackend> audio)
+                   const ServicesOptions& services, std::unique_ptr<Engine::AudioBackend> audio)
     : m_Store(store), m_Assets(std::move(assets)), m_Scene(std::make_unique<Engine::Scene>(seed)) {
     m_Values = std::make_shared<Content::GameValues>(m_Store, m_Assets->values);
     auto script = std::make_unique<Engine::ScriptedInputSource>();
@@ -35,6 +35,7 @@ GameHost::GameHost(Engine::KeyValueStore& store, std::shared_ptr<const Content::
     m_Scene->AddSystem<Engine::NavMeshSystem>();
     m_Scene->AddSystem<Engine::AudioSystem>(std::move(audio));
     m_Scene->AddSystem<Engine::StoreCommitSystem>(m_Store);
+    ServicesHost::Install(*m_Scene, services);
 }
 
 GameHost::~GameHost() {
@@ -54,6 +55,7 @@ bool GameHost::Load() {
         m_GameController = &go.AddComponent<Quillon::StateGameController>();
         m_GameController->levelStorage = storage;
         m_GameController->store = &m_Store;
+        ServicesHost::FollowGameController(*m_GameController);
     }
     int errors = 0;
     {
@@ -72,6 +74,7 @@ bool GameHost::Load() {
         Engine::Log::Error("The hotel's navigation mesh could not be baked: {}", baked.error);
         return false;
     }
+    ServicesHost::ReportZones(*level);
     m_Ledger.Begin(*level, m_Store);
     m_Ledger.WatchPurchases(*level);
     return true;

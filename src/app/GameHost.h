@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/MoneyLedger.h"
+#include "app/ServicesHost.h"
 #include "platform/audio/AudioBackend.h"
 
 namespace Engine {
@@ -24,14 +25,15 @@ namespace Lodgecraft::App {
 // Runs the hotel without a window: the scene with its engine systems (scripted input, the event
 // system, physics, navigation, silent audio, the store's commit at the end of every frame), the
 // level loop that loads level 1, the navigation mesh baked from the loaded level, and frames of a
-// fixed length. Same seed, same save and same input give the same run, to the bit.
+// fixed length. Same seed, same save and same input give the same run, to the bit. The services
+// (analytics, ads, remote settings) are in its scene too; without options they deliver nowhere.
 class GameHost {
 public:
     static constexpr double kFrameTime = 1.0 / 60.0;
 
     // `audio`: the sound output (a window's device); null plays silent.
     GameHost(Engine::KeyValueStore& store, std::shared_ptr<const Content::ContentAssets> assets, std::uint32_t seed,
-             std::unique_ptr<Engine::AudioBackend> audio = nullptr);
+             const ServicesOptions& services = ServicesOptions::Silent(), std::unique_ptr<Engine::AudioBackend> audio = nullptr);
     ~GameHost();
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;

@@ -30,6 +30,15 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     app.add_option("--config", out.configPath, "Tuning record to play with (default: assets/config/game_configs.json)");
     app.add_option("--game-minutes", out.gameMinutes, "Stop after M minutes of game time")->check(NotNegative("M"));
     app.add_option("--report", out.reportPath, "Write a JSON report of the run to FILE");
+    app.add_option("--analytics-dir", out.analyticsDir,
+                   "Folder of the analytics files, one JSON line per event (default: 'analytics' beside the save)");
+    app.add_option("--analytics", out.analytics,
+                   "Where analytics events go: 'file' (the default), 'log' or 'none' (the default with a ':memory:' save)")
+        ->check(CLI::IsMember({"file", "log", "none"}));
+    app.add_flag("--no-ads", out.noAds, "Show no banner and no interstitial");
+    app.add_option("--services-settings", out.servicesSettingsPath,
+                   "JSON file of the analytics keys (default: $XDG_CONFIG_HOME/lodgecraft/services.json); the environment wins");
+    app.add_option("--remote-settings", out.remoteSettingsPath, "JSON file of the remote settings to play with");
     std::string autoplay;
     auto* autoplayOption = app.add_option("--autoplay", autoplay,
                                           "Play by itself through the joystick ('play', the default) or stand still ('idle')")
@@ -42,6 +51,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
                                       "Give the level file's unlockable slots and money piles their save names, in hierarchy order");
     naming->add_option("LEVEL", out.levelPath, "The level file (JSON) to name; it is rewritten in place")->required();
     naming->add_flag("--check", out.checkOnly, "Only list the names that would change; exit 1 if any would");
+    auto* sample = app.add_subcommand("sample", "Show one of the toolbox samples (patrol, thirdperson, tabs, list, bezier)");
+    sample->fallthrough();  // --headless, --frames and --seed work after the name too
+    sample->add_option("NAME", out.sampleName, "The sample to show");
+    sample->add_flag("--list", out.listSamples, "Name the samples and exit");
+    sample->add_option("--screenshot", out.screenshotPath, "With --frames: write the last frame of the window to FILE (PNG)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -59,6 +73,13 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
         return 2;
     }
     if (naming->parsed()) out.command = Options::Command::NameSavedObjects;
+    if (sample->parsed()) {
+        out.command = Options::Command::Sample;
+        if (out.sampleName.empty() && !out.listSamples) {
+            std::cerr << "lodgecraft: sample: give a NAME or --list (see lodgecraft sample --help)\n";
+            return 2;
+        }
+    }
     if (autoplayOption->count() > 0) out.autoplay = autoplay == "idle" ? Options::Autoplay::Idle : Options::Autoplay::Play;
     return std::nullopt;
 }

@@ -10,7 +10,7 @@ namespace Lodgecraft::App {
 // What the command line asked for.
 struct Options {
     enum class Autoplay { Off, Play, Idle };
-    enum class Command { Run, NameSavedObjects };
+    enum class Command { Run, NameSavedObjects, Sample };
 
     Command command = Command::Run;
     bool headless = false;
@@ -23,9 +23,21 @@ struct Options {
     Autoplay autoplay = Autoplay::Off;
     WindowCommandLine window;  // read only when the game opens its window
 
+    // services
+    std::string analyticsDir;             // empty: "analytics" beside the save
+    std::string analytics;                // "file", "log", "none"; empty: file (none with a ':memory:' save)
+    bool noAds = false;
+    std::string servicesSettingsPath;     // empty: $XDG_CONFIG_HOME/lodgecraft/services.json
+    std::string remoteSettingsPath;       // empty: no remote values
+
     // name-saved-objects
     std::string levelPath;
     bool checkOnly = false;  // report the names that would change, write nothing
+
+    // sample
+    std::string sampleName;
+    bool listSamples = false;
+    std::string screenshotPath;  // sample: write the last frame there (with --frames)
 };
 
 // Where the game's data files are: $LODGECRAFT_ASSETS, else the source tree's assets/.

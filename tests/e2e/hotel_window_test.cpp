@@ -64,7 +64,7 @@ struct HotelInAWindow {
             error = e.what();
             return;
         }
-        game = WindowedGame::Open(o, store, assets, 1, false, &error);
+        game = WindowedGame::Open(o, store, assets, 1, Lodgecraft::App::ServicesOptions::Silent(), false, &error);
         if (!game) return;
         // The screen's size is known from the first poll on; interface places are asked before it.
         game->Host().GetScene().GetSystem<Engine::Input>()->Poll(0);

@@ -21,13 +21,14 @@ constexpr double kSettleSeconds = 15;
 
 std::unique_ptr<WindowedGame> WindowedGame::Open(const WindowRunOptions& options, Engine::KeyValueStore& store,
                                                  std::shared_ptr<const Content::ContentAssets> assets, std::uint32_t seed,
-                                                 bool autoplay, std::string* error) {
+                                                 const ServicesOptions& services, bool autoplay, std::string* error) {
     std::unique_ptr<WindowedGame> game(new WindowedGame());
     WindowRunOptions run = options;
     run.hostInput = autoplay;
     game->m_Runner = WindowRunner::Open(run, error);
     if (!game->m_Runner) return nullptr;
-    game->m_Host = std::make_unique<GameHost>(store, std::move(assets), seed, run.sound ? Engine::SdlAudioBackend::Open() : nullptr);
+    game->m_Host =
+        std::make_unique<GameHost>(store, std::move(assets), seed, services, run.sound ? Engine::SdlAudioBackend::Open() : nullptr);
     game->m_Runner->Attach(game->m_Host->GetScene());
     if (!game->m_Host->Load()) {
         if (error) *error = "the hotel level could not be built; nothing was played";
@@ -81,7 +82,7 @@ int RunWindowed(const Options& options, std::shared_ptr<const Content::ContentAs
 
     std::string error;
     std::unique_ptr<WindowedGame> game =
-        WindowedGame::Open(run, store, std::move(assets), options.seed, options.autoplay == Options::Autoplay::Play, &error);
+        WindowedGame::Open(run, store, std::move(assets), options.seed, ServicesFor(options), options.autoplay == Options::Autoplay::Play, &error);
     if (!game) {
         std::cerr << "lodgecraft: " << error << "\n";
         return 2;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ServicesHost.h"
 #include "app/window/HotelDressing.h"
 #include "app/window/WindowRunner.h"
 
@@ -30,7 +31,7 @@ public:
     // Opens the window and builds the hotel; null, with the reason in `error`, when either fails.
     static std::unique_ptr<WindowedGame> Open(const WindowRunOptions& options, Engine::KeyValueStore& store,
                                               std::shared_ptr<const Content::ContentAssets> assets, std::uint32_t seed,
-                                              bool autoplay, std::string* error);
+                                              const ServicesOptions& services, bool autoplay, std::string* error);
     ~WindowedGame();
     WindowedGame(const WindowedGame&) = delete;
     WindowedGame& operator=(const WindowedGame&) = delete;
