@@ -2,6 +2,7 @@
 // the game host on the window's input, dressed for the window, frames through the window runner.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "app/window/WindowInputSource.h"
 #include "app/window/WindowedGame.h"
 #include "audio/SettingsPanel.h"
+#include "characters/VirtualJoyStickSharedData.h"
 #include "content/ContentAssets.h"
 #include "content/GameValues.h"
 #include "content/HotelLevelController.h"
@@ -28,6 +30,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/services/AdvertisingRuntime.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -48,6 +51,10 @@ struct HotelInAWindow {
     std::unique_ptr<WindowedGame> game;
     EventScript script;
     std::string error;
+    // Frames before this game time go undrawn (the pictures that matter come later; a software
+    // rasteriser makes drawing the slow part of a test).
+    double drawFrom = 0;
+    std::function<void()> everyFrame;
 
     HotelInAWindow(const std::string& screenshot, double after) {
         WindowRunOptions o;
@@ -69,6 +76,10 @@ struct HotelInAWindow {
         // The screen's size is known from the first poll on; interface places are asked before it.
         game->Host().GetScene().GetSystem<Engine::Input>()->Poll(0);
         game->Runner().injectEvents = [this](double t, std::vector<Engine::WindowEvent>& out) { script.Feed(t, out); };
+        game->Runner().beforeStep = [this](Engine::Scene& scene) {
+            game->Runner().GetRenderSystem()->enabled = scene.GetTime().GameTimeExact() >= drawFrom - 0.1;
+            if (everyFrame) everyFrame();
+        };
     }
     Engine::Scene& Scene() { return game->Host().GetScene(); }
     glm::vec2 Screen(const glm::vec3& world) const {
@@ -87,6 +98,7 @@ struct HotelInAWindow {
 TEST(HotelWindow, OnAFreshSaveADragWalksThePlayerAndTheScreenshotShowsHotelPlayerAndMoneyCounter) {
     HotelInAWindow h("hotel_walk.png", 3.0);
     ASSERT_TRUE(h.game) << h.error;
+    h.drawFrom = 2.8;
     Engine::GameObject* body = h.game->Level().player.body.Get();
     ASSERT_NE(body, nullptr);
     const glm::vec3 start = body->transform().Position();
@@ -133,6 +145,7 @@ TEST(HotelWindow, OnAFreshSaveADragWalksThePlayerAndTheScreenshotShowsHotelPlaye
 TEST(HotelWindow, TheSettingsPanelOpensOverTheHotelAndItsSwitchesReachTheSave) {
     HotelInAWindow h("hotel_settings.png", 1.5);
     ASSERT_TRUE(h.game) << h.error;
+    h.drawFrom = 1.3;
     const auto& settings = h.game->Dressing().settings;
     const auto centre = [](const Engine::Component& c) {
         const Engine::Rect r = c.GetComponent<Engine::RectTransform>()->ScreenRect();
@@ -234,4 +247,29 @@ TEST(HotelWindow, AutoplayScreenshotsOfTheStartAStayAMoneyPileAndACleaning) {
     EXPECT_TRUE(pile.taken);
     EXPECT_TRUE(cleaning.taken);
     EXPECT_LT(result.gameSeconds, 120);
+}
+
+TEST(HotelWindow, TheAdvertisingBannerIsDrawnAtTheBottomAndAPressOnItIsNotTheGames) {
+    HotelInAWindow h("hotel_banner.png", 4.5);
+    ASSERT_TRUE(h.game) << h.error;
+    h.drawFrom = 4.3;
+    auto* ads = h.Scene().GetSystem<Engine::AdvertisingRuntime>();
+    ASSERT_NE(ads, nullptr);
+    // A press held on the banner for a second, once the runtime is up, with a drag that would walk.
+    h.script.Add(3.0, Pointer(Engine::WindowEventType::MouseDown, {270, 20}));
+    h.script.Add(3.2, Pointer(Engine::WindowEventType::MouseMove, {270, 200}));
+    h.script.Add(4.0, Pointer(Engine::WindowEventType::MouseUp, {270, 200}));
+    bool steered = false;
+    h.everyFrame = [&] { steered = steered || h.game->Level().player.joystickData->Dragging(); };
+    const glm::vec3 start = h.game->Level().player.body->transform().Position();
+    const auto result = h.game->Run();
+    ASSERT_EQ(result.exitCode, 0) << result.error;
+    ASSERT_TRUE(ads->Banner().visible);
+    EXPECT_FALSE(steered);
+    EXPECT_LT(glm::length(h.game->Level().player.body->transform().Position() - start), 0.05f);
+    const Engine::Bitmap image = h.Screenshot();
+    const Engine::Rect banner = ads->Banner().ScreenRect({540, 960}, 1);
+    EXPECT_NEAR(banner.min.y, 0, 1e-3);
+    const glm::vec4 white = Around(image, {banner.min.x + banner.size.x * 0.8f, banner.min.y + banner.size.y * 0.5f});
+    EXPECT_GT(white.r + white.g + white.b, 2.8f);
 }

@@ -25,6 +25,7 @@
 #include "platform/input/Input.h"
 #include "platform/math/Math.h"
 #include "platform/render/Bitmap.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/ColorUtils.h"
 #include "platform/render/Light.h"
 #include "platform/render/ShapeRenderer.h"
@@ -91,6 +92,10 @@ TEST(WindowRunner, AScriptedDragWalksThePlayerAndTheScreenshotShowsHotelPlayerAn
     const glm::vec3 start = game.world.playerBody->transform().Position();
     // Press in the lower half and drag up the screen: the player walks away from the camera (+Z).
     game.script.Drag(0.5, {270, 300}, {270, 440}, 0.25, 2.6);
+    // Only the last frames are drawn: the picture is all that is looked at.
+    game.runner->beforeStep = [&game](Engine::Scene& scene) {
+        game.runner->GetRenderSystem()->enabled = scene.GetTime().GameTimeExact() > 2.8;
+    };
 
     const Lodgecraft::App::WindowRunResult result = game.runner->Run(*game.scene, &game.store);
     ASSERT_EQ(result.exitCode, 0) << result.error;

@@ -7,17 +7,52 @@
 #include "app/Options.h"
 #include "app/RunReport.h"
 #include "app/window/WindowInputSource.h"
+#include "app/window/WindowOverlays.h"
 #include "content/HotelLevelController.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/core/Log.h"
+#include "platform/render/Painter2D.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/services/AdvertisingRuntime.h"
+#include "platform/services/ApplicationSettings.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace Lodgecraft::App {
 
 namespace {
+
 constexpr double kSettleSeconds = 15;
+
+Engine::ScreenRect ToScreen(const Engine::Rect& r) { return Engine::ScreenRect{r.min.x, r.min.y, r.size.x, r.size.y}; }
+
+// The window's side of the services: the game's frame-rate request paces the frames, and the
+// advertising runtime's banner and interstitial are drawn over the game and take the presses
+// that land on them.
+void ConnectServices(WindowRunner& runner, Engine::Scene& scene) {
+    runner.targetFrameRate = [&scene] {
+        const auto* settings = scene.GetSystem<Engine::ApplicationSettings>();
+        return settings ? settings->TargetFrameRate() : 0;
+    };
+    Engine::AdvertisingRuntime* ads = scene.GetSystem<Engine::AdvertisingRuntime>();
+    if (!ads) return;
+    Engine::Window* window = &runner.GetWindow();
+    runner.takePress = [ads, window](glm::vec2 at) {
+        const glm::vec2 size(window->DrawableSize());
+        return ads->HandlePointerPress(at, size, WindowOverlays::PixelsPerUnit(size));
+    };
+    runner.GetRenderSystem()->DrawOverlay.Subscribe([ads](Engine::Painter2D& p) {
+        const glm::vec2 size(static_cast<float>(p.Width()), static_cast<float>(p.Height()));
+        const float ppu = WindowOverlays::PixelsPerUnit(size);
+        if (ads->Banner().visible) WindowOverlays::DrawBanner(p, ToScreen(ads->Banner().ScreenRect(size, ppu)), ads->Banner().label);
+        const Engine::InterstitialPanel& panel = ads->Interstitial();
+        if (panel.visible) {
+            WindowOverlays::DrawInterstitial(p, panel.label, panel.SecondsLeft(ads->UnscaledNow()),
+                                             ToScreen(Engine::InterstitialPanel::CloseButtonRect(size, ppu)), ppu);
+        }
+    });
 }
+
+}  // namespace
 
 std::unique_ptr<WindowedGame> WindowedGame::Open(const WindowRunOptions& options, Engine::KeyValueStore& store,
                                                  std::shared_ptr<const Content::ContentAssets> assets, std::uint32_t seed,
@@ -35,6 +70,7 @@ std::unique_ptr<WindowedGame> WindowedGame::Open(const WindowRunOptions& options
         return nullptr;
     }
     game->m_Dressing = HotelDressing::Dress(game->m_Host->GetScene(), game->Level(), store);
+    ConnectServices(*game->m_Runner, game->m_Host->GetScene());
     if (autoplay) {
         game->m_Driver = std::make_unique<AutoplayDriver>(game->Level(), game->m_Host->Input());
         AutoplayDriver* driver = game->m_Driver.get();
