@@ -162,6 +162,7 @@ TEST(WindowRunner, EscapePausesTheGameAndATapPlaysOnWithoutReachingTheGame) {
             musicHeld = music->IsPaused();
             timeAt10 = t;
         }
+        if (frame == 12) game.runner->GetRenderSystem()->RequestScreenshot(OutputPath("window_paused.png"));
         if (frame == 19) timeAt19 = t;
         if (frame > 21 && game.world.joystick->Dragging()) joystickDraggedAfterTap = true;
     };
@@ -176,6 +177,12 @@ TEST(WindowRunner, EscapePausesTheGameAndATapPlaysOnWithoutReachingTheGame) {
     EXPECT_FLOAT_EQ(game.scene->GetTime().TimeScale(), 1.0f);
     // The tap that played on was the pause screen's: its drag did not steer.
     EXPECT_FALSE(joystickDraggedAfterTap);
+    // The pause screen dims the game.
+    Engine::Bitmap image;
+    std::string error;
+    ASSERT_TRUE(Engine::Bitmap::ReadPng(OutputPath("window_paused.png"), image, &error)) << error;
+    const glm::vec4 floor = Around(image, game.Screen(game.world.floorPoint));
+    EXPECT_LT(floor.r + floor.g + floor.b, 0.6f * (game.world.floorColor.r + game.world.floorColor.g + game.world.floorColor.b));
 }
 
 TEST(WindowRunner, TheGearOpensTheSettingsPanelDrawnOverTheGame) {

@@ -168,9 +168,13 @@ void WindowRunner::HandleEvents(bool& quit) {
 WindowRunResult WindowRunner::Run(Engine::Scene& scene, Engine::KeyValueStore* store) {
     WindowRunResult result;
     if (m_Scene != &scene) Attach(scene);
-    m_RenderSystem->DrawOverlay.Subscribe([this](Engine::Painter2D& p) {
-        if (m_Paused) WindowOverlays::DrawPause(p, WindowOverlays::PixelsPerUnit(glm::vec2(p.Width(), p.Height())));
-    });
+    // Subscribed here, after the host's overlays, so the pause screen covers them.
+    if (!m_PauseOverlay) {
+        m_PauseOverlay = true;
+        m_RenderSystem->DrawOverlay.Subscribe([this](Engine::Painter2D& p) {
+            if (m_Paused) WindowOverlays::DrawPause(p, WindowOverlays::PixelsPerUnit(glm::vec2(p.Width(), p.Height())));
+        });
+    }
 
     const bool wantShot = !m_Options.screenshotPath.empty();
     bool shotRequested = false;

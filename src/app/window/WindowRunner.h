@@ -131,6 +131,7 @@ private:
     bool m_FixedStep = false;
     bool m_Paused = false;
     bool m_ResumeNextFrame = false;
+    bool m_PauseOverlay = false;
     float m_TimeScaleBeforePause = 1;
     std::vector<Engine::Ref<Engine::AudioSource>> m_HeldSounds;
 };
