@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/CanvasDrawer.h"
 #include "platform/render/Painter2D.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "support/ui/CanvasFixture.h"
@@ -197,4 +198,41 @@ TEST(CanvasDrawer, WorldCanvasesAreProjectedThroughTheCameraAndSkippedBehindIt) 
     panel.transform().SetPosition({0, 0, -20});
     d.Draw(f.scene, &camera);
     EXPECT_EQ(d.painter.QuadCount(), 0);
+}
+
+TEST(CanvasDrawer, AHeldButtonIsDrawnDarkerAndSmallerWithItsIconAndIconsAreNoWarning) {
+    LogCapture log;
+    CanvasFixture f;
+    Canvas& hud = f.MakeCanvas("hud");
+    Image& back = f.MakeImage("gear", hud, {100, 100}, {100, 100});
+    back.SetColor({1, 1, 1, 1});
+    back.gameObject().AddComponent<Button>();
+    Image& icon = f.MakeImage("icon", back, {0, 0}, {100, 100});
+    icon.SetSprite("gear");
+    icon.SetRaycastTarget(false);
+    f.MakeImage("tick", hud, {400, 100}, {40, 40}).SetSprite("check");
+    f.MakeImage("close", hud, {500, 100}, {40, 40}).SetSprite("cross");
+    Drawn d;
+    d.Draw(f.scene);
+    const auto up = ShapeQuads(d.painter);
+    ASSERT_GT(up.size(), 6u);
+    EXPECT_FLOAT_EQ(up[0].shape.x, 50);
+    EXPECT_EQ(up[0].color, glm::vec4(1));
+
+    f.script->SetPointer({150, 150}, true);
+    f.Step();
+    d.Draw(f.scene);
+    const auto down = ShapeQuads(d.painter);
+    ASSERT_EQ(down.size(), up.size());
+    EXPECT_LT(down[0].shape.x, 50);
+    EXPECT_LT(down[0].color.r, 0.9f);
+    EXPECT_LT(down[1].shape.x, up[1].shape.x);  // the gear's parts shrink with it
+    // The tick and the cross are not under the button: drawn as before.
+    EXPECT_FLOAT_EQ(down.back().shape.x, up.back().shape.x);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+
+    f.script->SetPointer({150, 150}, false);
+    f.Step();
+    d.Draw(f.scene);
+    EXPECT_FLOAT_EQ(ShapeQuads(d.painter)[0].shape.x, 50);
 }
