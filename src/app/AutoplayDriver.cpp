@@ -106,10 +106,6 @@ AutoplayDriver::AutoplayDriver(Content::HotelLevelController& level, Engine::Scr
 
 double AutoplayDriver::Now() const { return m_Scene.GetTime().GameTimeExact(); }
 
-namespace {
-// The length of the frame about to run: a held task's clock does not run while it waits.
-double GameHostFrame(const Engine::Scene& scene) { return scene.GetTime().DeltaTime(); }
-}  // namespace
 
 glm::vec3 AutoplayDriver::PlayerPosition() const {
     const Engine::GameObject* body = m_Level.player.body.Get();
@@ -448,7 +444,7 @@ void AutoplayDriver::Update() {
         if (m_Pressed) Release();
         m_LastProgressAt = now;
         if (m_ArrivedAt >= 0) m_ArrivedAt = now;
-        m_StartedAt += GameHostFrame(m_Scene);
+        m_StartedAt += m_Scene.GetTime().DeltaTime();  // a held task's clock stops while it waits
         return;
     }
     if (m_Task != Task::None && (Done() || !StillWorthIt())) Finish(false);
