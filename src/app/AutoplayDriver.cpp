@@ -13,6 +13,7 @@
 #include "content/GameValues.h"
 #include "content/HotelLevelController.h"
 #include "content/PrefabKit.h"
+#include "framework/persistent/PPrefBool.h"
 #include "framework/persistent/PPrefInt.h"
 #include "hotel/CheckInReception.h"
 #include "hotel/CleanRoomController.h"
@@ -27,6 +28,14 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/nav/NavMeshSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "upgrades/HireStaffItemUI.h"
+#include "upgrades/PlayerUpgradeItemUI.h"
+#include "upgrades/StaffUpgradeItemUI.h"
+#include "upgrades/UpgradeMenu.h"
+#include "upgrades/UpgradeStaffTriggerSlot.h"
 
 namespace Lodgecraft::App {
 namespace {
@@ -54,6 +63,26 @@ bool Payable(const IdleArcade::UnlockableSlot* slot) {
     return slot && slot->gameObject().ActiveInHierarchy() && !slot->IsUnlocked() && Owed(*slot) > 0;
 }
 
+// A buy button that a tap would work once the menu is shown: shown and not greyed out by the
+// money (the menu's own input switch is left aside: it is off while the menu is closed).
+bool Tappable(const Engine::Button* button) {
+    return button && button->gameObject().ActiveInHierarchy() && button->Interactable();
+}
+
+glm::vec2 ScreenCentre(const Engine::Component& element) {
+    const auto* rect = element.GetComponent<Engine::RectTransform>();
+    return rect ? rect->ScreenRect().Center() : glm::vec2(0);
+}
+
+bool AnySlotLeft(const Content::HotelLevelController& level) {
+    const int slots = static_cast<int>(level.rooms.size() + level.zones.size());
+    for (int i = 0; i < slots; ++i) {
+        const IdleArcade::UnlockableSlot* slot = SlotAt(level, i);
+        if (slot && !slot->IsUnlocked()) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 const char* AutoplayDriver::TaskName(Task task) {
@@ -64,6 +93,7 @@ const char* AutoplayDriver::TaskName(Task task) {
         case Task::Clean: return "clean";
         case Task::Collect: return "collect";
         case Task::Pay: return "pay";
+        case Task::Upgrade: return "upgrade";
         case Task::Idle: return "idle";
     }
     return "?";
@@ -76,9 +106,75 @@ AutoplayDriver::AutoplayDriver(Content::HotelLevelController& level, Engine::Scr
 
 double AutoplayDriver::Now() const { return m_Scene.GetTime().GameTimeExact(); }
 
+
 glm::vec3 AutoplayDriver::PlayerPosition() const {
     const Engine::GameObject* body = m_Level.player.body.Get();
     return body ? body->transform().Position() : glm::vec3(0);
+}
+
+bool AutoplayDriver::MenuOpen() const {
+    const UpgradeMenu* menu = m_Level.menu.menu.Get();
+    const Engine::CanvasGroup* group = menu ? menu->canvasGroup.Get() : nullptr;
+    return group && !menu->IsFading() && group->Interactable() && group->BlocksRaycasts();
+}
+
+bool AutoplayDriver::MenuFading() const {
+    const UpgradeMenu* menu = m_Level.menu.menu.Get();
+    return menu && menu->IsFading();
+}
+
+bool AutoplayDriver::NextPurchase(glm::vec2& at) const {
+    const auto& panel = m_Level.menu;
+    // Staff first, in rank order; then one level of every upgrade while rooms are still to buy
+    // (the money goes to rooms first), and any level once everything is bought.
+    for (const auto& hire : panel.hireStaff) {
+        if (hire && Tappable(hire->buyButton.Get())) {
+            at = ScreenCentre(*hire->buyButton);
+            return true;
+        }
+    }
+    const Content::GameValues& v = *m_Level.values;
+    const int most = AnySlotLeft(m_Level) ? 1 : std::numeric_limits<int>::max();
+    const struct {
+        const Engine::Button* button;
+        int level;
+    } upgrades[] = {
+        {panel.playerCapability ? panel.playerCapability->buyButton.Get() : nullptr, v.playerCapabilityLevel->Get()},
+        {panel.staffCapability ? panel.staffCapability->buyButton.Get() : nullptr, v.staffCapabilityLevel->Get()},
+        {panel.playerCleaningSpeed ? panel.playerCleaningSpeed->buyButton.Get() : nullptr, v.playerCleaningUpTimeLevel->Get()},
+        {panel.staffCleaningSpeed ? panel.staffCleaningSpeed->buyButton.Get() : nullptr, v.staffCleaningUpTimeLevel->Get()},
+    };
+    for (const auto& u : upgrades) {
+        if (u.level < most && Tappable(u.button)) {
+            at = ScreenCentre(*u.button);
+            return true;
+        }
+    }
+    return false;
+}
+
+void AutoplayDriver::WorkMenu() {
+    if (m_Pressed) {
+        Release();
+        return;
+    }
+    if (m_MenuPressed) {
+        m_Input.SetPointer(m_MenuTapAt, false);
+        m_MenuPressed = false;
+        return;
+    }
+    // A frame between taps: the items show the new levels and prices before the next choice.
+    glm::vec2 at;
+    if (!NextPurchase(at)) {
+        const Engine::Button* close = m_Level.menu.closeButton.Get();
+        if (!close) return;
+        at = ScreenCentre(*close);
+        m_MenuClosed = true;
+    }
+    m_MenuTapAt = at;
+    m_Input.SetPointer(at, true);
+    m_MenuPressed = true;
+    ++m_MenuTaps;
 }
 
 bool AutoplayDriver::OnCooldown(Task task, int index) const {
@@ -130,6 +226,12 @@ AutoplayDriver::Choice AutoplayDriver::Choose() const {
         }
         if (pay.task != Task::None) return pay;
     }
+    // The upgrade desk, once it is there and something worth buying is affordable.
+    if (const auto* desk = m_Level.upgradeDesk.Get(); desk && desk->ActiveInHierarchy() && m_Level.upgradeDeskSlot &&
+                                                       !OnCooldown(Task::Upgrade, 0)) {
+        glm::vec2 at;
+        if (NextPurchase(at)) return {Task::Upgrade, 0};
+    }
     // A waiting group, when there is a room for it and a place behind the player.
     if (line && !line->IsFull() && available > static_cast<int>(line->GroupCount())) {
         const CheckInReception* desk = m_Level.desk.Get();
@@ -178,6 +280,9 @@ glm::vec3 AutoplayDriver::Goal() const {
                 return group->transform().Position();
             }
             break;
+        case Task::Upgrade:
+            if (const auto* spot = m_Level.upgradeDeskSlot.Get()) return spot->transform().Position();
+            break;
         case Task::Idle: return Content::PrefabKit::At(m_Level.assets->level.player.position);
         case Task::None: break;
     }
@@ -185,7 +290,7 @@ glm::vec3 AutoplayDriver::Goal() const {
 }
 
 bool AutoplayDriver::StandsAtGoal() const {
-    return m_Task == Task::Pay || m_Task == Task::Fetch || m_Task == Task::Clean || m_Task == Task::Idle;
+    return m_Task == Task::Pay || m_Task == Task::Fetch || m_Task == Task::Clean || m_Task == Task::Upgrade || m_Task == Task::Idle;
 }
 
 bool AutoplayDriver::StillWorthIt() const {
@@ -216,6 +321,10 @@ bool AutoplayDriver::StillWorthIt() const {
             const auto* slot = SlotAt(m_Level, m_Index);
             return Payable(slot) && (m_Level.values->money->Get() > 0 || slot->PendingValue() > 0);
         }
+        case Task::Upgrade: {
+            glm::vec2 at;
+            return m_Level.upgradeDeskSlot && (m_MenuClosed || NextPurchase(at));
+        }
         case Task::Idle: return Choose().task == Task::Idle;
         case Task::None: return false;
     }
@@ -238,6 +347,7 @@ bool AutoplayDriver::Done() const {
             const auto* slot = SlotAt(m_Level, m_Index);
             return !slot || slot->IsUnlocked();
         }
+        case Task::Upgrade: return m_MenuClosed && !MenuOpen() && !MenuFading();
         case Task::Idle:
         case Task::None: return false;
     }
@@ -251,6 +361,7 @@ void AutoplayDriver::Start(Choice choice) {
     m_ArrivedAt = -1;
     m_SteppingOut = false;
     m_Group = nullptr;
+    m_MenuClosed = false;
     m_LastProgressPos = PlayerPosition();
     m_LastProgressAt = Now();
     m_PathGoal = glm::vec3(1e9f);
@@ -318,6 +429,24 @@ void AutoplayDriver::Update() {
         if (m_Pressed) Release();
         return;
     }
+    // The upgrade menu takes taps, not steering; while it fades nothing is done.
+    if (MenuOpen()) {
+        WorkMenu();
+        return;
+    }
+    if (m_MenuPressed) {
+        m_Input.SetPointer(m_MenuTapAt, false);
+        m_MenuPressed = false;
+        return;
+    }
+    if (MenuFading() || m_Level.values->isBlockInputPlayer->Get()) {
+        // A camera flight (or the menu coming or going) holds the joystick: the finger waits up.
+        if (m_Pressed) Release();
+        m_LastProgressAt = now;
+        if (m_ArrivedAt >= 0) m_ArrivedAt = now;
+        m_StartedAt += m_Scene.GetTime().DeltaTime();  // a held task's clock stops while it waits
+        return;
+    }
     if (m_Task != Task::None && (Done() || !StillWorthIt())) Finish(false);
     if (m_Task == Task::Idle && Choose().task != Task::Idle) Finish(false);
     if (m_Task == Task::None) Start(Choose());
@@ -359,6 +488,12 @@ void AutoplayDriver::Update() {
     if (waited > patience) {
         const glm::vec3 away = m_Level.player.character->transform().Forward();
         m_OutPoint = goal - glm::vec3(away.x, 0, away.z) * 2.0f;
+        if (m_Task == Task::Upgrade && m_Level.upgradeDesk) {
+            // Back from the counter, the way the player came.
+            const glm::vec3 counter = m_Level.upgradeDesk->transform().Position();
+            glm::vec3 back(goal.x - counter.x, 0, goal.z - counter.z);
+            if (glm::length(back) > 1e-3f) m_OutPoint = goal + glm::normalize(back) * 2.0f;
+        }
         if (m_Task == Task::Lead || m_Task == Task::Clean) {
             // Out through the door: the room's unlock spot stands before it.
             m_OutPoint = m_Level.rooms[static_cast<std::size_t>(m_Index)].unlockSlot->transform().Position();

@@ -20,14 +20,17 @@ class HotelLevelController;
 
 namespace Lodgecraft::App {
 
-// Plays the hotel as a person would, through the joystick alone: every frame it decides what to do
-// next (lead the guests behind it into a free room, fetch a waiting group, clean a messy room,
-// collect a pile, pay into a slot it can afford), walks there by dragging along a path over the
-// navigation mesh, and lifts the finger to stand still where standing is what it takes. It reads
-// the hotel to decide but never moves a character, pays or unlocks anything itself.
+// Plays the hotel as a person would, through the joystick and the screen alone: every frame it
+// decides what to do next (lead the guests behind it into a free room, fetch a waiting group, clean
+// a messy room, collect a pile, pay into a slot it can afford, visit the upgrade desk), walks there
+// by dragging along a path over the navigation mesh, and lifts the finger to stand still where
+// standing is what it takes. While a camera flight holds the joystick it waits with the finger up;
+// in the upgrade menu it taps the buy buttons it wants at their place on the screen (a press and a
+// release, a frame each) and then the close button. It reads the hotel to decide but never moves a
+// character, pays, buys or unlocks anything itself.
 class AutoplayDriver {
 public:
-    enum class Task { None, Lead, Fetch, Clean, Collect, Pay, Idle };
+    enum class Task { None, Lead, Fetch, Clean, Collect, Pay, Upgrade, Idle };
     static const char* TaskName(Task task);
 
     AutoplayDriver(Content::HotelLevelController& level, Engine::ScriptedInputSource& input);
@@ -37,6 +40,9 @@ public:
     Task CurrentTask() const { return m_Task; }
     // Tasks started, for tests and the run's log.
     const std::vector<Task>& History() const { return m_History; }
+
+    // Taps made in the upgrade menu (buy buttons and the close button).
+    int MenuTaps() const { return m_MenuTaps; }
 
     static constexpr float kDragPixels = 150;  // of the joystick's 200: walking at full speed
 
@@ -59,6 +65,12 @@ private:
     bool OnCooldown(Task task, int index) const;
     glm::vec3 PlayerPosition() const;
     double Now() const;
+    // The upgrade menu: fully shown and taking taps, or fading in or out.
+    bool MenuOpen() const;
+    bool MenuFading() const;
+    // The screen point of the next buy button worth tapping, if any.
+    bool NextPurchase(glm::vec2& at) const;
+    void WorkMenu();
 
     Content::HotelLevelController& m_Level;
     Engine::Scene& m_Scene;
@@ -87,6 +99,10 @@ private:
         double until;
     };
     std::vector<Cooldown> m_Cooldowns;
+    bool m_MenuPressed = false;  // a tap in the menu is half done: released next frame
+    glm::vec2 m_MenuTapAt{0};
+    bool m_MenuClosed = false;   // this visit's close button has been tapped
+    int m_MenuTaps = 0;
     std::vector<Task> m_History;
 };
 

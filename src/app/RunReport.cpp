@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <fstream>
 
+#include "content/GameValues.h"
 #include "content/HotelLevelController.h"
 #include "content/HotelStats.h"
+#include "framework/persistent/PPrefBool.h"
+#include "framework/persistent/PPrefInt.h"
 #include "hotel/RoomController.h"
 #include "idle_arcade/UnlockableSlot.h"
 
@@ -55,6 +58,16 @@ nlohmann::ordered_json RunReport::Make(const Content::HotelLevelController& leve
     report["groupsSpawned"] = stats ? ByKind(stats->groupsSpawned) : nlohmann::ordered_json::object();
     report["groupsServed"] = stats ? ByKind(stats->groupsServed) : nlohmann::ordered_json::object();
     report["roomsCleaned"] = stats ? stats->roomsCleaned : 0;
+    report["roomsCleanedByStaff"] = stats ? stats->roomsCleanedByStaff : 0;
+    const Content::GameValues& v = *level.values;
+    int hired = 0;
+    for (const auto& flag : v.hiredStaff) hired += flag && flag->Get() ? 1 : 0;
+    report["staffHired"] = hired;
+    report["upgrades"] = {{"playerCapability", v.playerCapabilityLevel->Get()},
+                          {"playerCleaningSpeed", v.playerCleaningUpTimeLevel->Get()},
+                          {"staffCapability", v.staffCapabilityLevel->Get()},
+                          {"staffCleaningSpeed", v.staffCleaningUpTimeLevel->Get()}};
+    report["introduction"] = {{"firstZone", v.firstZone->Get()}, {"firstRoom", v.firstRoom->Get()}, {"upgradeDesk", v.upgradeDesk->Get()}};
     report["income"] = ledger.income;
     report["ledger"] = {{"startMoney", ledger.startMoney},     {"startRoomPiles", ledger.startRoomPiles},
                         {"income", ledger.income},             {"paidIntoSlots", ledger.paidIntoSlots},

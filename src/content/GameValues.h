@@ -31,7 +31,9 @@ struct GameValues {
     std::shared_ptr<Quillon::PPrefFloat> staffCleaningUpTime;
     std::shared_ptr<Quillon::PPrefInt> staffCleaningUpTimeLevel;
     std::shared_ptr<Quillon::PPrefFloat> leadingProgressDuration, enteringRoomProgressDuration;
-    std::shared_ptr<Quillon::PPrefBool> firstRoom;
+    std::shared_ptr<Quillon::PPrefBool> firstZone;    // the zone intro has been seen
+    std::shared_ptr<Quillon::PPrefBool> firstRoom;    // the first group has been shown
+    std::shared_ptr<Quillon::PPrefBool> upgradeDesk;  // the upgrade desk has been introduced
     std::array<std::shared_ptr<Quillon::PPrefBool>, 4> hiredStaff;
     std::shared_ptr<Quillon::PPrefBool> isBlockInputPlayer;
 

@@ -9,6 +9,7 @@
 #include "content/GuestGroupPrefabs.h"
 #include "content/HotelLevelController.h"
 #include "content/HotelStats.h"
+#include "content/IntroductionPrefab.h"
 #include "content/PrefabKit.h"
 #include "content/SaveController.h"
 #include "content/StaffPrefab.h"
@@ -94,21 +95,14 @@ struct PileWatch {
 
 void Connect(HotelLevelController& level, const LevelSpec& spec, Engine::KeyValueStore* store) {
     HotelStats* stats = level.stats.Get();
-    bool firstRoomSeen = false;
     for (std::size_t i = 0; i < level.rooms.size(); ++i) {
         RoomParts& parts = level.rooms[i];
         Ref<Lodgecraft::RoomController> room = parts.room;
         Ref<Lodgecraft::RoomAnimation> animation = parts.animation;
         Ref<Lodgecraft::CleanRoomController> cleaning = parts.cleaning;
-        std::shared_ptr<Quillon::PPrefBool> firstRoom;
-        if (!firstRoomSeen && spec.zones[static_cast<std::size_t>(spec.rooms[i].zoneIndex)].open) {
-            firstRoomSeen = true;
-            firstRoom = level.values->firstRoom;
-        }
-        parts.unlockSlot->OnHidingCanvasDone.Subscribe([room, animation, firstRoom] {
+        parts.unlockSlot->OnHidingCanvasDone.Subscribe([room, animation] {
             if (room) room->UnlockRoom();
             if (animation) animation->PlayAnimation();
-            if (firstRoom) firstRoom->Set(true);
         });
         parts.stay->OnGuestGroupExitRoom.Subscribe([cleaning](GuestGroupType type) {
             if (cleaning) cleaning->PlayMessyAnimation(type);
@@ -117,9 +111,11 @@ void Connect(HotelLevelController& level, const LevelSpec& spec, Engine::KeyValu
         parts.cleaning->OnRoomMessed.Subscribe([room] {
             if (room) room->SetIsClean(false);
         });
-        parts.cleaning->OnRoomCleaned.Subscribe([room, statsRef] {
+        parts.cleaning->OnRoomCleaned.Subscribe([room, statsRef, cleaning] {
             if (room) room->SetIsClean(true);
-            if (statsRef) ++statsRef->roomsCleaned;
+            if (!statsRef) return;
+            ++statsRef->roomsCleaned;
+            if (cleaning && !cleaning->CleanerIsPlayer()) ++statsRef->roomsCleanedByStaff;
         });
         auto watch = std::make_shared<PileWatch>();
         watch->pile = parts.pile;
@@ -246,6 +242,7 @@ HotelLevelController& BuildLevel(Scene& s, std::shared_ptr<const ContentAssets> 
     level.staffManager = &staffManager;
 
     level.player = PlayerPrefab::Build(s, t, spec.player.position, spec.player.rotation, *values);
+    IntroductionPrefab::Build(s, t, level, upgradeDesk);
 
     Engine::KeyValueStore* store = nullptr;
     if (auto* commit = s.GetSystem<Engine::StoreCommitSystem>()) store = &commit->Store();

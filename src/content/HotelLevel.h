@@ -14,7 +14,7 @@ class HotelLevelController;
 // Builds the hotel level from its assets: the level template that the level loop clones, with the
 // scene connections that no component makes itself (a paid-off room spot unlocks and builds up its
 // room, a zone's spot shows its zone, a group leaving makes its room messy, the cleaning sets the
-// room's clean flag, the first room's spot marks the first room passed).
+// room's clean flag). The introduction marks the first room passed once its first group is shown.
 class HotelLevel {
 public:
     static Engine::Prefab Template(std::shared_ptr<const ContentAssets> assets, std::shared_ptr<GameValues> values);

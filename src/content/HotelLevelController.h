@@ -7,6 +7,13 @@
 #include "content/ZoneParts.h"
 #include "framework/LevelController.h"
 #include "platform/core/Ref.h"
+#include "upgrades/UpgradeMenuBuilder.h"
+
+class GameFlowLevel1;
+namespace Engine {
+class Canvas;
+class GameObject;
+}  // namespace Engine
 
 namespace Lodgecraft {
 class CheckInReception;
@@ -14,6 +21,8 @@ class GuestManager;
 class RoomManager;
 class SaveController;
 class StaffManager;
+class CamManager;
+class UpgradeStaffTriggerSlot;
 struct GameConfigs;
 }  // namespace Lodgecraft
 
@@ -39,6 +48,13 @@ public:
     Engine::Ref<StaffManager> staffManager;
     Engine::Ref<SaveController> saveController;
     Engine::Ref<HotelStats> stats;
+    // The introduction, the upgrade desk and its menu.
+    Engine::Ref<GameFlowLevel1> flow;
+    Engine::Ref<CamManager> camManager;
+    Engine::Ref<Engine::GameObject> upgradeDesk;        // hidden until introduced
+    Engine::Ref<UpgradeStaffTriggerSlot> upgradeDeskSlot;  // the spot that opens the menu
+    Engine::Ref<Engine::Canvas> canvas;                 // the screen-space canvas of the level
+    UpgradeMenuBuilder::Panel menu;
 
     bool WantsFrameCalls() const override { return false; }
 };

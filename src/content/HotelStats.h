@@ -24,6 +24,7 @@ public:
     std::array<std::int64_t, kKinds> groupsSpawned{};
     std::array<std::int64_t, kKinds> groupsServed{};
     std::int64_t roomsCleaned = 0;
+    std::int64_t roomsCleanedByStaff = 0;  // of roomsCleaned
     std::int64_t income = 0;
 
     bool WantsFrameCalls() const override { return false; }

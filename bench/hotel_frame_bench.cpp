@@ -1,0 +1,129 @@
+// One frame of the whole hotel, headless: every room and zone bought, four staff at work with
+// their capability raised, the player's capability raised, guests queueing and money moving, the
+// autoplay driver playing. Reports the median frame step and the heap allocations per frame once
+// the hotel has warmed up (the driver's own work is left out of both).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "app/AutoplayDriver.h"
+#include "app/GameHost.h"
+#include "app/MoneyLedger.h"
+#include "app/Options.h"
+#include "content/ContentAssets.h"
+#include "content/GameValues.h"
+#include "content/HotelLevelController.h"
+#include "framework/persistent/PPrefBool.h"
+#include "framework/persistent/PPrefInt.h"
+#include "hotel/CheckInReception.h"
+#include "platform/store/MemoryStore.h"
+
+namespace {
+std::atomic<long> g_Allocations{0};
+}
+// Not inlined: g++ would otherwise see malloc and free meet through new and delete and warn.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using Lodgecraft::Content::ContentAssets;
+using Lodgecraft::Content::GameValues;
+
+// A save with the whole hotel bought, past the introduction, staff hired and capabilities raised.
+void FullHotelSave(Engine::MemoryStore& store, const ContentAssets& assets) {
+    GameValues v(store, assets.values);
+    v.firstZone->Set(true);
+    v.firstRoom->Set(true);
+    v.upgradeDesk->Set(true);
+    for (const auto& flag : v.hiredStaff) flag->Set(true);
+    v.playerCapability->Set(4);
+    v.playerCapabilityLevel->Set(3);
+    v.staffCapability->Set(4);
+    v.staffCapabilityLevel->Set(3);
+    v.money->Set(500);
+    for (const auto& room : assets.level.rooms) store.SetInt(room.slotSaveName, 0);
+    for (const auto& zone : assets.level.zones) {
+        if (!zone.open) store.SetInt(zone.slot.saveName, 0);
+    }
+    store.Commit();
+}
+
+int QueueFilled(const Lodgecraft::Content::HotelLevelController& level) {
+    int n = 0;
+    if (const auto* desk = level.desk.Get()) {
+        for (const auto& g : desk->waitingGuests) n += g ? 1 : 0;
+    }
+    return n;
+}
+
+void BM_FullHotelFrame(benchmark::State& state) {
+    auto assets = std::make_shared<const ContentAssets>(ContentAssets::Load(Lodgecraft::App::AssetsDir(), ""));
+    Engine::MemoryStore store;
+    FullHotelSave(store, *assets);
+    Lodgecraft::App::GameHost host(store, assets, 1);
+    if (!host.Load()) {
+        state.SkipWithError("the hotel level did not load");
+        return;
+    }
+    auto& level = *host.Level();
+    Lodgecraft::App::AutoplayDriver driver(level, host.Input());
+    // Warm up: the staff come in, the rooms fill, the queue forms, piles are collected.
+    for (int i = 0; i < 120 * 60; ++i) {
+        driver.Update();
+        host.Step();
+    }
+    const int queueAtStart = QueueFilled(level);
+    const auto queuePlaces = level.desk ? static_cast<int>(level.desk->waitingGuests.size()) : 0;
+
+    std::vector<double> times;
+    times.reserve(1 << 20);
+    long allocations = 0;
+    long framesWithAllocation = 0;
+    long framesWithMoneyFlying = 0;
+    long queueSum = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        driver.Update();
+        const long before = g_Allocations.load(std::memory_order_relaxed);
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        host.Step();
+        const auto t1 = std::chrono::steady_clock::now();
+        state.PauseTiming();
+        const long made = g_Allocations.load(std::memory_order_relaxed) - before;
+        allocations += made;
+        framesWithAllocation += made > 0 ? 1 : 0;
+        if (times.size() < times.capacity()) times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        framesWithMoneyFlying += Lodgecraft::App::MoneyLedger::MoneyInFlight(level) > 0 ? 1 : 0;
+        queueSum += QueueFilled(level);
+        state.ResumeTiming();
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    std::sort(times.begin(), times.end());
+    auto at = [&](double q) { return times.empty() ? 0.0 : times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))]; };
+    state.counters["median_us"] = at(0.5);
+    state.counters["p95_us"] = at(0.95);
+    state.counters["max_us"] = at(1.0);
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
+    state.counters["frames_alloc%"] = 100.0 * static_cast<double>(framesWithAllocation) / frames;
+    state.counters["money_flying%"] = 100.0 * static_cast<double>(framesWithMoneyFlying) / frames;
+    state.counters["queue_avg"] = static_cast<double>(queueSum) / frames;
+    state.counters["queue_start"] = queueAtStart;
+    state.counters["queue_places"] = queuePlaces;
+}
+// A fixed number of frames: 100 s of game time after two minutes of warm-up.
+BENCHMARK(BM_FullHotelFrame)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
