@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/AutoplayDriver.h"
@@ -17,6 +18,7 @@
 #include "content/GameValues.h"
 #include "content/HotelLevelController.h"
 #include "content/PrefabKit.h"
+#include "framework/persistent/PPrefBool.h"
 #include "framework/persistent/PPrefInt.h"
 #include "hotel/ActionInRoomController.h"
 #include "hotel/CharacterLooks.h"
@@ -27,6 +29,7 @@
 #include "platform/camera/VirtualCamera.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneSystem.h"
 #include "platform/input/Input.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/RenderSystem.h"
@@ -96,19 +99,42 @@ struct HotelInAWindow {
 }  // namespace
 
 TEST(HotelWindow, OnAFreshSaveADragWalksThePlayerAndTheScreenshotShowsHotelPlayerAndMoneyCounter) {
-    HotelInAWindow h("hotel_walk.png", 3.0);
+    HotelInAWindow h("hotel_walk.png", 1e9);
     ASSERT_TRUE(h.game) << h.error;
-    h.drawFrom = 2.8;
+    h.drawFrom = 1e9;
     Engine::GameObject* body = h.game->Level().player.body.Get();
     ASSERT_NE(body, nullptr);
-    const glm::vec3 start = body->transform().Position();
-    const int startMoney = h.game->Level().values->money->Get();
-    // Press in the lower half and drag up the screen: the player walks away from the camera (+Z).
-    h.script.Drag(0.5, {270, 300}, {270, 440}, 0.25, 2.2);
+    const auto& values = *h.game->Level().values;
+    const int startMoney = values.money->Get();
+    EXPECT_FALSE(values.firstZone->Get());  // a fresh save: the introduction plays first
+    // Once the introduction hands the player over, press in the lower half and drag up the screen:
+    // the player walks away from the camera (+Z). The picture is taken 2.5 s later.
+    glm::vec3 start(0);
+    double dragAt = -1, shotAt = -1;
+    bool shotTaken = false;
+    Engine::RenderSystem* render = h.game->Runner().GetRenderSystem();
+    h.everyFrame = [&] {
+        const double t = h.Scene().GetTime().GameTimeExact();
+        if (dragAt < 0 && values.firstZone->Get() && !values.isBlockInputPlayer->Get()) {
+            dragAt = t + 0.2;
+            shotAt = dragAt + 2.5;
+            h.drawFrom = shotAt - 0.2;
+            start = body->transform().Position();
+            h.script.Drag(dragAt, {270, 300}, {270, 440}, 0.25, dragAt + 1.7);
+        }
+        if (shotAt > 0 && t >= shotAt && !shotTaken) {
+            render->RequestScreenshot(h.game->Runner().Options().screenshotPath);
+            shotTaken = true;
+        } else if (shotTaken) {
+            h.game->Runner().GetWindow().RequestClose();
+        }
+    };
 
     const auto result = h.game->Run();
     ASSERT_EQ(result.exitCode, 0) << result.error;
-    ASSERT_TRUE(result.screenshotSaved);
+    ASSERT_GT(dragAt, 0) << "the introduction never handed the player over";
+    ASSERT_TRUE(render->LastScreenshotSaved());
+    EXPECT_LT(dragAt, 12);  // the introduction is short
 
     const glm::vec3 end = body->transform().Position();
     EXPECT_GT(end.z - start.z, 4.0f) << "the player walked " << end.z - start.z << " m";
@@ -172,18 +198,33 @@ TEST(HotelWindow, TheSettingsPanelOpensOverTheHotelAndItsSwitchesReachTheSave) {
     EXPECT_LT(Distance(window, glm::vec4(0.96f, 0.93f, 0.86f, 1)), 0.1f) << window.r << " " << window.g << " " << window.b;
 }
 
-// Plays the hotel by itself, undrawn, and draws a picture at each moment worth seeing: the start,
-// a couple in bed during a stay, a room's money pile after its stay, a room being cleaned. The
-// camera is put over the room for each (it follows the player otherwise).
-TEST(HotelWindow, AutoplayScreenshotsOfTheStartAStayAMoneyPileAndACleaning) {
+namespace {
+
+// Puts the main camera over a point for a picture, after the game's cameras have moved it (it is
+// added after the camera system, so its hook runs later in the frame).
+class ShotCamera final : public Engine::SceneSystem {
+public:
+    std::optional<glm::vec3> over;
+    void OnAfterLateUpdate(Engine::Scene& scene) override {
+        Engine::Camera* camera = Engine::Camera::Main(scene);
+        if (!camera || !over) return;
+        camera->transform().SetPosition(*over + glm::vec3(0, 16, -10.5f));
+        camera->transform().LookAt(*over);
+    }
+};
+
+}  // namespace
+
+// Plays the hotel by itself, undrawn, and draws a picture at each moment worth seeing: the
+// introduction of a fresh game (as its camera shows it), a couple in bed during a stay, a room's
+// money pile after its stay, a room being cleaned (from above the room).
+TEST(HotelWindow, AutoplayScreenshotsOfTheIntroductionAStayAMoneyPileAndACleaning) {
     HotelInAWindow h("unused.png", 1e9);
     ASSERT_TRUE(h.game) << h.error;
     auto& level = h.game->Level();
     Engine::RenderSystem* render = h.game->Runner().GetRenderSystem();
     ASSERT_NE(render, nullptr);
-    Engine::VirtualCamera* view = h.Scene().FindObjectOfType<Engine::VirtualCamera>();
-    ASSERT_NE(view, nullptr);
-    Engine::GameObject& spot = h.Scene().CreateGameObject("ShotSpot");
+    auto& shotCamera = h.Scene().AddSystem<ShotCamera>();
     AutoplayDriver driver(level, h.game->Host().Input());
     h.game->Runner().InputSwitch()->UseHostSource(true);
 
@@ -191,22 +232,12 @@ TEST(HotelWindow, AutoplayScreenshotsOfTheStartAStayAMoneyPileAndACleaning) {
         std::string file;
         bool taken = false;
     };
-    Shot start{"hotel_start.png"}, stay{"hotel_stay.png"}, pile{"hotel_pile.png"}, cleaning{"hotel_cleaning.png"};
+    Shot intro{"hotel_introduction.png"}, stay{"hotel_stay.png"}, pile{"hotel_pile.png"}, cleaning{"hotel_cleaning.png"};
     double stayingSince = -1, cleaningSince = -1;
     int pending = 0;  // frames until the requested picture is drawn
     Shot* shooting = nullptr;
-    const auto frame = [&](Engine::GameObject* over, Shot& shot) {
-        if (over) {
-            spot.transform().SetPosition(over->transform().Position());
-            view->follow = &spot.transform();
-            view->lookAt = &spot.transform();
-        } else {
-            view->follow = &level.player.character->transform();
-            view->lookAt = &level.player.character->transform();
-        }
-        // A camera enabled afresh starts on its targets, without lag.
-        view->SetEnabled(false);
-        view->SetEnabled(true);
+    const auto take = [&](std::optional<glm::vec3> over, Shot& shot) {
+        shotCamera.over = over;
         render->enabled = true;
         render->RequestScreenshot(OutputPath(shot.file));
         shooting = &shot;
@@ -219,34 +250,34 @@ TEST(HotelWindow, AutoplayScreenshotsOfTheStartAStayAMoneyPileAndACleaning) {
             if (--pending > 0) return;
             shooting->taken = render->LastScreenshotSaved();
             shooting = nullptr;
+            shotCamera.over.reset();
             render->enabled = false;
-            if (start.taken && stay.taken && pile.taken && cleaning.taken) h.game->Runner().GetWindow().RequestClose();
+            if (intro.taken && stay.taken && pile.taken && cleaning.taken) h.game->Runner().GetWindow().RequestClose();
             return;
         }
         render->enabled = false;
-        if (!start.taken && t >= 1.5) return frame(nullptr, start);
+        // The camera rests on the first room to buy, its guide path drawn.
+        if (!intro.taken && t >= 4.2) return take(std::nullopt, intro);
         for (const auto& room : level.rooms) {
-            Engine::GameObject* at = room.room ? &room.room->gameObject() : nullptr;
+            const glm::vec3 at = room.room ? room.room->transform().Position() : glm::vec3(0);
             if (!stay.taken && room.stay && room.stay->IsPlaying()) {
                 if (stayingSince < 0) stayingSince = t;
-                if (t - stayingSince > 4.5) return frame(at, stay);
+                if (t - stayingSince > 4.5) return take(at, stay);
             }
-            if (!pile.taken && room.pile && room.pile->TotalValue() > 0 && !room.pile->IsAddingStuff()) return frame(at, pile);
+            if (!pile.taken && room.pile && room.pile->TotalValue() > 0 && !room.pile->IsAddingStuff()) return take(at, pile);
             if (!cleaning.taken && room.cleaning && room.cleaning->isCleaning) {
                 if (cleaningSince < 0) cleaningSince = t;
-                if (t - cleaningSince > 1.2) return frame(at, cleaning);
+                if (t - cleaningSince > 1.2) return take(at, cleaning);
             }
         }
     };
-    WindowRunOptions limits = h.game->Runner().Options();
     const auto result = h.game->Runner().Run(h.Scene(), nullptr);
-    (void)limits;
     EXPECT_EQ(result.exitCode, 0) << result.error;
-    EXPECT_TRUE(start.taken);
+    EXPECT_TRUE(intro.taken);
     EXPECT_TRUE(stay.taken);
     EXPECT_TRUE(pile.taken);
     EXPECT_TRUE(cleaning.taken);
-    EXPECT_LT(result.gameSeconds, 120);
+    EXPECT_LT(result.gameSeconds, 150);
 }
 
 TEST(HotelWindow, TheAdvertisingBannerIsDrawnAtTheBottomAndAPressOnItIsNotTheGames) {

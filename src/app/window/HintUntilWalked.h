@@ -6,21 +6,27 @@
 #include "platform/core/Ref.h"
 
 class VirtualJoyStickSharedData;
+namespace Quillon {
+class PPrefBool;
+}
 
 namespace Lodgecraft::App {
 
-// Shows its object (a "drag to walk" hint) until the joystick has steered for a moment, then
-// hides it for the rest of the session.
+// Shows its hint ("drag to walk") while the player may walk and has not yet: hidden while steering
+// is blocked (the introduction's camera flights), and for the rest of the session once the joystick
+// has steered for a moment.
 class HintUntilWalked final : public Engine::Component {
 public:
     std::shared_ptr<VirtualJoyStickSharedData> joystick;  // editor-set
-    Engine::Ref<Engine::GameObject> hint;                 // editor-set
+    Engine::Ref<Engine::GameObject> hint;                 // editor-set: a child, shown and hidden
+    std::shared_ptr<Quillon::PPrefBool> blocked;          // editor-set, may be empty
     float secondsToHide = 0.6f;
 
     void Update() override;
 
 private:
     float m_Steered = 0;
+    bool m_Done = false;
 };
 
 }  // namespace Lodgecraft::App

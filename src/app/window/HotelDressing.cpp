@@ -4,6 +4,7 @@
 #include "audio/MixerVolumeControl.h"
 #include "content/GameValues.h"
 #include "content/HotelLevelController.h"
+#include "framework/persistent/PPrefBool.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipSynth.h"
@@ -80,7 +81,8 @@ HotelDressing HotelDressing::Dress(Engine::Scene& scene, Content::HotelLevelCont
         music.SetOutputAudioMixerGroup(out.mixer->FindGroup("BGM"));
         music.SetPlayOnAwake(true);
     }
-    out.hud = HudBuilder::Build(scene, level.values ? level.values->money : nullptr, level.player.joystickData);
+    out.hud = HudBuilder::Build(scene, level.values ? level.values->money : nullptr, level.player.joystickData,
+                                level.values ? level.values->isBlockInputPlayer : nullptr);
     out.settings = Quillon::SettingsPanelBuilder::Build(scene, out.volume);
     scene.AddSystem<WindowSounds>(Clips(), out.mixer->FindGroup("FX")).Apply(scene);
     return out;

@@ -41,7 +41,8 @@ Engine::Image& Picture(Scene& scene, const char* name, Transform& parent, glm::v
 
 }  // namespace
 
-HudBuilder::Hud HudBuilder::Build(Scene& scene, std::shared_ptr<Quillon::PPrefInt> money, std::shared_ptr<VirtualJoyStickSharedData> joystick) {
+HudBuilder::Hud HudBuilder::Build(Scene& scene, std::shared_ptr<Quillon::PPrefInt> money, std::shared_ptr<VirtualJoyStickSharedData> joystick,
+                                  std::shared_ptr<Quillon::PPrefBool> blockedSteering) {
     auto build = scene.Build();
     Hud out;
     GameObject& hudObject = scene.CreateGameObject("HUD");
@@ -87,9 +88,11 @@ HudBuilder::Hud HudBuilder::Build(Scene& scene, std::shared_ptr<Quillon::PPrefIn
     hintText.SetFontSize(40);
     hintText.SetBold(true);
     hintText.SetColor(glm::vec4(1));
-    auto& hider = hint.gameObject().AddComponent<HintUntilWalked>();
+    // On the canvas, not on the hint, so it still runs while the hint is hidden.
+    auto& hider = hudObject.AddComponent<HintUntilWalked>();
     hider.joystick = std::move(joystick);
     hider.hint = &hint.gameObject();
+    hider.blocked = std::move(blockedSteering);
     out.hint = &hint;
     return out;
 }

@@ -12,8 +12,9 @@ class Scene;
 class Text;
 }  // namespace Engine
 namespace Quillon {
+class PPrefBool;
 class PPrefInt;
-}
+}  // namespace Quillon
 
 namespace Lodgecraft::App {
 
@@ -31,7 +32,9 @@ public:
         Engine::Ref<Engine::Image> joystickKnob;
         Engine::Ref<Engine::Image> hint;
     };
-    static Hud Build(Engine::Scene& scene, std::shared_ptr<Quillon::PPrefInt> money, std::shared_ptr<VirtualJoyStickSharedData> joystick);
+    // `blockedSteering` (may be empty) hides the hint while the player cannot steer.
+    static Hud Build(Engine::Scene& scene, std::shared_ptr<Quillon::PPrefInt> money, std::shared_ptr<VirtualJoyStickSharedData> joystick,
+                     std::shared_ptr<Quillon::PPrefBool> blockedSteering = nullptr);
 };
 
 }  // namespace Lodgecraft::App
