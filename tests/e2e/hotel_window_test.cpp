@@ -40,6 +40,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/widgets/Toggle.h"
+#include "upgrades/UpgradeMenu.h"
 #include "support/e2e/WindowTestKit.h"
 
 using namespace LcTest;
@@ -217,8 +218,8 @@ public:
 
 // Plays the hotel by itself, undrawn, and draws a picture at each moment worth seeing: the
 // introduction of a fresh game (as its camera shows it), a couple in bed during a stay, a room's
-// money pile after its stay, a room being cleaned (from above the room).
-TEST(HotelWindow, AutoplayScreenshotsOfTheIntroductionAStayAMoneyPileAndACleaning) {
+// money pile after its stay, a room being cleaned (from above the room), the upgrade menu open.
+TEST(HotelWindow, AutoplayScreenshotsOfTheIntroductionAStayAMoneyPileACleaningAndTheUpgradeMenu) {
     HotelInAWindow h("unused.png", 1e9);
     ASSERT_TRUE(h.game) << h.error;
     auto& level = h.game->Level();
@@ -232,7 +233,9 @@ TEST(HotelWindow, AutoplayScreenshotsOfTheIntroductionAStayAMoneyPileAndACleanin
         std::string file;
         bool taken = false;
     };
-    Shot intro{"hotel_introduction.png"}, stay{"hotel_stay.png"}, pile{"hotel_pile.png"}, cleaning{"hotel_cleaning.png"};
+    Shot intro{"hotel_introduction.png"}, stay{"hotel_stay.png"}, pile{"hotel_pile.png"}, cleaning{"hotel_cleaning.png"},
+        menu{"hotel_upgrade_menu.png"};
+    double menuOpenedAt = -1;
     double stayingSince = -1, cleaningSince = -1;
     int pending = 0;  // frames until the requested picture is drawn
     Shot* shooting = nullptr;
@@ -252,10 +255,19 @@ TEST(HotelWindow, AutoplayScreenshotsOfTheIntroductionAStayAMoneyPileAndACleanin
             shooting = nullptr;
             shotCamera.over.reset();
             render->enabled = false;
-            if (intro.taken && stay.taken && pile.taken && cleaning.taken) h.game->Runner().GetWindow().RequestClose();
+            if (menu.taken) h.game->Runner().GetWindow().RequestClose();
             return;
         }
         render->enabled = false;
+        // Last, the upgrade menu as the desk opens it, once it has faded in.
+        if (intro.taken && stay.taken && pile.taken && cleaning.taken) {
+            if (menuOpenedAt < 0 && level.menu.menu) {
+                level.menu.menu->DisplayMenu(true, {});
+                menuOpenedAt = t;
+            }
+            if (menuOpenedAt >= 0 && t - menuOpenedAt > 0.5) return take(std::nullopt, menu);
+            return;
+        }
         // The camera rests on the first room to buy, its guide path drawn.
         if (!intro.taken && t >= 4.2) return take(std::nullopt, intro);
         for (const auto& room : level.rooms) {
@@ -277,6 +289,7 @@ TEST(HotelWindow, AutoplayScreenshotsOfTheIntroductionAStayAMoneyPileAndACleanin
     EXPECT_TRUE(stay.taken);
     EXPECT_TRUE(pile.taken);
     EXPECT_TRUE(cleaning.taken);
+    EXPECT_TRUE(menu.taken);
     EXPECT_LT(result.gameSeconds, 150);
 }
 
