@@ -5,7 +5,10 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh release
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display found: running headless." >&2
-  exec build/bin/lodgecraft --headless "$@"
+  echo "No display found: the game plays itself headless for 20 game minutes and prints its report." >&2
+  report="$(mktemp --suffix=.json)"
+  build/bin/lodgecraft --headless --autoplay --game-minutes 20 --report "$report" "$@"
+  cat "$report"
+  exit 0
 fi
 exec build/bin/lodgecraft "$@"
