@@ -20,14 +20,14 @@
 namespace Lodgecraft::App {
 
 std::int64_t MoneyLedger::SlotsOwed(const Content::HotelLevelController& level, const Engine::KeyValueStore& store) {
-    const Content::LevelSpec& spec = level.assets->level;
+    const Content::LevelLayout& plan = level.assets->level;
     const GameConfigs& configs = *level.assets->configs;
     std::int64_t owed = 0;
     // A slot that never changed has stored nothing: it still owes its whole price.
-    for (const Content::RoomSpec& room : spec.rooms) {
+    for (const Content::RoomLayout& room : plan.rooms) {
         owed += store.GetInt(room.slotSaveName, RoomController::UnlockingPrice(configs, room.type));
     }
-    for (const Content::ZoneSpec& zone : spec.zones) {
+    for (const Content::ZoneLayout& zone : plan.zones) {
         if (zone.open) continue;
         owed += store.GetInt(zone.slot.saveName, zone.sharedPrice ? configs.hotelZoneUnlockingPrice : zone.price);
     }
@@ -36,7 +36,7 @@ std::int64_t MoneyLedger::SlotsOwed(const Content::HotelLevelController& level, 
 
 std::int64_t MoneyLedger::PilesHeld(const Content::HotelLevelController& level, const Engine::KeyValueStore& store) {
     std::int64_t held = 0;
-    for (const Content::RoomSpec& room : level.assets->level.rooms) held += store.GetInt(room.pileSaveName, 0);
+    for (const Content::RoomLayout& room : level.assets->level.rooms) held += store.GetInt(room.pileSaveName, 0);
     return held;
 }
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "content/LevelSpec.h"
+#include "content/LevelLayout.h"
 #include "content/ValueDefinitions.h"
 
 namespace Quillon::Utils {
@@ -21,7 +21,7 @@ namespace Lodgecraft::Content {
 struct ContentAssets {
     using Animation = std::shared_ptr<const Quillon::Utils::AnimationConfig>;
 
-    LevelSpec level;
+    LevelLayout level;
     std::shared_ptr<const GameConfigs> configs;
     ValueDefinitions values;
     std::map<std::string, Animation> animations;

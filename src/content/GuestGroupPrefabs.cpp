@@ -35,7 +35,7 @@ struct Member {
     glm::vec3 place;  // in the group's formation
 };
 
-struct GroupSpec {
+struct GroupPlan {
     std::string name;
     GuestGroupType type;
     bool vip;
@@ -43,9 +43,9 @@ struct GroupSpec {
     glm::vec4 color;
 };
 
-Engine::Prefab Group(GroupSpec spec) {
-    return Engine::Prefab(spec.name, [spec](Scene& s) -> GameObject& {
-        GameObject& go = s.CreateGameObject(spec.name);
+Engine::Prefab Group(GroupPlan plan) {
+    return Engine::Prefab(plan.name, [plan](Scene& s) -> GameObject& {
+        GameObject& go = s.CreateGameObject(plan.name);
         // The leader is invisible and stays out of its guests' way.
         auto& agent = go.AddComponent<Engine::NavMeshAgent>();
         agent.SetSpeed(4.5f);
@@ -54,8 +54,8 @@ Engine::Prefab Group(GroupSpec spec) {
         agent.SetRadius(0.2f);
         agent.SetObstacleAvoidance(false);
         auto& group = go.AddComponent<Lodgecraft::GuestGroupController>();
-        group.type = spec.type;
-        group.isVip = spec.vip;
+        group.type = plan.type;
+        group.isVip = plan.vip;
         group.target = &s.CreateGameObject("Target", &go.transform());
         go.AddComponent<GroupTally>();
 
@@ -63,12 +63,12 @@ Engine::Prefab Group(GroupSpec spec) {
         pickUp.AddComponent<Lodgecraft::GuestTriggerSlot>().guestGroupController = &group;
         PrefabKit::TriggerBox(pickUp, glm::vec3(1.1f, 1.2f, 1.1f));
         PrefabKit::Shape(pickUp, Engine::ShapeType::Ring, {1.1f, 0.02f, 1.1f}, {0, 0.03f, 0},
-                         spec.vip ? glm::vec4(1, 0.8f, 0.1f, 1) : glm::vec4(1, 1, 1, 1))
+                         plan.vip ? glm::vec4(1, 0.8f, 0.1f, 1) : glm::vec4(1, 1, 1, 1))
             .unlit = true;
 
         GameObject& holder = s.CreateGameObject("Guests", &go.transform());
-        for (std::size_t i = 0; i < spec.members.size(); ++i) {
-            const Member& m = spec.members[i];
+        for (std::size_t i = 0; i < plan.members.size(); ++i) {
+            const Member& m = plan.members[i];
             GameObject& place = PrefabKit::Child(s, go.transform(), "Place" + std::to_string(i), m.place);
             GameObject& member = PrefabKit::Child(s, holder.transform(), "Guest" + std::to_string(i), m.place);
             auto& memberAgent = member.AddComponent<Engine::NavMeshAgent>();
@@ -78,7 +78,7 @@ Engine::Prefab Group(GroupSpec spec) {
             memberAgent.SetRadius(0.25f);
             member.AddComponent<Engine::Animator>();
             Engine::CharacterRig::Build(s, member.transform(),
-                                        Lodgecraft::CharacterLooks::Guest(m.role, spec.color, spec.vip, static_cast<int>(i)));
+                                        Lodgecraft::CharacterLooks::Guest(m.role, plan.color, plan.vip, static_cast<int>(i)));
             if (m.role == GuestType::Speaker) {
                 member.AddComponent<Engine::AudioSource>();
                 auto& music = member.AddComponent<Lodgecraft::SpeakerMusicFXController>();

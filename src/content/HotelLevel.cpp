@@ -44,9 +44,9 @@ using Engine::Ref;
 using Engine::Scene;
 using Engine::Transform;
 
-void BuildEnvironment(Scene& s, Transform& root, const LevelSpec& level) {
+void BuildEnvironment(Scene& s, Transform& root, const LevelLayout& level) {
     GameObject& env = PrefabKit::Child(s, root, "Environment");
-    for (const FloorSpec& f : level.floors) {
+    for (const FloorLayout& f : level.floors) {
         const glm::vec2 size = f.max - f.min;
         const glm::vec2 center = (f.max + f.min) * 0.5f;
         GameObject& floor = PrefabKit::Child(s, env.transform(), "Floor" + f.name, PrefabKit::At(center, -0.25f));
@@ -55,7 +55,7 @@ void BuildEnvironment(Scene& s, Transform& root, const LevelSpec& level) {
         floor.AddComponent<Engine::BoxCollider>().SetSize(box);
         PrefabKit::Shape(floor, Engine::ShapeType::Box, box, glm::vec3(0), PrefabKit::kFloor);
     }
-    for (const WallSpec& w : level.walls) {
+    for (const WallLayout& w : level.walls) {
         const glm::vec2 d = w.to - w.from;
         const float length = glm::length(d);
         const float yaw = glm::degrees(std::atan2(d.x, d.y));
@@ -68,18 +68,18 @@ void BuildEnvironment(Scene& s, Transform& root, const LevelSpec& level) {
     }
 }
 
-Lodgecraft::CheckInReception& BuildDesk(Scene& s, Transform& root, const DeskSpec& spec) {
-    GameObject& go = PrefabKit::Child(s, root, "CheckInReception", PrefabKit::At(spec.position), spec.rotation);
+Lodgecraft::CheckInReception& BuildDesk(Scene& s, Transform& root, const DeskLayout& plan) {
+    GameObject& go = PrefabKit::Child(s, root, "CheckInReception", PrefabKit::At(plan.position), plan.rotation);
     auto& desk = go.AddComponent<Lodgecraft::CheckInReception>();
     GameObject& counter = PrefabKit::SolidBlock(s, go.transform(), "Counter", {0, 0.5f, 0}, {4.0f, 1.0f, 1.0f});
     PrefabKit::Shape(counter, Engine::ShapeType::RoundedBox, {4.0f, 1.0f, 1.0f}, glm::vec3(0), PrefabKit::kWood);
-    for (std::size_t i = 0; i < spec.queue.size(); ++i) {
+    for (std::size_t i = 0; i < plan.queue.size(); ++i) {
         GameObject& place = s.CreateGameObject("Waiting" + std::to_string(i), &go.transform());
-        place.transform().SetPosition(PrefabKit::At(spec.queue[i]));
+        place.transform().SetPosition(PrefabKit::At(plan.queue[i]));
         desk.waitingSlots.emplace_back(&place);
     }
     GameObject& direction = s.CreateGameObject("Direction", &go.transform());
-    direction.transform().SetRotation(PrefabKit::Yaw(spec.facing));
+    direction.transform().SetRotation(PrefabKit::Yaw(plan.facing));
     desk.direction = &direction;
     return desk;
 }
@@ -93,7 +93,7 @@ struct PileWatch {
     int restoreTo = 0;  // the stored total the pile restores to, until it has
 };
 
-void Connect(HotelLevelController& level, const LevelSpec& spec, Engine::KeyValueStore* store) {
+void Connect(HotelLevelController& level, const LevelLayout& plan, Engine::KeyValueStore* store) {
     HotelStats* stats = level.stats.Get();
     for (std::size_t i = 0; i < level.rooms.size(); ++i) {
         RoomParts& parts = level.rooms[i];
@@ -121,7 +121,7 @@ void Connect(HotelLevelController& level, const LevelSpec& spec, Engine::KeyValu
         watch->pile = parts.pile;
         watch->room = room;
         watch->stats = statsRef;
-        watch->restoreTo = store ? store->GetInt(spec.rooms[i].pileSaveName, 0) : 0;
+        watch->restoreTo = store ? store->GetInt(plan.rooms[i].pileSaveName, 0) : 0;
         parts.pile->OnTotalValueChanged.Subscribe([watch] {
             IdleArcade::StuffBundleController* pile = watch->pile.Get();
             if (!pile) return;
@@ -149,22 +149,22 @@ void Connect(HotelLevelController& level, const LevelSpec& spec, Engine::KeyValu
 }
 
 HotelLevelController& BuildLevel(Scene& s, std::shared_ptr<const ContentAssets> assets, std::shared_ptr<GameValues> values) {
-    const LevelSpec& spec = assets->level;
-    GameObject& root = s.CreateGameObject("Level" + std::to_string(spec.level));
+    const LevelLayout& plan = assets->level;
+    GameObject& root = s.CreateGameObject("Level" + std::to_string(plan.level));
     auto& level = root.AddComponent<HotelLevelController>();
     level.assets = assets;
     level.values = values;
     level.stats = &root.AddComponent<HotelStats>();
     Transform& t = root.transform();
-    BuildEnvironment(s, t, spec);
+    BuildEnvironment(s, t, plan);
 
     // Everything that keeps a value under its name lies below the naming tool.
     GameObject& hotel = PrefabKit::Child(s, t, "Hotel");
     auto& naming = hotel.AddComponent<SaveController>();
-    naming.level = spec.level;
+    naming.level = plan.level;
     level.saveController = &naming;
     std::vector<Transform*> zoneContent;
-    for (const ZoneSpec& z : spec.zones) {
+    for (const ZoneLayout& z : plan.zones) {
         ZoneParts parts;
         parts.name = z.name;
         parts.open = z.open;
@@ -186,8 +186,8 @@ HotelLevelController& BuildLevel(Scene& s, std::shared_ptr<const ContentAssets> 
         level.zones.push_back(parts);
     }
     GameObject& structure = PrefabKit::Child(s, t, "RoomStructures");
-    for (const RoomSpec& r : spec.rooms) {
-        RoomSpec named = r;
+    for (const RoomLayout& r : plan.rooms) {
+        RoomLayout named = r;
         if (named.slotSaveName.empty()) named.slotSaveName = r.name + "Slot";
         if (named.pileSaveName.empty()) named.pileSaveName = r.name + "Pile";
         level.rooms.push_back(RoomPrefab::Build(s, *zoneContent[static_cast<std::size_t>(r.zoneIndex)], structure.transform(), named, *assets, *values));
@@ -204,13 +204,13 @@ HotelLevelController& BuildLevel(Scene& s, std::shared_ptr<const ContentAssets> 
     rooms.partyAvailableAmount = values->partyAvailable;
     level.roomManager = &rooms;
 
-    level.desk = &BuildDesk(s, t, spec.desk);
+    level.desk = &BuildDesk(s, t, plan.desk);
 
-    GameObject& exit = PrefabKit::Child(s, t, "GuestManager", PrefabKit::At(spec.exit));
+    GameObject& exit = PrefabKit::Child(s, t, "GuestManager", PrefabKit::At(plan.exit));
     auto& guests = exit.AddComponent<Lodgecraft::GuestManager>();
     guests.gameConfigs = assets->configs;
-    guests.guestSpawningPoint = &PrefabKit::Child(s, t, "GuestSpawningPoint", PrefabKit::At(spec.guestSpawn));
-    guests.firstGuestSpawningPoint = &PrefabKit::Child(s, t, "FirstGuestSpawningPoint", PrefabKit::At(spec.firstGuestSpawn));
+    guests.guestSpawningPoint = &PrefabKit::Child(s, t, "GuestSpawningPoint", PrefabKit::At(plan.guestSpawn));
+    guests.firstGuestSpawningPoint = &PrefabKit::Child(s, t, "FirstGuestSpawningPoint", PrefabKit::At(plan.firstGuestSpawn));
     guests.normalRoomAvailableAmount = values->normalAvailable;
     guests.familyRoomAvailableAmount = values->familyAvailable;
     guests.partyRoomAvailableAmount = values->partyAvailable;
@@ -221,7 +221,7 @@ HotelLevelController& BuildLevel(Scene& s, std::shared_ptr<const ContentAssets> 
     guests.firstRoomPref = values->firstRoom;
     level.guestManager = &guests;
 
-    GameObject& upgradeDesk = PrefabKit::Child(s, t, "UpgradeDesk", PrefabKit::At(spec.upgradeDesk.position), spec.upgradeDesk.rotation);
+    GameObject& upgradeDesk = PrefabKit::Child(s, t, "UpgradeDesk", PrefabKit::At(plan.upgradeDesk.position), plan.upgradeDesk.rotation);
     GameObject& upgradeCounter = PrefabKit::SolidBlock(s, upgradeDesk.transform(), "Counter", {0, 0.5f, 0.8f}, {2.0f, 1.0f, 0.8f});
     PrefabKit::Shape(upgradeCounter, Engine::ShapeType::RoundedBox, {2.0f, 1.0f, 0.8f}, glm::vec3(0), {0.3f, 0.45f, 0.8f, 1});
 
@@ -229,10 +229,10 @@ HotelLevelController& BuildLevel(Scene& s, std::shared_ptr<const ContentAssets> 
     GameObject& staff = PrefabKit::Child(s, t, "Staff");
     auto& staffManager = staff.AddComponent<Lodgecraft::StaffManager>();
     staffManager.staffTemplate = StaffPrefab::Template(values);
-    staffManager.spawnedPoint = &PrefabKit::Child(s, staff.transform(), "SpawnPoint", PrefabKit::At(spec.staffSpawn));
+    staffManager.spawnedPoint = &PrefabKit::Child(s, staff.transform(), "SpawnPoint", PrefabKit::At(plan.staffSpawn));
     GameObject& waypoints = PrefabKit::Child(s, staff.transform(), "WayPoints");
-    for (std::size_t i = 0; i < spec.patrol.size(); ++i) {
-        PrefabKit::Child(s, waypoints.transform(), "WayPoint" + std::to_string(i), PrefabKit::At(spec.patrol[i]));
+    for (std::size_t i = 0; i < plan.patrol.size(); ++i) {
+        PrefabKit::Child(s, waypoints.transform(), "WayPoint" + std::to_string(i), PrefabKit::At(plan.patrol[i]));
     }
     staffManager.wayPointHolder = &waypoints;
     staffManager.firstStaff = values->hiredStaff[0];
@@ -241,12 +241,12 @@ HotelLevelController& BuildLevel(Scene& s, std::shared_ptr<const ContentAssets> 
     staffManager.fourthStaff = values->hiredStaff[3];
     level.staffManager = &staffManager;
 
-    level.player = PlayerPrefab::Build(s, t, spec.player.position, spec.player.rotation, *values);
+    level.player = PlayerPrefab::Build(s, t, plan.player.position, plan.player.rotation, *values);
     IntroductionPrefab::Build(s, t, level, upgradeDesk);
 
     Engine::KeyValueStore* store = nullptr;
     if (auto* commit = s.GetSystem<Engine::StoreCommitSystem>()) store = &commit->Store();
-    Connect(level, spec, store);
+    Connect(level, plan, store);
     return level;
 }
 

@@ -136,10 +136,10 @@ void BuildFlow(Scene& s, Transform& root, HotelLevelController& level, Lodgecraf
     if (level.player.activator) flow.player = level.player.activator->player;
     // The first room of an open zone is the one to buy; the other unlock spots of the open zones
     // appear once it is bought. (Rooms of closed zones come with their zone.)
-    const LevelSpec& spec = level.assets->level;
-    for (std::size_t i = 0; i < level.rooms.size() && i < spec.rooms.size(); ++i) {
-        const auto zone = static_cast<std::size_t>(spec.rooms[i].zoneIndex);
-        if (zone >= spec.zones.size() || !spec.zones[zone].open || !level.rooms[i].unlockSlot) continue;
+    const LevelLayout& plan = level.assets->level;
+    for (std::size_t i = 0; i < level.rooms.size() && i < plan.rooms.size(); ++i) {
+        const auto zone = static_cast<std::size_t>(plan.rooms[i].zoneIndex);
+        if (zone >= plan.zones.size() || !plan.zones[zone].open || !level.rooms[i].unlockSlot) continue;
         if (!flow.firstRoom) {
             flow.firstRoom = level.rooms[i].unlockSlot;
         } else if (!BoughtBefore(s, level.rooms[i].unlockSlot->gameObject().Name())) {

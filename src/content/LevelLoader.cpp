@@ -27,19 +27,19 @@ std::size_t Count(const JsonReader& list, std::size_t min, std::size_t max, cons
     return n;
 }
 
-bool OnFloor(const LevelSpec& level, glm::vec2 p) {
+bool OnFloor(const LevelLayout& level, glm::vec2 p) {
     constexpr float kEpsilon = 1e-3f;
-    return std::any_of(level.floors.begin(), level.floors.end(), [&](const FloorSpec& f) {
+    return std::any_of(level.floors.begin(), level.floors.end(), [&](const FloorLayout& f) {
         return p.x >= f.min.x - kEpsilon && p.x <= f.max.x + kEpsilon && p.y >= f.min.y - kEpsilon && p.y <= f.max.y + kEpsilon;
     });
 }
 
-void CheckOnFloor(const LevelSpec& level, const JsonReader& at, glm::vec2 p) {
+void CheckOnFloor(const LevelLayout& level, const JsonReader& at, glm::vec2 p) {
     if (!OnFloor(level, p)) at.Fail(fmt::format("the point ({}, {}) is not on any floor: move it inside one of the floors", p.x, p.y));
 }
 
 // The room's local point (x, z) in level coordinates.
-glm::vec2 RoomPoint(const RoomSpec& room, float x, float z) {
+glm::vec2 RoomPoint(const RoomLayout& room, float x, float z) {
     const float a = glm::radians(room.rotation);
     // A turn about +y by a carries local +z to (sin a, cos a) and local +x to (cos a, -sin a).
     return room.position + glm::vec2(std::cos(a) * x + std::sin(a) * z, -std::sin(a) * x + std::cos(a) * z);
@@ -50,9 +50,9 @@ struct Box {
     glm::vec2 max{-1e9f};
 };
 
-Box RoomBox(const RoomSpec& room) {
+Box RoomBox(const RoomLayout& room) {
     Box box;
-    const float h = LevelSpec::kRoomHalfSize;
+    const float h = LevelLayout::kRoomHalfSize;
     for (const glm::vec2 c : {RoomPoint(room, -h, -h), RoomPoint(room, h, -h), RoomPoint(room, -h, h), RoomPoint(room, h, h)}) {
         box.min = glm::min(box.min, c);
         box.max = glm::max(box.max, c);
@@ -83,13 +83,13 @@ std::string ReadSaveName(const JsonReader& owner, const char* key, const LevelLo
 
 float ReadRotation(const JsonReader& owner) { return owner.Member("rotation").Float(-360, 360); }
 
-void ReadFloors(const JsonReader& root, LevelSpec& level) {
+void ReadFloors(const JsonReader& root, LevelLayout& level) {
     const JsonReader list = root.Member("floors");
     const std::size_t n = Count(list, 1, kMaxItems, "floors");
     for (std::size_t i = 0; i < n; ++i) {
         const JsonReader f = list.Element(i);
         f.ExpectObject({"name", "min", "max"});
-        FloorSpec floor{f.Member("name").String(), f.Member("min").Point(), f.Member("max").Point()};
+        FloorLayout floor{f.Member("name").String(), f.Member("min").Point(), f.Member("max").Point()};
         if (!(floor.min.x < floor.max.x && floor.min.y < floor.max.y)) {
             f.Fail("min must be below max on both axes");
         }
@@ -97,28 +97,28 @@ void ReadFloors(const JsonReader& root, LevelSpec& level) {
     }
 }
 
-void ReadWalls(const JsonReader& root, LevelSpec& level) {
+void ReadWalls(const JsonReader& root, LevelLayout& level) {
     const JsonReader list = root.Member("walls");
     const std::size_t n = Count(list, 0, kMaxItems, "walls");
     for (std::size_t i = 0; i < n; ++i) {
         const JsonReader w = list.Element(i);
         w.ExpectObject({"name", "from", "to"});
-        WallSpec wall{w.Member("name").String(), w.Member("from").Point(), w.Member("to").Point()};
+        WallLayout wall{w.Member("name").String(), w.Member("from").Point(), w.Member("to").Point()};
         if (glm::length(wall.to - wall.from) < 0.1f) w.Fail("a wall must be at least 0.1 long");
         level.walls.push_back(std::move(wall));
     }
 }
 
-void ReadZones(const JsonReader& root, LevelSpec& level, const LevelLoader::Options& options) {
+void ReadZones(const JsonReader& root, LevelLayout& level, const LevelLoader::Options& options) {
     const JsonReader list = root.Member("zones");
     const std::size_t n = Count(list, 1, kMaxItems, "zones");
     bool anyOpen = false;
     for (std::size_t i = 0; i < n; ++i) {
         const JsonReader z = list.Element(i);
         z.ExpectObject({"name", "open", "price", "slot"});
-        ZoneSpec zone;
+        ZoneLayout zone;
         zone.name = z.Member("name").String();
-        for (const ZoneSpec& other : level.zones) {
+        for (const ZoneLayout& other : level.zones) {
             if (other.name == zone.name) z.Member("name").Fail(fmt::format("another zone is named \"{}\" already", zone.name));
         }
         zone.open = z.Has("open") && z.Member("open").Bool();
@@ -145,19 +145,19 @@ void ReadZones(const JsonReader& root, LevelSpec& level, const LevelLoader::Opti
     if (!anyOpen) list.Fail("at least one zone must be open from the start (\"open\": true), or no guest could ever come");
 }
 
-void ReadRooms(const JsonReader& root, LevelSpec& level, const LevelLoader::Options& options) {
+void ReadRooms(const JsonReader& root, LevelLayout& level, const LevelLoader::Options& options) {
     const JsonReader list = root.Member("rooms");
     const std::size_t n = Count(list, 1, kMaxItems, "rooms");
     for (std::size_t i = 0; i < n; ++i) {
         const JsonReader r = list.Element(i);
         r.ExpectObject({"name", "zone", "type", "position", "rotation", "mirrored", "slotSaveName", "pileSaveName"});
-        RoomSpec room;
+        RoomLayout room;
         room.name = r.Member("name").String();
-        for (const RoomSpec& other : level.rooms) {
+        for (const RoomLayout& other : level.rooms) {
             if (other.name == room.name) r.Member("name").Fail(fmt::format("another room is named \"{}\" already", room.name));
         }
         room.zone = r.Member("zone").String();
-        const auto zone = std::find_if(level.zones.begin(), level.zones.end(), [&](const ZoneSpec& z) { return z.name == room.zone; });
+        const auto zone = std::find_if(level.zones.begin(), level.zones.end(), [&](const ZoneLayout& z) { return z.name == room.zone; });
         if (zone == level.zones.end()) r.Member("zone").Fail(fmt::format("no zone is named \"{}\"", room.zone));
         room.zoneIndex = static_cast<int>(zone - level.zones.begin());
         room.type = ReadRoomType(r.Member("type"));
@@ -166,7 +166,7 @@ void ReadRooms(const JsonReader& root, LevelSpec& level, const LevelLoader::Opti
         room.mirrored = r.Has("mirrored") && r.Member("mirrored").Bool();
         room.slotSaveName = ReadSaveName(r, "slotSaveName", options);
         room.pileSaveName = ReadSaveName(r, "pileSaveName", options);
-        const float h = LevelSpec::kRoomHalfSize;
+        const float h = LevelLayout::kRoomHalfSize;
         for (const glm::vec2 corner : {RoomPoint(room, -h, -kRoomFrontApron), RoomPoint(room, h, -kRoomFrontApron),
                                        RoomPoint(room, -h, h), RoomPoint(room, h, h)}) {
             if (!OnFloor(level, corner)) {
@@ -176,33 +176,33 @@ void ReadRooms(const JsonReader& root, LevelSpec& level, const LevelLoader::Opti
             }
         }
         const Box mine = RoomBox(room);
-        for (const RoomSpec& other : level.rooms) {
+        for (const RoomLayout& other : level.rooms) {
             const Box theirs = RoomBox(other);
             constexpr float kTouch = 0.01f;
             if (mine.min.x < theirs.max.x - kTouch && theirs.min.x < mine.max.x - kTouch && mine.min.y < theirs.max.y - kTouch &&
                 theirs.min.y < mine.max.y - kTouch) {
                 r.Member("position").Fail(fmt::format("the room overlaps room \"{}\": rooms are {} wide, keep them apart", other.name,
-                                                      2 * LevelSpec::kRoomHalfSize));
+                                                      2 * LevelLayout::kRoomHalfSize));
             }
         }
         level.rooms.push_back(std::move(room));
     }
 }
 
-PlaceSpec ReadPlace(const JsonReader& at, const LevelSpec& level) {
+PlaceLayout ReadPlace(const JsonReader& at, const LevelLayout& level) {
     at.ExpectObject({"position", "rotation"});
-    PlaceSpec place{at.Member("position").Point(), ReadRotation(at)};
+    PlaceLayout place{at.Member("position").Point(), ReadRotation(at)};
     CheckOnFloor(level, at.Member("position"), place.position);
     return place;
 }
 
-glm::vec2 ReadFloorPoint(const JsonReader& at, const LevelSpec& level) {
+glm::vec2 ReadFloorPoint(const JsonReader& at, const LevelLayout& level) {
     const glm::vec2 p = at.Point();
     CheckOnFloor(level, at, p);
     return p;
 }
 
-void CheckSaveNames(const JsonReader& root, const LevelSpec& level) {
+void CheckSaveNames(const JsonReader& root, const LevelLayout& level) {
     std::map<std::string, std::string> seen;  // name -> where
     auto claim = [&](const std::string& name, const std::string& pointer) {
         if (name.empty()) return;
@@ -238,16 +238,16 @@ std::string LevelLoader::ReadFile(const std::string& path) {
     return text.str();
 }
 
-LevelSpec LevelLoader::LoadFile(const std::string& path, const Options& options) {
+LevelLayout LevelLoader::LoadFile(const std::string& path, const Options& options) {
     return LoadText(ReadFile(path), path, options);
 }
 
-LevelSpec LevelLoader::LoadText(const std::string& text, const std::string& sourceName, const Options& options) {
+LevelLayout LevelLoader::LoadText(const std::string& text, const std::string& sourceName, const Options& options) {
     const nlohmann::json json = JsonReader::Parse(text, sourceName);
     const JsonReader root(json, sourceName, "");
     root.ExpectObject({"format", "level", "name", "floors", "walls", "wallHeight", "wallThickness", "zones", "rooms", "desk",
                        "spawn", "exit", "upgradeDesk", "staff", "player"});
-    LevelSpec level;
+    LevelLayout level;
     level.sourceName = sourceName;
     level.format = root.Member("format").Int(kFormat, kFormat);
     level.level = root.Member("level").Int(1, 9999);

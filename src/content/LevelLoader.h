@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "content/LevelSpec.h"
+#include "content/LevelLayout.h"
 
 namespace Lodgecraft::Content {
 
@@ -15,10 +15,10 @@ public:
         bool requireSaveNames = true;
     };
 
-    static LevelSpec LoadFile(const std::string& path, const Options& options);
-    static LevelSpec LoadFile(const std::string& path) { return LoadFile(path, Options{}); }
-    static LevelSpec LoadText(const std::string& text, const std::string& sourceName, const Options& options);
-    static LevelSpec LoadText(const std::string& text, const std::string& sourceName) {
+    static LevelLayout LoadFile(const std::string& path, const Options& options);
+    static LevelLayout LoadFile(const std::string& path) { return LoadFile(path, Options{}); }
+    static LevelLayout LoadText(const std::string& text, const std::string& sourceName, const Options& options);
+    static LevelLayout LoadText(const std::string& text, const std::string& sourceName) {
         return LoadText(text, sourceName, Options{});
     }
 

@@ -40,7 +40,7 @@ using Engine::Scene;
 using Engine::ShapeType;
 using Engine::Transform;
 
-constexpr float kHalf = LevelSpec::kRoomHalfSize;
+constexpr float kHalf = LevelLayout::kRoomHalfSize;
 constexpr float kWallThickness = 0.2f;
 constexpr float kWallHeight = 2.4f;
 constexpr glm::vec3 kBedCenter{0, 0.3f, 1.75f};
@@ -224,14 +224,14 @@ void BuildStay(Scene& s, Transform& room, bool mirrored, RoomParts& parts, Engin
 
 }  // namespace
 
-RoomParts RoomPrefab::Build(Scene& s, Transform& parent, Transform& structureParent, const RoomSpec& spec, const ContentAssets& assets,
+RoomParts RoomPrefab::Build(Scene& s, Transform& parent, Transform& structureParent, const RoomLayout& plan, const ContentAssets& assets,
                             const GameValues& values) {
     RoomParts parts;
-    const float sx = spec.mirrored ? -1.0f : 1.0f;
-    GameObject& root = PrefabKit::Child(s, parent, spec.name, PrefabKit::At(spec.position), spec.rotation);
+    const float sx = plan.mirrored ? -1.0f : 1.0f;
+    GameObject& root = PrefabKit::Child(s, parent, plan.name, PrefabKit::At(plan.position), plan.rotation);
     Transform& t = root.transform();
     auto& room = root.AddComponent<Lodgecraft::RoomController>();
-    room.type = spec.type;
+    room.type = plan.type;
     room.gameConfigs = assets.configs;
     parts.room = &room;
     auto& light = root.AddComponent<Lodgecraft::RoomLightController>();
@@ -241,7 +241,7 @@ RoomParts RoomPrefab::Build(Scene& s, Transform& parent, Transform& structurePar
     light.darkSpace = &dark;
 
     // What stops the body and the navigation mesh, there whether or not the room is unlocked.
-    GameObject& structure = PrefabKit::Child(s, structureParent, spec.name + "Structure", PrefabKit::At(spec.position), spec.rotation);
+    GameObject& structure = PrefabKit::Child(s, structureParent, plan.name + "Structure", PrefabKit::At(plan.position), plan.rotation);
     for (const WallPiece& w : Walls()) PrefabKit::SolidBlock(s, structure.transform(), "Wall" + std::string(w.name), w.center, w.size);
     PrefabKit::SolidBlock(s, structure.transform(), "BedBlock", kBedCenter, kBedSize);
 
@@ -255,7 +255,7 @@ RoomParts RoomPrefab::Build(Scene& s, Transform& parent, Transform& structurePar
         PrefabKit::Shape(piece, ShapeType::Box, w.size, {0, w.size.y / 2, 0}, PrefabKit::kWall);
     }
     GameObject& floor = PrefabKit::Child(s, build.transform(), "Floor", {0, 0.01f, 0});
-    PrefabKit::Shape(floor, ShapeType::Box, {2 * kHalf, 0.02f, 2 * kHalf}, glm::vec3(0), TypeColor(spec.type));
+    PrefabKit::Shape(floor, ShapeType::Box, {2 * kHalf, 0.02f, 2 * kHalf}, glm::vec3(0), TypeColor(plan.type));
     GameObject& bedObject = PrefabKit::Child(s, build.transform(), "Bed", {kBedCenter.x, 0, kBedCenter.z});
     PrefabKit::Shape(bedObject, ShapeType::RoundedBox, kBedSize, {0, kBedSize.y / 2, 0}, PrefabKit::kBed);
     // The bed's first child holds the adults while they lie in it.
@@ -265,7 +265,7 @@ RoomParts RoomPrefab::Build(Scene& s, Transform& parent, Transform& structurePar
     GameObject& table = PrefabKit::Child(s, build.transform(), "Table", {2.2f * sx, 0, 2.3f});
     PrefabKit::Shape(table, ShapeType::RoundedBox, {0.6f, 0.5f, 0.6f}, {0, 0.25f, 0}, PrefabKit::kWood);
     GameObject& rug = PrefabKit::Child(s, build.transform(), "Rug", {0, 0.02f, -0.6f});
-    PrefabKit::Shape(rug, ShapeType::Disc, {2.4f, 0.01f, 2.0f}, glm::vec3(0), TypeColor(spec.type) * 0.85f);
+    PrefabKit::Shape(rug, ShapeType::Disc, {2.4f, 0.01f, 2.0f}, glm::vec3(0), TypeColor(plan.type) * 0.85f);
     animation.wallGroup = &walls;
     animation.floor = &floor;
     animation.stuffs = {&bedObject, &table, &rug};
@@ -279,11 +279,11 @@ RoomParts RoomPrefab::Build(Scene& s, Transform& parent, Transform& structurePar
     animation.hideStuffAnimationConfig = assets.GetAnimation("roomHideStuff");
 
     // Before the door: the pile that the stays pay into and the spot that unlocks the room.
-    parts.pile = &EconomyPrefabs::MoneyPile(s, t, spec.pileSaveName, {kPileX * sx, 0, kPileZ}, values.money);
-    parts.unlockSlot = &EconomyPrefabs::UnlockSpot(s, t, spec.slotSaveName, {0, 0, kUnlockSpotZ}, assets);
+    parts.pile = &EconomyPrefabs::MoneyPile(s, t, plan.pileSaveName, {kPileX * sx, 0, kPileZ}, values.money);
+    parts.unlockSlot = &EconomyPrefabs::UnlockSpot(s, t, plan.slotSaveName, {0, 0, kUnlockSpotZ}, assets);
     room.unlockableSlot = parts.unlockSlot;
 
-    BuildStay(s, t, spec.mirrored, parts, bed, assets);
+    BuildStay(s, t, plan.mirrored, parts, bed, assets);
     BuildCleaning(s, t, sx, parts, bed, assets, values);
 
     // Inside the door: where the player hands a group over and where cleaning starts.

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "content/ContentAssets.h"
-#include "content/LevelSpec.h"
+#include "content/LevelLayout.h"
 #include "platform/core/Ref.h"
 
 namespace Engine {
@@ -52,7 +52,7 @@ public:
     // The room goes under `parent` (its zone's content, hidden until the zone is shown); its walls
     // and bed block go under `structure`, which is always there, so that the navigation mesh baked
     // when the level loads already has them.
-    static RoomParts Build(Engine::Scene& scene, Engine::Transform& parent, Engine::Transform& structure, const RoomSpec& spec,
+    static RoomParts Build(Engine::Scene& scene, Engine::Transform& parent, Engine::Transform& structure, const RoomLayout& plan,
                            const ContentAssets& assets, const GameValues& values);
 
     // Room-local places, for builders and the autoplay driver.

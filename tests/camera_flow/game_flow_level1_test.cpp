@@ -153,8 +153,8 @@ struct Level1 {
     }
     // A group that walks to the desk's first place from a few metres away.
     GuestGroupController& ArrivingGroup() {
-        HotelTestKit::GroupRecipe spec;
-        GameObject& go = level.scene.Instantiate(HotelTestKit::GroupTemplate(spec), glm::vec3(-6, 0, 4.5f), glm::quat(1, 0, 0, 0));
+        HotelTestKit::GroupRecipe plan;
+        GameObject& go = level.scene.Instantiate(HotelTestKit::GroupTemplate(plan), glm::vec3(-6, 0, 4.5f), glm::quat(1, 0, 0, 0));
         return *go.GetComponent<GuestGroupController>();
     }
 };

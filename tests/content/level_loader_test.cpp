@@ -17,7 +17,7 @@ namespace {
 
 using Lodgecraft::Content::LevelError;
 using Lodgecraft::Content::LevelLoader;
-using Lodgecraft::Content::LevelSpec;
+using Lodgecraft::Content::LevelLayout;
 using Lodgecraft::Content::ValueDefinitions;
 using nlohmann::json;
 
@@ -37,7 +37,7 @@ std::string Refusal(const std::string& text) {
 }  // namespace
 
 TEST(LevelFile, TheShippedLevelHasEverythingTheHotelNeeds) {
-    const LevelSpec level = LevelLoader::LoadFile(LevelPath());
+    const LevelLayout level = LevelLoader::LoadFile(LevelPath());
     EXPECT_GE(level.zones.size(), 3u);
     int open = 0, shared = 0, own = 0;
     for (const auto& z : level.zones) {
@@ -123,8 +123,8 @@ TEST(LevelFile, TheNamingToolReadsFilesWithoutSaveNames) {
     }
     LevelLoader::Options options;
     options.requireSaveNames = false;
-    const LevelSpec spec = LevelLoader::LoadText(level.dump(), "test.json", options);
-    EXPECT_TRUE(spec.rooms[0].slotSaveName.empty());
+    const LevelLayout plan = LevelLoader::LoadText(level.dump(), "test.json", options);
+    EXPECT_TRUE(plan.rooms[0].slotSaveName.empty());
     EXPECT_FALSE(Refusal(level.dump()).empty());
 }
 

@@ -123,10 +123,10 @@ struct StaffHotel {
     RoomController& Room(int i) { return *roomParts[static_cast<std::size_t>(i)].room; }
     // A group placed on queue position `slot`, so that it waits there from its first frame.
     GuestGroupController& Group(int slot, const std::string& name) {
-        GroupRecipe spec;
-        spec.name = name;
+        GroupRecipe plan;
+        plan.name = name;
         const glm::vec3 at = desk->waitingSlots[static_cast<std::size_t>(slot)]->transform().Position();
-        GameObject& go = scene().Instantiate(GroupTemplate(spec), at, glm::quat(1, 0, 0, 0));
+        GameObject& go = scene().Instantiate(GroupTemplate(plan), at, glm::quat(1, 0, 0, 0));
         return *go.GetComponent<GuestGroupController>();
     }
     // A staff member walks in; it chooses its work when it starts, in the next frame.
@@ -185,8 +185,8 @@ TEST(Staff, AGroupThatStartsWaitingDrawsAPatrollingMemberOffTheCircuitInThatFram
     ASSERT_TRUE(member.IsSameState(member.patrolState));
 
     // A group that walks to the queue and only then waits.
-    GroupRecipe spec;
-    GameObject& go = hotel.scene().Instantiate(GroupTemplate(spec), glm::vec3(-4, 0, 8), glm::quat(1, 0, 0, 0));
+    GroupRecipe plan;
+    GameObject& go = hotel.scene().Instantiate(GroupTemplate(plan), glm::vec3(-4, 0, 8), glm::quat(1, 0, 0, 0));
     GuestGroupController& group = *go.GetComponent<GuestGroupController>();
     const int frames = hotel.world->StepUntil([&] { return group.IsSameState(group.waitingInLineState); }, 600);
     ASSERT_GT(frames, 1);

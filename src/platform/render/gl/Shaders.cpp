@@ -101,9 +101,9 @@ void main() {
     float direct = diffuse * mix(1.0, visible, u_ShadowStrength);
     vec3 ambient = mix(u_Ground, u_Sky, N.y * 0.5 + 0.5);
     vec3 H = normalize(L + V);
-    float spec = pow(max(dot(N, H), 0.0), 48.0) * 0.10 * visible * step(0.0, ndl);
+    float specular = pow(max(dot(N, H), 0.0), 48.0) * 0.10 * visible * step(0.0, ndl);
     float rim = pow(1.0 - max(dot(N, V), 0.0), 3.0) * 0.12;
-    vec3 lit = albedo * (ambient + u_LightColor * direct) + u_LightColor * spec + u_Sky * rim * (0.5 + albedo);
+    vec3 lit = albedo * (ambient + u_LightColor * direct) + u_LightColor * specular + u_Sky * rim * (0.5 + albedo);
     vec3 color = mix(lit, albedo, v_Params.y);
     o_Color = vec4(pow(max(color, vec3(0.0)), vec3(1.0 / 2.2)), c.a);
 }

@@ -11,32 +11,32 @@ namespace Lodgecraft::Content {
 // The hotel level as the level file describes it. Points are on the floor plane: x is world x, y is
 // world z. Rotations are degrees about the world up axis; 0 faces +z.
 
-struct FloorSpec {
+struct FloorLayout {
     std::string name;
     glm::vec2 min{0};
     glm::vec2 max{0};
 };
 
-struct WallSpec {
+struct WallLayout {
     std::string name;
     glm::vec2 from{0};
     glm::vec2 to{0};
 };
 
-struct SlotSpec {
+struct SlotLayout {
     glm::vec2 position{0};
     std::string saveName;  // the store key of the slot's remaining price
 };
 
-struct ZoneSpec {
+struct ZoneLayout {
     std::string name;
     bool open = false;        // open from the start: no slot, no price
     bool sharedPrice = true;  // the tuning record's zone price, else `price`
     int price = 0;
-    SlotSpec slot;
+    SlotLayout slot;
 };
 
-struct RoomSpec {
+struct RoomLayout {
     std::string name;
     std::string zone;
     int zoneIndex = 0;
@@ -48,37 +48,37 @@ struct RoomSpec {
     std::string pileSaveName;
 };
 
-struct PlaceSpec {
+struct PlaceLayout {
     glm::vec2 position{0};
     float rotation = 0;
 };
 
-struct DeskSpec {
+struct DeskLayout {
     glm::vec2 position{0};
     float rotation = 0;
     std::vector<glm::vec2> queue;  // the front first
     float facing = 0;              // the facing of every waiting group
 };
 
-struct LevelSpec {
+struct LevelLayout {
     std::string sourceName;  // the file it came from, for messages
     int format = 1;
     int level = 1;
     std::string name;
-    std::vector<FloorSpec> floors;
-    std::vector<WallSpec> walls;
+    std::vector<FloorLayout> floors;
+    std::vector<WallLayout> walls;
     float wallHeight = 2.6f;
     float wallThickness = 0.3f;
-    std::vector<ZoneSpec> zones;
-    std::vector<RoomSpec> rooms;
-    DeskSpec desk;
+    std::vector<ZoneLayout> zones;
+    std::vector<RoomLayout> rooms;
+    DeskLayout desk;
     glm::vec2 firstGuestSpawn{0};
     glm::vec2 guestSpawn{0};
     glm::vec2 exit{0};
-    PlaceSpec upgradeDesk;
+    PlaceLayout upgradeDesk;
     glm::vec2 staffSpawn{0};
     std::vector<glm::vec2> patrol;
-    PlaceSpec player;
+    PlaceLayout player;
 
     // Half the side of a room's square footprint.
     static constexpr float kRoomHalfSize = 3.0f;
