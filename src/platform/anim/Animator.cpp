@@ -104,8 +104,8 @@ Animator::Parameter* Animator::Writable(const std::string& name, AnimatorParamet
 
 void Animator::Record(const std::string& name, AnimatorParameterType type, float value, bool changed) {
     if (historyCapacity == 0) return;
-    while (m_History.size() >= historyCapacity) m_History.pop_front();
-    m_History.push_back(AnimatorRecord{scene().GetTime().GameTimeExact(), name, type, value, changed});
+    if (m_History.empty()) m_History.Reserve(historyCapacity);
+    m_History.Push(AnimatorRecord{scene().GetTime().GameTimeExact(), name, type, value, changed}, historyCapacity);
 }
 
 void Animator::SetFloat(const std::string& name, float value) {

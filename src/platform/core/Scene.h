@@ -143,6 +143,8 @@ private:
     std::vector<Ref<GameObject>> m_PendingBuild;
     std::vector<Ref<GameObject>> m_DestroyQueue;
     std::vector<Ref<Component>> m_DestroyComponentQueue;
+    // Children lists that activation walks, stacked by depth: the storage stays from call to call.
+    std::vector<Transform*> m_ActivationStack;
     int m_BuildDepth = 0;
     bool m_TearingDown = false;
 };
