@@ -13,6 +13,7 @@
 #include <cxxabi.h>
 #include <execinfo.h>
 #include <string>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <vector>
@@ -27,21 +28,26 @@
 #include "framework/persistent/PPrefBool.h"
 #include "framework/persistent/PPrefInt.h"
 #include "hotel/CheckInReception.h"
+#include "platform/core/Scene.h"
 #include "platform/store/MemoryStore.h"
 
 namespace {
 std::atomic<long> g_Allocations{0};
 
 // LC_BENCH_ALLOC_SITES=1 lists where the measured frames allocate: each allocation's call stack is
-// kept in a fixed table (no allocation of its own) and the busiest stacks are printed at the end.
+// kept in a fixed table (no allocation of its own) and the busiest stacks are printed at the end,
+// with how many of their allocations fell in frames that made no object (no group arrived).
 struct AllocSite {
     void* frames[24];
     int depth;
     long count;
+    long quiet;  // in frames that made no object
 };
 constexpr int kSiteCapacity = 4096;
 AllocSite g_Sites[kSiteCapacity];
 int g_SiteCount = 0;
+int g_FrameSites[1 << 14];  // the sites of this frame's allocations
+int g_FrameSiteCount = 0;
 bool g_TraceSites = false;
 thread_local bool t_InTrace = false;
 
@@ -54,14 +60,28 @@ thread_local bool t_InTrace = false;
         if (g_Sites[i].depth == site.depth && std::memcmp(g_Sites[i].frames, site.frames, sizeof(void*) * static_cast<std::size_t>(site.depth)) == 0) break;
     }
     if (i == g_SiteCount && g_SiteCount < kSiteCapacity) g_Sites[g_SiteCount++] = site;
-    if (i < g_SiteCount) ++g_Sites[i].count;
+    if (i < g_SiteCount) {
+        ++g_Sites[i].count;
+        if (g_FrameSiteCount < static_cast<int>(std::size(g_FrameSites))) g_FrameSites[g_FrameSiteCount++] = i;
+    }
     t_InTrace = false;
 }
 
+void EndTracedFrame(bool madeObjects) {
+    if (!madeObjects) {
+        for (int k = 0; k < g_FrameSiteCount; ++k) ++g_Sites[g_FrameSites[k]].quiet;
+    }
+    g_FrameSiteCount = 0;
+}
+
 void PrintSites(double frames) {
-    std::sort(g_Sites, g_Sites + g_SiteCount, [](const AllocSite& a, const AllocSite& b) { return a.count > b.count; });
-    for (int i = 0; i < std::min(g_SiteCount, 2000); ++i) {
-        std::printf("--- %.3f allocations per frame\n", static_cast<double>(g_Sites[i].count) / frames);
+    // Steady frames first: allocations in frames that made no object are the ones to remove.
+    std::sort(g_Sites, g_Sites + g_SiteCount, [](const AllocSite& a, const AllocSite& b) {
+        return a.quiet != b.quiet ? a.quiet > b.quiet : a.count > b.count;
+    });
+    for (int i = 0; i < std::min(g_SiteCount, 60); ++i) {
+        std::printf("--- %.3f allocations per frame (%.3f in frames that made no object)\n",
+                    static_cast<double>(g_Sites[i].count) / frames, static_cast<double>(g_Sites[i].quiet) / frames);
         char** names = backtrace_symbols(g_Sites[i].frames, g_Sites[i].depth);
         for (int f = 2; f < g_Sites[i].depth && names; ++f) {
             std::string line = names[f];
@@ -149,12 +169,14 @@ void BM_FullHotelFrame(benchmark::State& state) {
     }
     long allocations = 0;
     long framesWithAllocation = 0;
+    long framesAllocatingWithoutCreating = 0;  // no object made in the frame
     long framesWithMoneyFlying = 0;
     long queueSum = 0;
     for (auto _ : state) {
         state.PauseTiming();
         driver.Update();
         const long before = g_Allocations.load(std::memory_order_relaxed);
+        const auto createdBefore = host.GetScene().ObjectsCreated();
         g_TraceSites = traceSites;
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
@@ -165,6 +187,9 @@ void BM_FullHotelFrame(benchmark::State& state) {
         const long made = g_Allocations.load(std::memory_order_relaxed) - before;
         allocations += made;
         framesWithAllocation += made > 0 ? 1 : 0;
+        const bool madeObjects = host.GetScene().ObjectsCreated() != createdBefore;
+        framesAllocatingWithoutCreating += made > 0 && !madeObjects ? 1 : 0;
+        if (traceSites) EndTracedFrame(madeObjects);
         if (times.size() < times.capacity()) times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         framesWithMoneyFlying += Lodgecraft::App::MoneyLedger::MoneyInFlight(level) > 0 ? 1 : 0;
         queueSum += QueueFilled(level);
@@ -179,6 +204,7 @@ void BM_FullHotelFrame(benchmark::State& state) {
     state.counters["max_us"] = at(1.0);
     state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
     state.counters["frames_alloc%"] = 100.0 * static_cast<double>(framesWithAllocation) / frames;
+    state.counters["alloc_no_spawn%"] = 100.0 * static_cast<double>(framesAllocatingWithoutCreating) / frames;
     state.counters["money_flying%"] = 100.0 * static_cast<double>(framesWithMoneyFlying) / frames;
     state.counters["queue_avg"] = static_cast<double>(queueSum) / frames;
     state.counters["queue_start"] = queueAtStart;

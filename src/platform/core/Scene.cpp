@@ -31,6 +31,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     GameObject& object = *made;
     object.m_SceneIndex = m_Objects.size();
     m_Objects.push_back(std::move(made));
+    ++m_ObjectsCreated;
     object.m_Built = m_BuildDepth == 0;
     if (!object.m_Built) m_PendingBuild.emplace_back(&object);
     AddRoot(object.transform());

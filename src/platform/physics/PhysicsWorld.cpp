@@ -401,7 +401,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
 }
 
 void PhysicsWorld::Impl::Flush() {
-    if (!structureDirty) return;
+    if (!structureDirty || flushing) return;
+    flushing = true;
     structureDirty = false;
     if (matrixChanged) {
         matrixChanged = false;
@@ -409,7 +410,9 @@ void PhysicsWorld::Impl::Flush() {
             if (e->collider) MarkDirty(e.get());
         }
     }
-    std::vector<ColliderEntry*> dirty;
+    // Walk this flush's lists while new marks go to the (emptied) other pair; both keep their storage.
+    std::vector<ColliderEntry*>& dirty = flushColliders;
+    dirty.clear();
     dirty.swap(dirtyColliders);
 
     // Every body whose colliders change leaves the world before any shape is replaced.
@@ -418,7 +421,8 @@ void PhysicsWorld::Impl::Flush() {
         if (e->body) MarkDirty(e->body);
         if (e->pendingBody) MarkDirty(e->pendingBody);
     }
-    std::vector<BodyEntry*> dirtyB;
+    std::vector<BodyEntry*>& dirtyB = flushBodies;
+    dirtyB.clear();
     dirtyB.swap(dirtyBodies);
     for (BodyEntry* b : dirtyB) RemoveBodyFromWorld(*b);
 
@@ -447,6 +451,7 @@ void PhysicsWorld::Impl::Flush() {
     std::erase_if(bodies, [](const auto& b) { return b->rb == nullptr; });
     // Whatever went dirty meanwhile (nothing should) waits for the next flush.
     structureDirty = !dirtyColliders.empty() || !dirtyBodies.empty();
+    flushing = false;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -206,7 +206,10 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<detail::BodyEntry>> bodies;
     std::vector<detail::ColliderEntry*> dirtyColliders;
     std::vector<detail::BodyEntry*> dirtyBodies;
+    std::vector<detail::ColliderEntry*> flushColliders;  // what the running flush walks
+    std::vector<detail::BodyEntry*> flushBodies;
     bool structureDirty = false;
+    bool flushing = false;
     bool matrixChanged = false;
     std::uint32_t nextId = 1;
     std::uint32_t layerMasks[kLayerCount];
