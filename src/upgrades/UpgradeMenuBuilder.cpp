@@ -114,6 +114,16 @@ UpgradeCard MakeUpgradeCard(Scene& scene, const std::string& name, Transform& co
     return out;
 }
 
+// Hands an upgrade item (the player's or the staff's) its card's parts and the menu.
+void WireUpgradeItem(UpgradeItemUI& item, UpgradeItemUI::UpgradeType type, const UpgradeCard& card, UpgradeMenu& menu) {
+    item.type = type;
+    item.levelText = card.levelText;
+    item.priceText = card.priceText;
+    item.buyButton = card.buyButton;
+    item.checkmark = card.checkmark;
+    item.upgradeMenu = &menu;
+}
+
 }  // namespace
 
 UpgradeMenuBuilder::Panel UpgradeMenuBuilder::Build(Scene& scene, Transform& canvas, const Values& values) {
@@ -172,16 +182,11 @@ UpgradeMenuBuilder::Panel UpgradeMenuBuilder::Build(Scene& scene, Transform& can
     auto player = [&](const char* name, float top, const char* title, PlayerUpgradeItemUI::UpgradeType type) {
         const UpgradeCard card = MakeUpgradeCard(scene, name, *columns[0], top, title);
         auto& item = card.card->AddComponent<PlayerUpgradeItemUI>();
-        item.type = type;
         item.playerCapability = values.playerCapability;
         item.playerCapabilityLevel = values.playerCapabilityLevel;
         item.playerCleaningUpTime = values.playerCleaningUpTime;
         item.playerCleaningUpTimeLevel = values.playerCleaningUpTimeLevel;
-        item.levelText = card.levelText;
-        item.priceText = card.priceText;
-        item.buyButton = card.buyButton;
-        item.checkmark = card.checkmark;
-        item.upgradeMenu = &menu;
+        WireUpgradeItem(item, type, card, menu);
         return &item;
     };
     out.playerCapability = player("PlayerCapability", 0, "CAPACITY", PlayerUpgradeItemUI::UpgradeType::capability);
@@ -191,16 +196,11 @@ UpgradeMenuBuilder::Panel UpgradeMenuBuilder::Build(Scene& scene, Transform& can
     auto staff = [&](const char* name, float top, const char* title, StaffUpgradeItemUI::UpgradeType type) {
         const UpgradeCard card = MakeUpgradeCard(scene, name, *columns[1], top, title);
         auto& item = card.card->AddComponent<StaffUpgradeItemUI>();
-        item.type = type;
         item.staffCapability = values.staffCapability;
         item.staffCapabilityLevel = values.staffCapabilityLevel;
         item.staffCleanupTime = values.staffCleanupTime;
         item.staffCleanupTimeLevel = values.staffCleanupTimeLevel;
-        item.levelText = card.levelText;
-        item.priceText = card.priceText;
-        item.buyButton = card.buyButton;
-        item.checkmark = card.checkmark;
-        item.upgradeMenu = &menu;
+        WireUpgradeItem(item, type, card, menu);
         return &item;
     };
     out.staffCapability = staff("StaffCapability", 0, "CAPACITY", StaffUpgradeItemUI::UpgradeType::capability);
