@@ -146,13 +146,9 @@ Engine::Routine ActionInRoomController::CR_CoupleAnimation(Engine::Ref<GuestGrou
                        gameConfigs ? gameConfigs->coupleUsingRoomTime : 0.0f, true, &guard);
     if (!group) co_return;
 
-    // 12.
+    // 12.-13.
     const std::vector<GuestType> regroup{GuestType::Male1, GuestType::Female1};
-    co_await CR_Regroup(group, regroup);
-    if (!group) co_return;
-
-    // 13.
-    Leave(guard);
+    co_await CR_RegroupAndLeave(group, regroup, &guard);
 }
 
 Engine::Routine ActionInRoomController::CR_FamilyAnimation(Engine::Ref<GuestGroupController> group) {
@@ -198,10 +194,7 @@ Engine::Routine ActionInRoomController::CR_FamilyAnimation(Engine::Ref<GuestGrou
     if (!group) co_return;
 
     const std::vector<GuestType> regroup{GuestType::Male1, GuestType::Female1, GuestType::Kid1, GuestType::Kid2};
-    co_await CR_Regroup(group, regroup);
-    if (!group) co_return;
-
-    Leave(guard);
+    co_await CR_RegroupAndLeave(group, regroup, &guard);
 }
 
 Engine::Routine ActionInRoomController::CR_PartyAnimation(Engine::Ref<GuestGroupController> group) {
@@ -244,12 +237,8 @@ Engine::Routine ActionInRoomController::CR_PartyAnimation(Engine::Ref<GuestGroup
     if (SpeakerMusicFXController* speaker = guard.speaker.Get()) speaker->StopFX();
     if (GuestGroupController* gg = group.Get()) Pay(*gg, payer);
 
-    // 5.
-    co_await CR_Regroup(group, roles);
-    if (!group) co_return;
-
-    // 6.
-    Leave(guard);
+    // 5.-6.
+    co_await CR_RegroupAndLeave(group, roles, &guard);
 }
 
 Engine::Routine ActionInRoomController::CR_UseBed(Engine::Ref<GuestGroupController> group, Engine::Ref<GuestController> male,
@@ -346,6 +335,13 @@ Engine::Routine ActionInRoomController::CR_Regroup(Engine::Ref<GuestGroupControl
         if (!group) co_return;
         co_await Engine::NextFrame{};
     }
+}
+
+Engine::Routine ActionInRoomController::CR_RegroupAndLeave(Engine::Ref<GuestGroupController> group,
+                                                           std::vector<GuestType> roles, StayGuard* guard) {
+    co_await CR_Regroup(group, std::move(roles));
+    if (!group) co_return;
+    Leave(*guard);
 }
 
 Engine::Routine ActionInRoomController::CR_Hold(Engine::Ref<GuestGroupController> group, float seconds) {

@@ -110,6 +110,9 @@ private:
                              std::shared_ptr<const Quillon::Utils::AnimationConfig> curve);
     // Walks every listed member back to its place in the group; ends when all arrived or after the timeout.
     Engine::Routine CR_Regroup(Engine::Ref<GuestGroupController> group, std::vector<GuestType> roles);
+    // The end of every stay: regroups the listed members, then sends the group to the exit.
+    Engine::Routine CR_RegroupAndLeave(Engine::Ref<GuestGroupController> group, std::vector<GuestType> roles,
+                                       StayGuard* guard);
 
     void StartWalk(Walk walk);
     void CancelWalks();
