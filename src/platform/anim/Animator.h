@@ -43,8 +43,8 @@ public:
     float movementDampTime = 0.1f;
     // Multiplies every clip's speed; negative counts as 0.
     float speed = 1;
-    // Most writes kept in History(); the oldest are dropped first. The storage is made at the
-    // first write, so a busy animator records without allocating.
+    // Most writes kept in History(); the oldest are dropped first. The storage is made in Awake,
+    // so a busy animator records without allocating.
     std::size_t historyCapacity = 4096;
 
     void Awake() override;

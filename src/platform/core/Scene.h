@@ -145,6 +145,10 @@ private:
     std::vector<Ref<GameObject>> m_PendingBuild;
     std::vector<Ref<GameObject>> m_DestroyQueue;
     std::vector<Ref<Component>> m_DestroyComponentQueue;
+    std::vector<Ref<GameObject>> m_FlushObjects;  // what the running flush walks
+    std::vector<Ref<Component>> m_FlushComponents;
+    std::vector<GameObject*> m_DestroyStack;  // trees being destroyed, nested calls stacked
+    bool m_Flushing = false;
     // Children lists that activation walks, stacked by depth: the storage stays from call to call.
     std::vector<Transform*> m_ActivationStack;
     std::uint64_t m_ObjectsCreated = 0;
