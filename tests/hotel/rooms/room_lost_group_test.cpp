@@ -18,7 +18,9 @@ using LcTest::StayHotel;
 using LcTest::StayRoom;
 
 enum class Moment { WalkingIn, InBed, AfterPaying };
-enum class Way { AtEndOfFrame, Immediately };
+// Destroyed on its own at the end of the frame or at once, or with the object it was spawned under
+// (the way a level's guests go when the level is torn down).
+enum class Way { AtEndOfFrame, Immediately, WithItsParent };
 
 struct LostGroupCase {
     const char* name;
@@ -53,8 +55,16 @@ TEST_P(RoomLosingItsGroup, TheRoomIsFreedAsAUsedRoomAndServesTheNextGroupOnceCle
     const int paidBefore = r.pile->TotalValue();
 
     Engine::GameObject* group = &lost.group->gameObject();
-    if (c.way == Way::AtEndOfFrame) hotel.scene.Destroy(group);
-    else hotel.scene.DestroyImmediate(group);
+    switch (c.way) {
+        case Way::AtEndOfFrame: hotel.scene.Destroy(group); break;
+        case Way::Immediately: hotel.scene.DestroyImmediate(group); break;
+        case Way::WithItsParent: {
+            Engine::GameObject& spawned = hotel.scene.CreateGameObject("SpawnedGuests");
+            group->transform().SetParent(&spawned.transform(), true);
+            hotel.scene.Destroy(&spawned);
+            break;
+        }
+    }
     hotel.Step(2);
 
     // Freed, but used: messy, so it is not offered until cleaned, not even for a moment.
@@ -94,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LostGroupCase{"WalkingInImmediately", Moment::WalkingIn, Way::Immediately},
                       LostGroupCase{"InBedAtEndOfFrame", Moment::InBed, Way::AtEndOfFrame},
                       LostGroupCase{"InBedImmediately", Moment::InBed, Way::Immediately},
+                      LostGroupCase{"InBedWithItsParent", Moment::InBed, Way::WithItsParent},
                       LostGroupCase{"AfterPayingAtEndOfFrame", Moment::AfterPaying, Way::AtEndOfFrame},
                       LostGroupCase{"AfterPayingImmediately", Moment::AfterPaying, Way::Immediately}),
     [](const ::testing::TestParamInfo<LostGroupCase>& info) { return std::string(info.param.name); });
