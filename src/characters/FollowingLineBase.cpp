@@ -12,13 +12,19 @@ void FollowingLineBase::Awake() {
         return;
     }
     MakePoints();
-    m_CapabilityToken = capability->ValueChanged.Subscribe([this](Quillon::PPrefInt::ValueChangedData) { MakePoints(); });
-    m_Listening = true;
+    m_Subscribed = capability;
+    // Through a checked reference: a change whose announcement began before this line was destroyed
+    // still reaches this listener afterwards.
+    m_CapabilityToken = m_Subscribed->ValueChanged.Subscribe(
+        [self = Engine::Ref<FollowingLineBase>(this)](Quillon::PPrefInt::ValueChangedData) {
+            if (FollowingLineBase* line = self.Get()) line->MakePoints();
+        });
 }
 
 void FollowingLineBase::OnDestroy() {
-    if (m_Listening && capability) capability->ValueChanged.Unsubscribe(m_CapabilityToken);
-    m_Listening = false;
+    if (m_Subscribed) m_Subscribed->ValueChanged.Unsubscribe(m_CapabilityToken);
+    m_Subscribed.reset();
+    m_CapabilityToken = 0;
 }
 
 int FollowingLineBase::Capability() const { return capability ? capability->Get() : 0; }

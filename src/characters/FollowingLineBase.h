@@ -45,8 +45,10 @@ private:
     void MakePoints();
 
     std::vector<Engine::Ref<FollowingPointController>> followingPoints;
+    // The value subscribed to at creation, kept so that the subscription is removed from that very
+    // value even when the field was let go of or pointed elsewhere since.
+    std::shared_ptr<Quillon::PPrefInt> m_Subscribed;
     Engine::Event<>::Token m_CapabilityToken = 0;
-    bool m_Listening = false;
 };
 
 }  // namespace Lodgecraft

@@ -30,6 +30,22 @@ void RoomController::Awake() {
     }
 }
 
+void RoomController::Update() {
+    if (m_HoldsGuest && !currentGuestGroupController) ReleaseVanishedGuest();
+}
+
+void RoomController::ReleaseVanishedGuest() {
+    m_HoldsGuest = false;
+    currentGuestGroupController = nullptr;
+    // The stay had begun, so the room counts as used, as after any stay. Messy before empty: the room
+    // must not turn available, even for a moment, before it is cleaned. A room without a cleaning
+    // controller could never be cleaned, so it is only freed.
+    if (Lodgecraft::CleanRoomController* cleaner = cleanRoomController.Get(); cleaner && !cleaner->IsDestroying()) {
+        cleaner->PlayMessyAnimation(m_GuestType);
+    }
+    if (!isEmpty) SetIsEmpty(true);
+}
+
 void RoomController::SetIsEmpty(bool value) {
     if (isEmpty == value) return;
     isEmpty = value;
@@ -67,6 +83,8 @@ void RoomController::UnlockRoom() {
 void RoomController::AddGuest(GuestGroupController& guest) {
     if (currentGuestGroupController) return;
     currentGuestGroupController = &guest;
+    m_HoldsGuest = true;
+    m_GuestType = guest.Type();
     if (Engine::GameObject* t = guest.Target(); t && GetEntryPoint()) {
         t->transform().SetPosition(GetEntryPoint()->transform().Position());
     }
@@ -80,6 +98,7 @@ void RoomController::RemoveGuest(GuestGroupController& guest) {
     if (currentGuestGroupController.Get() != &guest) return;
     guest.actionInRoomController = nullptr;
     currentGuestGroupController = nullptr;
+    m_HoldsGuest = false;
     if (!isEmpty) SetIsEmpty(true);
 }
 

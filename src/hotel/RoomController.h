@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include "characters/IGuestGroupList.h"
+#include "hotel/GuestGroupType.h"
 #include "hotel/RoomType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -22,7 +23,9 @@ class RoomAnimation;
 struct GameConfigs;
 
 // One room: its type, its flags and the group in it. Available always equals empty and clean;
-// being unlocked is a separate flag.
+// being unlocked is a separate flag. A group destroyed during its stay (a level torn down, a
+// script) never leaves: the room notices it on its next frame and frees itself as a used room,
+// messy first, so that it is cleaned before it is offered again.
 class RoomController : public Engine::Component, public IGuestGroupList {
 public:
     Engine::Event<RoomType> OnRoomUnlocked;
@@ -39,6 +42,7 @@ public:
     Engine::Ref<Lodgecraft::CleanRoomController> cleanRoomController;  // found among the children at creation
 
     void Awake() override;
+    void Update() override;
 
     RoomType Type() const { return type; }
     bool IsEmpty() const { return isEmpty; }
@@ -65,11 +69,16 @@ public:
 
 private:
     void RecomputeAvailability() { SetIsAvailable(isEmpty && isClean); }
+    void ReleaseVanishedGuest();
 
     bool isEmpty = false;
     bool isClean = false;
     bool isUnlock = false;
     bool isAvailable = false;
+    // Whether a group was taken and has not been removed: a null group while this holds means it was
+    // destroyed inside. Its type is kept for the mess it leaves.
+    bool m_HoldsGuest = false;
+    GuestGroupType m_GuestType = GuestGroupType::Couple;
 };
 
 }  // namespace Lodgecraft
