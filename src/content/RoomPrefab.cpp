@@ -236,8 +236,9 @@ RoomParts RoomPrefab::Build(Scene& s, Transform& parent, Transform& structurePar
     parts.room = &room;
     auto& light = root.AddComponent<Lodgecraft::RoomLightController>();
     parts.light = &light;
+    // Lying on the floor (a Plane faces up; a Quad would stand upright across the room).
     GameObject& dark = PrefabKit::Child(s, t, "DarkSpace", {0, 0.05f, 0});
-    PrefabKit::Shape(dark, ShapeType::Quad, {2 * kHalf, 1, 2 * kHalf}, glm::vec3(0), PrefabKit::kDark).unlit = true;
+    PrefabKit::Shape(dark, ShapeType::Plane, {2 * kHalf, 0, 2 * kHalf}, glm::vec3(0), PrefabKit::kDark).unlit = true;
     light.darkSpace = &dark;
 
     // What stops the body and the navigation mesh, there whether or not the room is unlocked.
@@ -264,8 +265,9 @@ RoomParts RoomPrefab::Build(Scene& s, Transform& parent, Transform& structurePar
     bed.defaultPose = "Clean";
     GameObject& table = PrefabKit::Child(s, build.transform(), "Table", {2.2f * sx, 0, 2.3f});
     PrefabKit::Shape(table, ShapeType::RoundedBox, {0.6f, 0.5f, 0.6f}, {0, 0.25f, 0}, PrefabKit::kWood);
-    GameObject& rug = PrefabKit::Child(s, build.transform(), "Rug", {0, 0.02f, -0.6f});
-    PrefabKit::Shape(rug, ShapeType::Disc, {2.4f, 0.01f, 2.0f}, glm::vec3(0), TypeColor(plan.type) * 0.85f);
+    // A little above the floor's top (0.02): level with it, the two fight over every pixel.
+    GameObject& rug = PrefabKit::Child(s, build.transform(), "Rug", {0, 0.035f, -0.6f});
+    PrefabKit::Shape(rug, ShapeType::Disc, {2.4f, 0.01f, 2.0f}, glm::vec3(0), glm::vec4(glm::vec3(TypeColor(plan.type)) * 0.85f, 1));
     animation.wallGroup = &walls;
     animation.floor = &floor;
     animation.stuffs = {&bedObject, &table, &rug};

@@ -1,0 +1,122 @@
+// What the hotel looks like, checked headless on the shapes the window would draw: the autoplay
+// plays a fresh game until the moment in question.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AutoplayDriver.h"
+#include "app/GameHost.h"
+#include "app/Options.h"
+#include "content/ContentAssets.h"
+#include "content/HotelLevelController.h"
+#include "hotel/ActionInRoomController.h"
+#include "hotel/CleanRoomController.h"
+#include "hotel/RoomController.h"
+#include "idle_arcade/StuffBundleController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Bounds.h"
+#include "platform/render/RenderComponent.h"
+#include "platform/render/ShapeRenderer.h"
+#include "platform/store/MemoryStore.h"
+
+namespace {
+
+using Lodgecraft::Content::HotelLevelController;
+using Lodgecraft::Content::RoomParts;
+
+struct PlayedHotel {
+    Engine::MemoryStore store;
+    std::shared_ptr<const Lodgecraft::Content::ContentAssets> assets =
+        std::make_shared<const Lodgecraft::Content::ContentAssets>(
+            Lodgecraft::Content::ContentAssets::Load(Lodgecraft::App::AssetsDir(), ""));
+    Lodgecraft::App::GameHost host{store, assets, 1};
+    std::unique_ptr<Lodgecraft::App::AutoplayDriver> driver;
+
+    bool Load() {
+        if (!host.Load()) return false;
+        driver = std::make_unique<Lodgecraft::App::AutoplayDriver>(Level(), host.Input());
+        return true;
+    }
+    HotelLevelController& Level() { return *host.Level(); }
+    Engine::Scene& Scene() { return host.GetScene(); }
+
+    // Plays frames until `done` holds (checked after each frame); false if it never did in time.
+    bool PlayUntil(const std::function<bool()>& done, double gameSeconds) {
+        for (int frame = 0; frame < static_cast<int>(gameSeconds * 60); ++frame) {
+            driver->Update();
+            host.Step();
+            if (done()) return true;
+        }
+        return false;
+    }
+};
+
+bool OverlapXZ(const Engine::Bounds& a, const Engine::Bounds& b, float margin) {
+    const glm::vec3 d = glm::abs(a.center - b.center);
+    const glm::vec3 reach = a.extents + b.extents;
+    return d.x + margin < reach.x && d.z + margin < reach.z;
+}
+
+bool IsFlat(const Engine::ShapeRenderer& s) {
+    return s.shape == Engine::ShapeType::Disc || s.shape == Engine::ShapeType::Ring || s.shape == Engine::ShapeType::Plane;
+}
+
+std::vector<Engine::ShapeRenderer*> DrawnShapes(const Engine::GameObject& root) {
+    std::vector<Engine::ShapeRenderer*> out;
+    for (Engine::ShapeRenderer* s : root.GetComponentsInChildren<Engine::ShapeRenderer>()) {
+        if (s->visible && s->Enabled() && s->size.x > 0 && s->size.z > 0) out.push_back(s);
+    }
+    return out;
+}
+
+}  // namespace
+
+// A flat shape level with the top of a shape it overlaps flickers between the two in the window
+// (the rug on the room's floor drew as a hatched fan); the dark overlay of an occupied room lies
+// on its floor instead of standing across it.
+TEST(HotelLook, FlatShapesOfAGrownRoomLieAboveWhatTheyCoverAndTheDarkOverlayLiesOnTheFloor) {
+    PlayedHotel h;
+    ASSERT_TRUE(h.Load());
+    const RoomParts* grown = nullptr;
+    // A stay has begun: the room has long finished growing.
+    ASSERT_TRUE(h.PlayUntil(
+        [&] {
+            for (const RoomParts& r : h.Level().rooms) {
+                if (r.stay && r.stay->IsPlaying()) grown = &r;
+            }
+            return grown != nullptr;
+        },
+        150));
+    const Engine::GameObject& room = grown->room->gameObject();
+    const std::vector<Engine::ShapeRenderer*> everything = DrawnShapes(h.Level().gameObject());
+    int flats = 0;
+    for (const Engine::ShapeRenderer* flat : DrawnShapes(room)) {
+        if (!IsFlat(*flat)) continue;
+        const Engine::Bounds a = flat->WorldBounds();
+        if (a.extents.x < 0.01f || a.extents.z < 0.01f) continue;  // scaled away (a bought spot)
+        ++flats;
+        for (const Engine::ShapeRenderer* other : everything) {
+            if (other == flat) continue;
+            const Engine::Bounds b = other->WorldBounds();
+            if (!OverlapXZ(a, b, 0.02f)) continue;
+            EXPECT_GT(std::abs(a.center.y - (b.center.y + b.extents.y)), 0.004f)
+                << "'" << flat->gameObject().Name() << "' lies level with the top of '" << other->gameObject().Name() << "'";
+        }
+    }
+    EXPECT_GE(flats, 2);  // at least the rug and the entry ring
+
+    Engine::Transform* dark = room.transform().FindDeep("DarkSpace");
+    ASSERT_NE(dark, nullptr);
+    const auto* overlay = dark->gameObject().GetComponent<Engine::ShapeRenderer>();
+    ASSERT_NE(overlay, nullptr);
+    const Engine::Bounds d = overlay->WorldBounds();
+    EXPECT_LT(d.extents.y, 0.01f);
+    EXPECT_GT(d.extents.x, 2.5f);
+    EXPECT_GT(d.extents.z, 2.5f);
+}
