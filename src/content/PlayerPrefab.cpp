@@ -24,6 +24,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/ShapeRenderer.h"
+#include "platform/render/VisibleWith.h"
 
 namespace Lodgecraft::Content {
 
@@ -74,6 +75,8 @@ PlayerParts PlayerPrefab::Build(Engine::Scene& s, Engine::Transform& parent, glm
     grid.spacing = glm::vec3(0, 0, 0.11f);
     stack.subBundleList.push_back(grid);
     parts.carried = &stack;
+    // The body stays out while the character is hidden (cleaning): the stack hides with the character.
+    carried.AddComponent<Engine::VisibleWith>().target = &player;
     auto& sync = carried.AddComponent<Lodgecraft::MoneyStackController>();
     sync.moneyStorage = values.money;
     sync.stuffBundleController = &stack;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AutoplayDriver.h"
@@ -119,4 +120,42 @@ TEST(HotelLook, FlatShapesOfAGrownRoomLieAboveWhatTheyCoverAndTheDarkOverlayLies
     EXPECT_LT(d.extents.y, 0.01f);
     EXPECT_GT(d.extents.x, 2.5f);
     EXPECT_GT(d.extents.z, 2.5f);
+}
+
+namespace {
+
+// The renderers below the carried stack that hold a banknote: (drawn, all).
+std::pair<int, int> CarriedNotes(const IdleArcade::StuffBundleController& carried) {
+    int drawn = 0, all = 0;
+    for (const Engine::RenderComponent* r : carried.gameObject().GetComponentsInChildren<Engine::RenderComponent>()) {
+        ++all;
+        if (r->visible) ++drawn;
+    }
+    return {drawn, all};
+}
+
+}  // namespace
+
+// The carried money rides on the physics body, which stays out while the character is hidden to
+// clean a room: the stack must go with the character and come back with it.
+TEST(HotelLook, TheCarriedMoneyIsHiddenWhileThePlayerCleansAndShownAgainAfter) {
+    PlayedHotel h;
+    ASSERT_TRUE(h.Load());
+    Engine::GameObject& character = *h.Level().player.character;
+    IdleArcade::StuffBundleController& carried = *h.Level().player.carried;
+    // The player cleaning with money in hand.
+    ASSERT_TRUE(h.PlayUntil([&] { return !character.ActiveInHierarchy() && CarriedNotes(carried).second > 0; }, 300));
+    // The frame it went: nothing of the stack is drawn, however long the cleaning takes.
+    int hiddenFrames = 0;
+    while (!character.ActiveInHierarchy() && hiddenFrames < 60 * 60) {
+        const auto [drawn, all] = CarriedNotes(carried);
+        ASSERT_EQ(drawn, 0) << "of " << all << " notes, " << hiddenFrames << " frames into the cleaning";
+        ASSERT_TRUE(h.PlayUntil([] { return true; }, 1.0 / 60));
+        ++hiddenFrames;
+    }
+    ASSERT_TRUE(character.ActiveInHierarchy());
+    EXPECT_GT(hiddenFrames, 30);
+    const auto [drawn, all] = CarriedNotes(carried);
+    EXPECT_GT(all, 0);
+    EXPECT_EQ(drawn, all);
 }
