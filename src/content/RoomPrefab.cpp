@@ -236,9 +236,12 @@ RoomParts RoomPrefab::Build(Scene& s, Transform& parent, Transform& structurePar
     parts.room = &room;
     auto& light = root.AddComponent<Lodgecraft::RoomLightController>();
     parts.light = &light;
-    // Lying on the floor (a Plane faces up; a Quad would stand upright across the room).
-    GameObject& dark = PrefabKit::Child(s, t, "DarkSpace", {0, 0.05f, 0});
-    PrefabKit::Shape(dark, ShapeType::Plane, {2 * kHalf, 0, 2 * kHalf}, glm::vec3(0), PrefabKit::kDark).unlit = true;
+    // A lid just under the top of the walls: seen from above it shades everything inside the room,
+    // furniture and characters too, as a room with its lights off. (A Plane faces up; a Quad
+    // would stand upright across the room.)
+    GameObject& dark = PrefabKit::Child(s, t, "DarkSpace", {0, kWallHeight - 0.05f, 0});
+    const float lid = 2 * kHalf - kWallThickness;
+    PrefabKit::Shape(dark, ShapeType::Plane, {lid, 0, lid}, glm::vec3(0), PrefabKit::kDark).unlit = true;
     light.darkSpace = &dark;
 
     // What stops the body and the navigation mesh, there whether or not the room is unlocked.
