@@ -195,8 +195,11 @@ void BuildStay(Scene& s, Transform& room, bool mirrored, RoomParts& parts, Engin
     // The adults stand beside the bed facing it, then lie side by side.
     stay.maleDestination = &Spot(s, t, "MaleDestination", {-1.75f, 0, 1.6f}, 0);
     stay.femaleDestination = &Spot(s, t, "FemaleDestination", {1.75f, 0, 1.6f}, 0);
-    stay.maleLayingPoint = &Spot(s, t, "MaleLayingPoint", {-0.45f, 0.6f, 1.9f}, 180);
-    stay.femaleLayingPoint = &Spot(s, t, "FemaleLayingPoint", {0.45f, 0.6f, 1.9f}, 180);
+    // Where the pelvis rests, on the mattress: a lying adult reaches about 1.45 towards the
+    // headboard (+z) and 0.6 towards the foot, and 0.68 to each side with its arms, so these keep
+    // both of them, heads on the pillow, on the bed.
+    stay.maleLayingPoint = &Spot(s, t, "MaleLayingPoint", {-0.42f, kBedSize.y, 1.4f}, 180);
+    stay.femaleLayingPoint = &Spot(s, t, "FemaleLayingPoint", {0.42f, kBedSize.y, 1.4f}, 180);
     stay.movePositionWhenSitOnBedCurve = assets.GetAnimation("sitOnBed");
     stay.bedAnimator = &bed;
     GameObject& love = PrefabKit::Child(s, t, "LoveFX", {0, 1.4f, 1.8f});
@@ -264,6 +267,8 @@ RoomParts RoomPrefab::Build(Scene& s, Transform& parent, Transform& structurePar
     PrefabKit::Shape(bedObject, ShapeType::RoundedBox, kBedSize, {0, kBedSize.y / 2, 0}, PrefabKit::kBed);
     // The bed's first child holds the adults while they lie in it.
     PrefabKit::Child(s, bedObject.transform(), "Sleepers");
+    GameObject& pillow = PrefabKit::Child(s, bedObject.transform(), "Pillow", {0, kBedSize.y, kBedSize.z / 2 - 0.4f});
+    PrefabKit::Shape(pillow, ShapeType::RoundedBox, {kBedSize.x - 0.3f, 0.16f, 0.5f}, glm::vec3(0), PrefabKit::kWall).cornerRadius = 0.07f;
     auto& bed = bedObject.AddComponent<Engine::Animator>();
     bed.defaultPose = "Clean";
     GameObject& table = PrefabKit::Child(s, build.transform(), "Table", {2.2f * sx, 0, 2.3f});

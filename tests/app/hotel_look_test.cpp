@@ -159,3 +159,65 @@ TEST(HotelLook, TheCarriedMoneyIsHiddenWhileThePlayerCleansAndShownAgainAfter) {
     EXPECT_GT(all, 0);
     EXPECT_EQ(drawn, all);
 }
+
+namespace {
+
+// The box around everything drawn of a character, over the floor plan.
+Engine::Bounds DrawnBox(const Engine::GameObject& character) {
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const Engine::ShapeRenderer* s : DrawnShapes(character)) {
+        const Engine::Bounds b = s->WorldBounds();
+        lo = glm::min(lo, b.center - b.extents);
+        hi = glm::max(hi, b.center + b.extents);
+    }
+    return Engine::Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
+}  // namespace
+
+// The adults of a stay lie on the bed's top, heads on it, and nothing of them beyond its edges.
+TEST(HotelLook, GuestsLyingInBedStayWithinTheBed) {
+    PlayedHotel h;
+    ASSERT_TRUE(h.Load());
+    Engine::Transform* sleepers = nullptr;
+    double lyingSince = -1;
+    // Two adults in a bed, lying for a second and a half (the lying pose has long settled).
+    ASSERT_TRUE(h.PlayUntil(
+        [&] {
+            if (!sleepers) {
+                for (const RoomParts& r : h.Level().rooms) {
+                    Engine::Transform* s = r.room ? r.room->transform().FindDeep("Sleepers") : nullptr;
+                    if (s && s->ChildCount() >= 2) sleepers = s;
+                }
+                if (sleepers) lyingSince = h.Scene().GetTime().GameTimeExact();
+                return false;
+            }
+            if (sleepers->ChildCount() < 2) {
+                sleepers = nullptr;
+                return false;
+            }
+            return h.Scene().GetTime().GameTimeExact() - lyingSince > 1.5;
+        },
+        300));
+    const auto* bedShape = sleepers->Parent()->gameObject().GetComponent<Engine::ShapeRenderer>();
+    ASSERT_NE(bedShape, nullptr);
+    const Engine::Bounds bed = bedShape->WorldBounds();
+    const float bedTop = bed.center.y + bed.extents.y;
+    constexpr float kSlack = 0.05f;  // the bed's rounded rim
+    for (int i = 0; i < sleepers->ChildCount(); ++i) {
+        const Engine::GameObject& guest = sleepers->GetChild(i)->gameObject();
+        const Engine::Bounds body = DrawnBox(guest);
+        SCOPED_TRACE(guest.Name());
+        EXPECT_LE(std::abs(body.center.x - bed.center.x) + body.extents.x, bed.extents.x + kSlack);
+        EXPECT_LE(std::abs(body.center.z - bed.center.z) + body.extents.z, bed.extents.z + kSlack);
+        // On the mattress: the back on its top, the big head sunk into the pillow a little, never
+        // through the bed.
+        float back = 1e9f;
+        for (const Engine::ShapeRenderer* s : DrawnShapes(guest)) {
+            const Engine::Bounds b = s->WorldBounds();
+            if (s->gameObject().Name() == "Torso") back = b.center.y - b.extents.y;
+        }
+        EXPECT_NEAR(back, bedTop, 0.08f);
+        EXPECT_GT(body.center.y - body.extents.y, bedTop - 0.35f);
+    }
+}
