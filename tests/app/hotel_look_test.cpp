@@ -47,11 +47,14 @@ struct PlayedHotel {
     HotelLevelController& Level() { return *host.Level(); }
     Engine::Scene& Scene() { return host.GetScene(); }
 
+    void Frame() {
+        driver->Update();
+        host.Step();
+    }
     // Plays frames until `done` holds (checked after each frame); false if it never did in time.
-    bool PlayUntil(const std::function<bool()>& done, double gameSeconds) {
-        for (int frame = 0; frame < static_cast<int>(gameSeconds * 60); ++frame) {
-            driver->Update();
-            host.Step();
+    bool PlayUntil(const std::function<bool()>& done, int gameSeconds) {
+        for (int frame = 0; frame < gameSeconds * 60; ++frame) {
+            Frame();
             if (done()) return true;
         }
         return false;
@@ -150,7 +153,7 @@ TEST(HotelLook, TheCarriedMoneyIsHiddenWhileThePlayerCleansAndShownAgainAfter) {
     while (!character.ActiveInHierarchy() && hiddenFrames < 60 * 60) {
         const auto [drawn, all] = CarriedNotes(carried);
         ASSERT_EQ(drawn, 0) << "of " << all << " notes, " << hiddenFrames << " frames into the cleaning";
-        ASSERT_TRUE(h.PlayUntil([] { return true; }, 1.0 / 60));
+        h.Frame();
         ++hiddenFrames;
     }
     ASSERT_TRUE(character.ActiveInHierarchy());
