@@ -10,8 +10,10 @@
 #include "content/EconomyPrefabs.h"
 #include "content/GameValues.h"
 #include "content/PrefabKit.h"
+#include "content/ProgressCirclePrefab.h"
 #include "hotel/CharacterLooks.h"
 #include "hotel/GuestGroupController.h"
+#include "idle_arcade/CircleProgressUI.h"
 #include "idle_arcade/MoneyStackController.h"
 #include "idle_arcade/StuffBundleController.h"
 #include "idle_arcade/TriggerSlotActivator.h"
@@ -85,6 +87,7 @@ PlayerParts PlayerPrefab::Build(Engine::Scene& s, Engine::Transform& parent, glm
     activator.moneyStorage = values.money;
     activator.moneyBundleController = &stack;
     activator.leadingProgressDuration = values.leadingProgressDuration;
+    activator.circleProgressUI = &ProgressCirclePrefab::Build(s, body.transform(), {0, 0.06f, 0}, 0.75f);
     parts.activator = &activator;
 
     auto& animator = player.AddComponent<Engine::Animator>();

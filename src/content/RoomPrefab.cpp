@@ -8,6 +8,7 @@
 #include "content/EconomyPrefabs.h"
 #include "content/GameValues.h"
 #include "content/PrefabKit.h"
+#include "content/ProgressCirclePrefab.h"
 #include "hotel/ActionInRoomController.h"
 #include "hotel/CharacterLooks.h"
 #include "hotel/CleanRoomController.h"
@@ -18,6 +19,7 @@
 #include "hotel/RoomLightController.h"
 #include "hotel/RoomTriggerSlot.h"
 #include "hotel/ScaleAnimator.h"
+#include "idle_arcade/CircleProgressUI.h"
 #include "idle_arcade/StuffBundleController.h"
 #include "idle_arcade/UnlockableSlot.h"
 #include "platform/anim/Animator.h"
@@ -145,6 +147,8 @@ void BuildCleaning(Scene& s, Transform& room, float sx, RoomParts& parts, Engine
     cleaning.staffCleaningUpTime = values.staffCleaningUpTime;
     cleaning.centerPoint = &PrefabKit::Child(s, go.transform(), "Center", {0, 0, -0.2f});
     cleaning.moveCamDuration = 0.5f;
+    // On the floor inside the door, where the cleaner steps in: empty while the room waits.
+    cleaning.circleProgressUI = &ProgressCirclePrefab::Build(s, room, {0, 0.06f, RoomPrefab::kRoomSlotZ}, 0.8f);
 
     // Litter on the floor, grown in when the room turns messy.
     const glm::vec3 litterAt[] = {{-1.2f * sx, 0, -0.6f}, {1.3f * sx, 0, 0.1f}, {0.4f * sx, 0, -1.1f}};

@@ -18,13 +18,20 @@
 #include "hotel/ActionInRoomController.h"
 #include "hotel/CleanRoomController.h"
 #include "hotel/RoomController.h"
+#include "idle_arcade/CircleProgressUI.h"
 #include "idle_arcade/StuffBundleController.h"
+#include "idle_arcade/TriggerSlotActivator.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Bounds.h"
+#include "platform/render/CanvasDrawer.h"
+#include "platform/render/Painter2D.h"
 #include "platform/render/RenderComponent.h"
 #include "platform/render/ShapeRenderer.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 
 namespace {
 
@@ -223,4 +230,62 @@ TEST(HotelLook, GuestsLyingInBedStayWithinTheBed) {
         EXPECT_NEAR(back, bedTop, 0.08f);
         EXPECT_GT(body.center.y - body.extents.y, bedTop - 0.35f);
     }
+}
+
+namespace {
+
+float Shown(const Lodgecraft::CircleProgressUI& circle) {
+    const auto* group = circle.gameObject().GetComponent<Engine::CanvasGroup>();
+    return circle.gameObject().ActiveInHierarchy() && group ? group->Alpha() : 0.0f;
+}
+
+float Fill(const Lodgecraft::CircleProgressUI& circle) { return circle.core ? circle.core->FillAmount() : -1.0f; }
+
+// Radially filled, part-way quads the window would paint within `radius` pixels of `at`.
+int PartFilledQuadsNear(Engine::Scene& scene, glm::vec2 at, float radius) {
+    Engine::Painter2D painter;
+    painter.Begin(540, 960);
+    Engine::CanvasDrawer drawer;
+    drawer.Draw(scene, painter, Engine::Camera::Main(scene));
+    int found = 0;
+    const auto& v = painter.Vertices();
+    for (std::size_t i = 0; i + 3 < v.size(); i += 4) {
+        const glm::vec2 centre = (v[i].position + v[i + 2].position) * 0.5f;
+        if (v[i].fill.x > 0 && v[i].fill.x < 1 && glm::length(centre - at) < radius) ++found;
+    }
+    return found;
+}
+
+}  // namespace
+
+// The player's circle fills at their feet while they wait to take a group; a room's circle lies
+// empty inside its door while the room waits to be cleaned, fills during the cleaning and goes.
+TEST(HotelLook, ProgressCirclesShowWhileThePlayerTakesAGroupAndWhileARoomWaitsAndIsCleaned) {
+    PlayedHotel h;
+    ASSERT_TRUE(h.Load());
+    const Lodgecraft::CircleProgressUI* mine = h.Level().player.activator->circleProgressUI.Get();
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(Shown(*mine), 0.0f);
+    ASSERT_TRUE(h.PlayUntil([&] { return Shown(*mine) > 0.99f && Fill(*mine) > 0.3f && Fill(*mine) < 0.9f; }, 300));
+    const Engine::Camera* camera = Engine::Camera::Main(h.Scene());
+    ASSERT_NE(camera, nullptr);
+    const glm::vec3 feet = camera->WorldToScreenPoint(mine->transform().Position());
+    EXPECT_GT(PartFilledQuadsNear(h.Scene(), glm::vec2(feet), 10), 0);
+
+    const RoomParts* messy = nullptr;
+    ASSERT_TRUE(h.PlayUntil(
+        [&] {
+            for (const RoomParts& r : h.Level().rooms) {
+                if (r.cleaning && r.cleaning->IsMessy() && !r.cleaning->isCleaning) messy = &r;
+            }
+            return messy != nullptr;
+        },
+        300));
+    const Lodgecraft::CircleProgressUI& circle = *messy->cleaning->circleProgressUI;
+    ASSERT_TRUE(h.PlayUntil([&] { return Shown(circle) > 0.99f || messy->cleaning->isCleaning; }, 2));
+    EXPECT_EQ(Fill(circle), 0.0f);
+    ASSERT_TRUE(h.PlayUntil([&] { return messy->cleaning->isCleaning && Fill(circle) > 0.2f; }, 300));
+    EXPECT_GT(Shown(circle), 0.99f);
+    ASSERT_TRUE(h.PlayUntil([&] { return !messy->cleaning->IsMessy() && Shown(circle) == 0.0f; }, 60));
+    EXPECT_GE(Fill(circle), 1.0f);
 }
