@@ -7,7 +7,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <cxxabi.h>
+#include <execinfo.h>
+#include <string>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <vector>
@@ -22,14 +28,80 @@
 #include "framework/persistent/PPrefBool.h"
 #include "framework/persistent/PPrefInt.h"
 #include "hotel/CheckInReception.h"
+#include "platform/core/Scene.h"
 #include "platform/store/MemoryStore.h"
 
 namespace {
 std::atomic<long> g_Allocations{0};
+
+// LC_BENCH_ALLOC_SITES=1 lists where the measured frames allocate: each allocation's call stack is
+// kept in a fixed table (no allocation of its own) and the busiest stacks are printed at the end,
+// with how many of their allocations fell in frames that made no object (no group arrived).
+struct AllocSite {
+    void* frames[24];
+    int depth;
+    long count;
+    long quiet;  // in frames that made no object
+};
+constexpr int kSiteCapacity = 4096;
+AllocSite g_Sites[kSiteCapacity];
+int g_SiteCount = 0;
+int g_FrameSites[1 << 14];  // the sites of this frame's allocations
+int g_FrameSiteCount = 0;
+bool g_TraceSites = false;
+thread_local bool t_InTrace = false;
+
+[[gnu::noinline]] void RecordSite() {
+    t_InTrace = true;
+    AllocSite site{};
+    site.depth = backtrace(site.frames, 24);
+    int i = 0;
+    for (; i < g_SiteCount; ++i) {
+        if (g_Sites[i].depth == site.depth && std::memcmp(g_Sites[i].frames, site.frames, sizeof(void*) * static_cast<std::size_t>(site.depth)) == 0) break;
+    }
+    if (i == g_SiteCount && g_SiteCount < kSiteCapacity) g_Sites[g_SiteCount++] = site;
+    if (i < g_SiteCount) {
+        ++g_Sites[i].count;
+        if (g_FrameSiteCount < static_cast<int>(std::size(g_FrameSites))) g_FrameSites[g_FrameSiteCount++] = i;
+    }
+    t_InTrace = false;
 }
+
+void EndTracedFrame(bool madeObjects) {
+    if (!madeObjects) {
+        for (int k = 0; k < g_FrameSiteCount; ++k) ++g_Sites[g_FrameSites[k]].quiet;
+    }
+    g_FrameSiteCount = 0;
+}
+
+void PrintSites(double frames) {
+    // Steady frames first: allocations in frames that made no object are the ones to remove.
+    std::sort(g_Sites, g_Sites + g_SiteCount, [](const AllocSite& a, const AllocSite& b) {
+        return a.quiet != b.quiet ? a.quiet > b.quiet : a.count > b.count;
+    });
+    for (int i = 0; i < std::min(g_SiteCount, 60); ++i) {
+        std::printf("--- %.3f allocations per frame (%.3f in frames that made no object)\n",
+                    static_cast<double>(g_Sites[i].count) / frames, static_cast<double>(g_Sites[i].quiet) / frames);
+        char** names = backtrace_symbols(g_Sites[i].frames, g_Sites[i].depth);
+        for (int f = 2; f < g_Sites[i].depth && names; ++f) {
+            std::string line = names[f];
+            const auto open = line.find('('), plus = line.find('+', open);
+            if (open != std::string::npos && plus != std::string::npos && plus > open + 1) {
+                int status = 0;
+                char* plain = abi::__cxa_demangle(line.substr(open + 1, plus - open - 1).c_str(), nullptr, nullptr, &status);
+                if (status == 0 && plain) line = plain;
+                std::free(plain);
+            }
+            std::printf("    %.200s\n", line.c_str());
+        }
+        std::free(names);
+    }
+}
+}  // namespace
 // Not inlined: g++ would otherwise see malloc and free meet through new and delete and warn.
 [[gnu::noinline]] void* operator new(std::size_t size) {
     g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    if (g_TraceSites && !t_InTrace) RecordSite();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -89,28 +161,42 @@ void BM_FullHotelFrame(benchmark::State& state) {
 
     std::vector<double> times;
     times.reserve(1 << 20);
+    const char* traceEnv = std::getenv("LC_BENCH_ALLOC_SITES");
+    const bool traceSites = traceEnv && *traceEnv && *traceEnv != '0';
+    if (traceSites) {
+        void* warm[2];
+        backtrace(warm, 2);  // the first call loads the unwinder, which allocates
+    }
     long allocations = 0;
     long framesWithAllocation = 0;
+    long framesAllocatingWithoutCreating = 0;  // no object made in the frame
     long framesWithMoneyFlying = 0;
     long queueSum = 0;
     for (auto _ : state) {
         state.PauseTiming();
         driver.Update();
         const long before = g_Allocations.load(std::memory_order_relaxed);
+        const auto createdBefore = host.GetScene().ObjectsCreated();
+        g_TraceSites = traceSites;
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         host.Step();
         const auto t1 = std::chrono::steady_clock::now();
         state.PauseTiming();
+        g_TraceSites = false;
         const long made = g_Allocations.load(std::memory_order_relaxed) - before;
         allocations += made;
         framesWithAllocation += made > 0 ? 1 : 0;
+        const bool madeObjects = host.GetScene().ObjectsCreated() != createdBefore;
+        framesAllocatingWithoutCreating += made > 0 && !madeObjects ? 1 : 0;
+        if (traceSites) EndTracedFrame(madeObjects);
         if (times.size() < times.capacity()) times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         framesWithMoneyFlying += Lodgecraft::App::MoneyLedger::MoneyInFlight(level) > 0 ? 1 : 0;
         queueSum += QueueFilled(level);
         state.ResumeTiming();
     }
     const auto frames = static_cast<double>(state.iterations());
+    if (traceSites) PrintSites(frames);
     std::sort(times.begin(), times.end());
     auto at = [&](double q) { return times.empty() ? 0.0 : times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))]; };
     state.counters["median_us"] = at(0.5);
@@ -118,6 +204,7 @@ void BM_FullHotelFrame(benchmark::State& state) {
     state.counters["max_us"] = at(1.0);
     state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
     state.counters["frames_alloc%"] = 100.0 * static_cast<double>(framesWithAllocation) / frames;
+    state.counters["alloc_no_spawn%"] = 100.0 * static_cast<double>(framesAllocatingWithoutCreating) / frames;
     state.counters["money_flying%"] = 100.0 * static_cast<double>(framesWithMoneyFlying) / frames;
     state.counters["queue_avg"] = static_cast<double>(queueSum) / frames;
     state.counters["queue_start"] = queueAtStart;

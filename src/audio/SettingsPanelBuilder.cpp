@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/cards/PanelCardBuilder.h"
 #include "ui/widgets/Slider.h"
 #include "ui/widgets/Toggle.h"
 
@@ -37,52 +38,13 @@ constexpr vec4 kGearBack{0.16f, 0.14f, 0.3f, 0.72f};
 
 constexpr vec2 kWindowSize{780, 700};
 
-// An element placed by its top-left corner inside its parent's top-left corner (y grows down).
-RectTransform& Element(Scene& scene, const std::string& name, Transform& parent, vec2 topLeft, vec2 size) {
-    GameObject& go = scene.CreateGameObject(name, &parent);
-    auto& rect = go.AddComponent<RectTransform>();
-    rect.SetAnchors({0, 1}, {0, 1});
-    rect.SetPivot({0, 1});
-    rect.SetAnchoredPosition({topLeft.x, -topLeft.y});
-    rect.SetSizeDelta(size);
-    return rect;
-}
-
-Engine::Image& Picture(Scene& scene, const std::string& name, Transform& parent, vec2 topLeft, vec2 size,
-                       const std::string& sprite, vec4 color) {
-    auto& image = Element(scene, name, parent, topLeft, size).gameObject().AddComponent<Engine::Image>();
-    image.SetSprite(sprite);
-    image.SetColor(color);
-    return image;
-}
-
-Engine::Text& Label(Scene& scene, const std::string& name, Transform& parent, vec2 topLeft, vec2 size, const std::string& text,
-                    float fontSize, bool bold, TextAnchor alignment = TextAnchor::MiddleLeft) {
-    auto& label = Element(scene, name, parent, topLeft, size).gameObject().AddComponent<Engine::Text>();
-    label.SetText(text);
-    label.SetFontSize(fontSize);
-    label.SetBold(bold);
-    label.SetAlignment(alignment);
-    label.SetColor(kInkColor);
-    return label;
-}
-
-// A child stretched over its parent, inset by `inset` on every side.
-RectTransform& Stretched(Scene& scene, const std::string& name, Transform& parent, float inset = 0) {
-    GameObject& go = scene.CreateGameObject(name, &parent);
-    auto& rect = go.AddComponent<RectTransform>();
-    rect.SetAnchors({0, 0}, {1, 1});
-    rect.SetSizeDelta({-2 * inset, -2 * inset});
-    return rect;
-}
-
-Toggle& MakeToggle(Scene& scene, const std::string& name, Transform& parent, vec2 topLeft) {
-    auto& track = Picture(scene, name, parent, topLeft, {150, 76}, "pill", kTrackColor);
+Toggle& MakeToggle(Scene& scene, const PanelCardBuilder& cards, const std::string& name, Transform& parent, vec2 topLeft) {
+    auto& track = cards.Picture(name, parent, topLeft, {150, 76}, "pill", kTrackColor);
     auto& toggle = track.gameObject().AddComponent<Toggle>();
     toggle.track = &track;
     toggle.onColor = kFillColor;
     // The knob moves inside an area inset by its margin, so it never touches the ends.
-    RectTransform& lane = Stretched(scene, "Lane", track.transform(), 8);
+    RectTransform& lane = cards.Stretched("Lane", track.transform(), 8);
     GameObject& knobObject = scene.CreateGameObject("Knob", &lane.transform());
     auto& knob = knobObject.AddComponent<RectTransform>();
     knob.SetSizeDelta({60, 60});
@@ -94,17 +56,14 @@ Toggle& MakeToggle(Scene& scene, const std::string& name, Transform& parent, vec
     return toggle;
 }
 
-Slider& MakeSlider(Scene& scene, const std::string& name, Transform& parent, vec2 topLeft, float width) {
+Slider& MakeSlider(Scene& scene, const PanelCardBuilder& cards, const std::string& name, Transform& parent, vec2 topLeft, float width) {
     // The hit area is taller than the drawn track, so that a finger finds it.
-    auto& area = Picture(scene, name, parent, topLeft, {width, 90}, "", vec4(1, 1, 1, 0));
+    auto& area = cards.Picture(name, parent, topLeft, {width, 90}, "", vec4(1, 1, 1, 0));
     auto& slider = area.gameObject().AddComponent<Slider>();
-    auto& track = Picture(scene, "Track", area.transform(), {0, 33}, {width, 24}, "pill", kTrackColor);
+    auto& track = cards.Picture("Track", area.transform(), {0, 33}, {width, 24}, "pill", kTrackColor);
     track.SetRaycastTarget(false);
-    GameObject& fillObject = scene.CreateGameObject("Fill", &track.transform());
-    auto& fill = fillObject.AddComponent<RectTransform>();
-    fill.SetAnchors({0, 0}, {1, 1});
-    fill.SetSizeDelta({0, 0});
-    auto& fillImage = fillObject.AddComponent<Engine::Image>();
+    auto& fill = cards.Stretched("Fill", track.transform());
+    auto& fillImage = fill.gameObject().AddComponent<Engine::Image>();
     fillImage.SetSprite("pill");
     fillImage.SetColor(kFillColor);
     fillImage.SetRaycastTarget(false);
@@ -133,6 +92,7 @@ Slider& MakeSlider(Scene& scene, const std::string& name, Transform& parent, vec
 SettingsPanelBuilder::Result SettingsPanelBuilder::Build(Scene& scene, std::shared_ptr<MixerVolumeControl> volumeControl,
                                                          Transform* canvas) {
     auto build = scene.Build();
+    const PanelCardBuilder cards(scene, kInkColor);
     Result out;
     if (!canvas) {
         GameObject& canvasObject = scene.CreateGameObject("SettingsCanvas");
@@ -155,42 +115,36 @@ SettingsPanelBuilder::Result SettingsPanelBuilder::Build(Scene& scene, std::shar
     gearBack.SetSprite("circle");
     gearBack.SetColor(kGearBack);
     auto& gear = gearObject.AddComponent<Engine::Button>();
-    auto& gearIcon = Stretched(scene, "Gear", gearObject.transform(), 24).gameObject().AddComponent<Engine::Image>();
+    auto& gearIcon = cards.Stretched("Gear", gearObject.transform(), 24).gameObject().AddComponent<Engine::Image>();
     gearIcon.SetSprite("gear");
     gearIcon.SetColor({1, 1, 1, 1});
     gearIcon.SetRaycastTarget(false);
     out.gearButton = &gear;
 
     // The panel over the whole screen: a dimmer (a click on it closes) and the window above it.
-    RectTransform& panel = Stretched(scene, "SettingsPanel", *canvas);
-    auto& dim = Stretched(scene, "Dimmer", panel.transform()).gameObject().AddComponent<Engine::Image>();
+    RectTransform& panel = cards.Stretched("SettingsPanel", *canvas);
+    auto& dim = cards.Stretched("Dimmer", panel.transform()).gameObject().AddComponent<Engine::Image>();
     dim.SetColor({0, 0, 0, 0.5f});
     dim.gameObject().AddComponent<Engine::Button>();
 
-    GameObject& windowObject = scene.CreateGameObject("Window", &panel.transform());
-    auto& windowRect = windowObject.AddComponent<RectTransform>();
-    windowRect.SetSizeDelta(kWindowSize);
-    auto& window = windowObject.AddComponent<Engine::Image>();
-    window.SetSprite("rounded:36");
-    window.SetColor(kWindowColor);
-    Transform& w = windowObject.transform();
-    Label(scene, "Title", w, {60, 40}, {500, 90}, "Settings", 64, true);
-    auto& close = Picture(scene, "CloseButton", w, {kWindowSize.x - 130, 40}, {90, 90}, "circle", kCloseColor);
+    Transform& w = cards.CentredCard("Window", panel.transform(), kWindowSize, "rounded:36", kWindowColor).transform();
+    cards.Label("Title", w, {60, 40}, {500, 90}, "Settings", 64, TextAnchor::MiddleLeft, true);
+    auto& close = cards.Picture("CloseButton", w, {kWindowSize.x - 130, 40}, {90, 90}, "circle", kCloseColor);
     auto& closeButton = close.gameObject().AddComponent<Engine::Button>();
-    auto& cross = Stretched(scene, "Cross", close.transform(), 24).gameObject().AddComponent<Engine::Image>();
+    auto& cross = cards.Stretched("Cross", close.transform(), 24).gameObject().AddComponent<Engine::Image>();
     cross.SetSprite("cross");
     cross.SetColor({1, 1, 1, 1});
     cross.SetRaycastTarget(false);
     out.closeButton = &closeButton;
 
     const float rowWidth = kWindowSize.x - 120;
-    Label(scene, "MusicLabel", w, {60, 180}, {400, 80}, "Music", 46, true);
-    out.musicToggle = &MakeToggle(scene, "MusicToggle", w, {kWindowSize.x - 60 - 150, 182});
-    out.musicSlider = &MakeSlider(scene, "MusicSlider", w, {60, 270}, rowWidth);
-    Label(scene, "EffectsLabel", w, {60, 400}, {400, 80}, "Sound effects", 46, true);
-    out.effectsToggle = &MakeToggle(scene, "EffectsToggle", w, {kWindowSize.x - 60 - 150, 402});
-    out.effectsSlider = &MakeSlider(scene, "EffectsSlider", w, {60, 490}, rowWidth);
-    auto& note = Label(scene, "Note", w, {60, 600}, {rowWidth, 60}, "Kept for your next visit", 32, false, TextAnchor::MiddleCenter);
+    cards.Label("MusicLabel", w, {60, 180}, {400, 80}, "Music", 46, TextAnchor::MiddleLeft, true);
+    out.musicToggle = &MakeToggle(scene, cards, "MusicToggle", w, {kWindowSize.x - 60 - 150, 182});
+    out.musicSlider = &MakeSlider(scene, cards, "MusicSlider", w, {60, 270}, rowWidth);
+    cards.Label("EffectsLabel", w, {60, 400}, {400, 80}, "Sound effects", 46, TextAnchor::MiddleLeft, true);
+    out.effectsToggle = &MakeToggle(scene, cards, "EffectsToggle", w, {kWindowSize.x - 60 - 150, 402});
+    out.effectsSlider = &MakeSlider(scene, cards, "EffectsSlider", w, {60, 490}, rowWidth);
+    auto& note = cards.Label("Note", w, {60, 600}, {rowWidth, 60}, "Kept for your next visit", 32, TextAnchor::MiddleCenter, false);
     note.SetColor({0.45f, 0.43f, 0.42f, 1});
 
     auto& settings = gearObject.AddComponent<SettingsPanel>();

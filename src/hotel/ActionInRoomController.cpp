@@ -126,33 +126,21 @@ Engine::Routine ActionInRoomController::CR_CoupleAnimation(Engine::Ref<GuestGrou
 
     // 1.
     Enter(*g);
-    const bool mirrored = transform().LocalScale().x < 0.0f;
-    const auto maleSpot = mirrored ? femaleDestination : maleDestination;
-    const auto femaleSpot = mirrored ? maleDestination : femaleDestination;
-    const auto maleBed = mirrored ? femaleLayingPoint : maleLayingPoint;
-    const auto femaleBed = mirrored ? maleLayingPoint : femaleLayingPoint;
+    const BedPlaces bed = GetBedPlaces();
 
     // 2. Both adults to the bedside, however long it takes.
-    auto adults = std::make_shared<int>(2);
-    StartWalk(Walk{male, maleSpot ? maleSpot->transform().Position() : glm::vec3(0), {}, Arrival::None, adults});
-    StartWalk(Walk{female, femaleSpot ? femaleSpot->transform().Position() : glm::vec3(0), {}, Arrival::None, adults});
-    while (*adults > 0) {
-        if (!group) co_return;
-        co_await Engine::NextFrame{};
-    }
+    const std::shared_ptr<int> adults = WalkToBedside(male, female, bed);
+    co_await CR_WaitForWalks(group, adults);
+    if (!group) co_return;
 
     // 3.-11.
-    co_await CR_UseBed(group, male, female, maleSpot, femaleSpot, maleBed, femaleBed,
+    co_await CR_UseBed(group, male, female, bed.maleSpot, bed.femaleSpot, bed.maleBed, bed.femaleBed,
                        gameConfigs ? gameConfigs->coupleUsingRoomTime : 0.0f, true, &guard);
     if (!group) co_return;
 
-    // 12.
+    // 12.-13.
     const std::vector<GuestType> regroup{GuestType::Male1, GuestType::Female1};
-    co_await CR_Regroup(group, regroup);
-    if (!group) co_return;
-
-    // 13.
-    Leave(guard);
+    co_await CR_RegroupAndLeave(group, regroup, &guard);
 }
 
 Engine::Routine ActionInRoomController::CR_FamilyAnimation(Engine::Ref<GuestGroupController> group) {
@@ -165,43 +153,21 @@ Engine::Routine ActionInRoomController::CR_FamilyAnimation(Engine::Ref<GuestGrou
     const auto girl = Member(*g, GuestType::Kid2, true);
 
     Enter(*g);
-    const bool mirrored = transform().LocalScale().x < 0.0f;
-    const auto maleSpot = mirrored ? femaleDestination : maleDestination;
-    const auto femaleSpot = mirrored ? maleDestination : femaleDestination;
-    const auto maleBed = mirrored ? femaleLayingPoint : maleLayingPoint;
-    const auto femaleBed = mirrored ? maleLayingPoint : femaleLayingPoint;
+    const BedPlaces bed = GetBedPlaces();
 
     // The children go to play on their own; only the adults are waited for.
-    auto adults = std::make_shared<int>(2);
-    StartWalk(Walk{male, maleSpot ? maleSpot->transform().Position() : glm::vec3(0), {}, Arrival::None, adults});
-    StartWalk(Walk{female, femaleSpot ? femaleSpot->transform().Position() : glm::vec3(0), {}, Arrival::None, adults});
-    const std::vector<std::pair<Engine::Ref<GuestController>, Engine::Ref<Engine::GameObject>>> kids{
-        {boy, boyDestination}, {girl, girlDestination}};
-    for (const auto& [kid, spot] : kids) {
-        Walk walk{kid, {}, {}, Arrival::PlayToy, nullptr};
-        if (const Engine::GameObject* s = spot.Get()) {
-            walk.position = s->transform().Position();
-            walk.facing = s->transform().Rotation();
-        } else if (const GuestController* k = kid.Get()) {
-            walk.position = k->transform().Position();
-            walk.facing = k->transform().Rotation();
-        }
-        StartWalk(walk);
-    }
-    while (*adults > 0) {
-        if (!group) co_return;
-        co_await Engine::NextFrame{};
-    }
+    const std::shared_ptr<int> adults = WalkToBedside(male, female, bed);
+    StartWalk(WalkToSpot(boy, boyDestination, Arrival::PlayToy));
+    StartWalk(WalkToSpot(girl, girlDestination, Arrival::PlayToy));
+    co_await CR_WaitForWalks(group, adults);
+    if (!group) co_return;
 
-    co_await CR_UseBed(group, male, female, maleSpot, femaleSpot, maleBed, femaleBed,
+    co_await CR_UseBed(group, male, female, bed.maleSpot, bed.femaleSpot, bed.maleBed, bed.femaleBed,
                        gameConfigs ? gameConfigs->familyUsingRoomTime : 0.0f, false, &guard);
     if (!group) co_return;
 
     const std::vector<GuestType> regroup{GuestType::Male1, GuestType::Female1, GuestType::Kid1, GuestType::Kid2};
-    co_await CR_Regroup(group, regroup);
-    if (!group) co_return;
-
-    Leave(guard);
+    co_await CR_RegroupAndLeave(group, regroup, &guard);
 }
 
 Engine::Routine ActionInRoomController::CR_PartyAnimation(Engine::Ref<GuestGroupController> group) {
@@ -224,15 +190,7 @@ Engine::Routine ActionInRoomController::CR_PartyAnimation(Engine::Ref<GuestGroup
         if (roles[i] == GuestType::Male1) payer = member;
         const bool isSpeaker = roles[i] == GuestType::Speaker;
         if (isSpeaker && member) guard.speaker = member->GetComponentInChildren<SpeakerMusicFXController>(true);
-        Walk walk{member, {}, {}, isSpeaker ? Arrival::Speaker : Arrival::Dance, nullptr};
-        if (const Engine::GameObject* spot = spots[i].Get()) {
-            walk.position = spot->transform().Position();
-            walk.facing = spot->transform().Rotation();
-        } else if (const GuestController* m = member.Get()) {
-            walk.position = m->transform().Position();
-            walk.facing = m->transform().Rotation();
-        }
-        StartWalk(walk);
+        StartWalk(WalkToSpot(member, spots[i], isSpeaker ? Arrival::Speaker : Arrival::Dance));
     }
 
     // 3. The party time counts from now, not from the arrivals.
@@ -244,12 +202,8 @@ Engine::Routine ActionInRoomController::CR_PartyAnimation(Engine::Ref<GuestGroup
     if (SpeakerMusicFXController* speaker = guard.speaker.Get()) speaker->StopFX();
     if (GuestGroupController* gg = group.Get()) Pay(*gg, payer);
 
-    // 5.
-    co_await CR_Regroup(group, roles);
-    if (!group) co_return;
-
-    // 6.
-    Leave(guard);
+    // 5.-6.
+    co_await CR_RegroupAndLeave(group, roles, &guard);
 }
 
 Engine::Routine ActionInRoomController::CR_UseBed(Engine::Ref<GuestGroupController> group, Engine::Ref<GuestController> male,
@@ -348,6 +302,13 @@ Engine::Routine ActionInRoomController::CR_Regroup(Engine::Ref<GuestGroupControl
     }
 }
 
+Engine::Routine ActionInRoomController::CR_RegroupAndLeave(Engine::Ref<GuestGroupController> group,
+                                                           std::vector<GuestType> roles, StayGuard* guard) {
+    co_await CR_Regroup(group, std::move(roles));
+    if (!group) co_return;
+    Leave(*guard);
+}
+
 Engine::Routine ActionInRoomController::CR_Hold(Engine::Ref<GuestGroupController> group, float seconds) {
     // Seconds of game time, as Seconds{} counts them, but a vanished group ends the wait at once.
     const double start = scene().GetTime().GameTimeExact();
@@ -357,7 +318,47 @@ Engine::Routine ActionInRoomController::CR_Hold(Engine::Ref<GuestGroupController
     } while (scene().GetTime().GameTimeExact() - start < static_cast<double>(seconds) - 1e-6);
 }
 
+Engine::Routine ActionInRoomController::CR_WaitForWalks(Engine::Ref<GuestGroupController> group,
+                                                        std::shared_ptr<int> remaining) {
+    while (*remaining > 0) {
+        if (!group) co_return;
+        co_await Engine::NextFrame{};
+    }
+}
+
 // ---- Walks and blends ----
+
+ActionInRoomController::BedPlaces ActionInRoomController::GetBedPlaces() const {
+    // A mirrored room has the bed's sides the other way round.
+    const bool mirrored = transform().LocalScale().x < 0.0f;
+    return BedPlaces{mirrored ? femaleDestination : maleDestination, mirrored ? maleDestination : femaleDestination,
+                     mirrored ? femaleLayingPoint : maleLayingPoint, mirrored ? maleLayingPoint : femaleLayingPoint};
+}
+
+std::shared_ptr<int> ActionInRoomController::WalkToBedside(const Engine::Ref<GuestController>& male,
+                                                           const Engine::Ref<GuestController>& female,
+                                                           const BedPlaces& bed) {
+    auto adults = std::make_shared<int>(2);
+    const Engine::GameObject* maleSpot = bed.maleSpot.Get();
+    const Engine::GameObject* femaleSpot = bed.femaleSpot.Get();
+    StartWalk(Walk{male, maleSpot ? maleSpot->transform().Position() : glm::vec3(0), {}, Arrival::None, adults});
+    StartWalk(Walk{female, femaleSpot ? femaleSpot->transform().Position() : glm::vec3(0), {}, Arrival::None, adults});
+    return adults;
+}
+
+ActionInRoomController::Walk ActionInRoomController::WalkToSpot(const Engine::Ref<GuestController>& guest,
+                                                                const Engine::Ref<Engine::GameObject>& spot,
+                                                                Arrival arrival) {
+    Walk walk{guest, {}, {}, arrival, nullptr};
+    if (const Engine::GameObject* s = spot.Get()) {
+        walk.position = s->transform().Position();
+        walk.facing = s->transform().Rotation();
+    } else if (const GuestController* g = guest.Get()) {
+        walk.position = g->transform().Position();
+        walk.facing = g->transform().Rotation();
+    }
+    return walk;
+}
 
 void ActionInRoomController::StartWalk(Walk walk) {
     std::erase_if(m_WalkRoutines, [this](const Engine::RoutineHandle& h) { return !scene().Routines().IsRunning(h); });

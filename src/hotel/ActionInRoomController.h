@@ -91,6 +91,10 @@ private:
         Engine::Ref<GuestController> guest;
         Engine::Ref<Engine::GameObject> spot;
     };
+    // The adults' spots beside the bed and in it.
+    struct BedPlaces {
+        Engine::Ref<Engine::GameObject> maleSpot, femaleSpot, maleBed, femaleBed;
+    };
     struct StayGuard;
 
     Engine::Routine CR_CoupleAnimation(Engine::Ref<GuestGroupController> group);
@@ -104,13 +108,25 @@ private:
                               StayGuard* guard);
     // Waits `seconds` of game time while the group still exists.
     Engine::Routine CR_Hold(Engine::Ref<GuestGroupController> group, float seconds);
+    // Waits until the counted walks are over; ends at once when the group is gone.
+    Engine::Routine CR_WaitForWalks(Engine::Ref<GuestGroupController> group, std::shared_ptr<int> remaining);
     Engine::Routine CR_WalkGuest(Walk walk);
     Engine::Routine CR_Turn(std::vector<Blend> blends, float duration);
     Engine::Routine CR_Slide(std::vector<Blend> blends, float duration,
                              std::shared_ptr<const Quillon::Utils::AnimationConfig> curve);
     // Walks every listed member back to its place in the group; ends when all arrived or after the timeout.
     Engine::Routine CR_Regroup(Engine::Ref<GuestGroupController> group, std::vector<GuestType> roles);
+    // The end of every stay: regroups the listed members, then sends the group to the exit.
+    Engine::Routine CR_RegroupAndLeave(Engine::Ref<GuestGroupController> group, std::vector<GuestType> roles,
+                                       StayGuard* guard);
 
+    BedPlaces GetBedPlaces() const;
+    // Both adults to their bedside spot; the returned count reaches 0 once both walks are over.
+    std::shared_ptr<int> WalkToBedside(const Engine::Ref<GuestController>& male, const Engine::Ref<GuestController>& female,
+                                       const BedPlaces& bed);
+    // To the spot, taking its facing on arrival; without a spot the guest stays where it is.
+    static Walk WalkToSpot(const Engine::Ref<GuestController>& guest, const Engine::Ref<Engine::GameObject>& spot,
+                           Arrival arrival);
     void StartWalk(Walk walk);
     void CancelWalks();
     void OnArrived(const Walk& walk);

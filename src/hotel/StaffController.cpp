@@ -161,14 +161,7 @@ void StaffController::TakeGuest() {
 
 // ---- find available room ----
 
-void StaffController::FindAvailableRoomEnable() {
-    m_OnReached = nullptr;  // a walk of the previous state may still arrive
-    reachThreshold = enterRoomReachThreshold;
-    RoomController* room = targetRoomController.Get();
-    Engine::GameObject* entry = room ? room->GetEntryPoint() : nullptr;
-    if (!entry) return;  // the update chooses again
-    WalkTo(entry->transform().Position(), &StaffController::HandOverGuest);
-}
+void StaffController::FindAvailableRoomEnable() { WalkToTargetRoom(&StaffController::HandOverGuest); }
 
 void StaffController::FindAvailableRoomUpdate() {
     RoomController* room = targetRoomController.Get();
@@ -189,14 +182,7 @@ void StaffController::HandOverGuest() {
 
 // ---- find messy room ----
 
-void StaffController::FindMessyRoomEnable() {
-    m_OnReached = nullptr;  // a walk of the previous state may still arrive
-    reachThreshold = enterRoomReachThreshold;
-    RoomController* room = targetRoomController.Get();
-    Engine::GameObject* entry = room ? room->GetEntryPoint() : nullptr;
-    if (!entry) return;  // the update chooses again
-    WalkTo(entry->transform().Position(), &StaffController::OnReachedMessyRoom);
-}
+void StaffController::FindMessyRoomEnable() { WalkToTargetRoom(&StaffController::OnReachedMessyRoom); }
 
 void StaffController::FindMessyRoomUpdate() {
     RoomController* room = targetRoomController.Get();
@@ -210,6 +196,15 @@ void StaffController::OnReachedMessyRoom() {
 }
 
 // ---- moving ----
+
+void StaffController::WalkToTargetRoom(Step onReached) {
+    m_OnReached = nullptr;  // a walk of the previous state may still arrive
+    reachThreshold = enterRoomReachThreshold;
+    RoomController* room = targetRoomController.Get();
+    Engine::GameObject* entry = room ? room->GetEntryPoint() : nullptr;
+    if (!entry) return;  // the update chooses again
+    WalkTo(entry->transform().Position(), onReached);
+}
 
 void StaffController::WalkTo(const glm::vec3& where, Step onReached) {
     Engine::GameObject* marker = Target();

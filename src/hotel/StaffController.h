@@ -107,6 +107,8 @@ private:
     // Places the marker at `where` and walks there; arriving runs `onReached` (through the progress
     // circle for taking a group and handing one over).
     void WalkTo(const glm::vec3& where, Step onReached);
+    // To the entry of the target room, with the room's reach threshold; without one, stays put.
+    void WalkToTargetRoom(Step onReached);
     void OnReached();
     void SetAgentSpeed(float speed);
     static float Seconds(const std::shared_ptr<Quillon::PPrefFloat>& value);

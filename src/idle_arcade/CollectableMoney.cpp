@@ -15,18 +15,14 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
+#include "utils/SceneObjectExt.h"
 
 namespace IdleArcade {
 
 void CollectableMoney::Awake() {
     if (!moneyBundleController) moneyBundleController = GetComponent<StuffBundleController>();
     if (!m_Collider) {
-        for (Engine::Collider* collider : gameObject().GetComponents<Engine::Collider>()) {
-            if (collider->IsTrigger()) {
-                m_Collider = collider;
-                break;
-            }
-        }
+        if (Engine::Collider* trigger = SceneObjectExt::FirstTrigger(gameObject())) m_Collider = trigger;
     }
     if (!audioSource) audioSource = GetComponent<Engine::AudioSource>();
     if (!floatingTextGenerator) floatingTextGenerator = scene().FindObjectOfType<FloatingTextGenerator>(true);

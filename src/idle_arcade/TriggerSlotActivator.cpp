@@ -22,18 +22,14 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "ui/visibility/CanvasGroupVisibility.h"
+#include "utils/SceneObjectExt.h"
 
 namespace Lodgecraft {
 
 void TriggerSlotActivator::Awake() {
     if (!followingLineController) followingLineController = GetComponent<FollowingLineController>();
     if (!m_Collider) {
-        for (Engine::Collider* collider : gameObject().GetComponents<Engine::Collider>()) {
-            if (collider->IsTrigger()) {
-                m_Collider = collider;
-                break;
-            }
-        }
+        if (Engine::Collider* trigger = SceneObjectExt::FirstTrigger(gameObject())) m_Collider = trigger;
     }
     if (!audioSource) audioSource = GetComponent<Engine::AudioSource>();
     if (!moneyImageShooter) moneyImageShooter = scene().FindObjectOfType<IdleArcade::OverlayImageShooter>(true);

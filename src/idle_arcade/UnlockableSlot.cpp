@@ -9,16 +9,12 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/StoreCommitSystem.h"
 #include "utils/AnimationConfig.h"
+#include "utils/SceneObjectExt.h"
 
 namespace IdleArcade {
 
 void UnlockableSlot::Awake() {
-    for (Engine::Collider* collider : gameObject().GetComponents<Engine::Collider>()) {
-        if (collider->IsTrigger()) {
-            m_Collider = collider;
-            break;
-        }
-    }
+    if (Engine::Collider* trigger = SceneObjectExt::FirstTrigger(gameObject())) m_Collider = trigger;
 }
 
 Engine::KeyValueStore* UnlockableSlot::Store() {

@@ -18,6 +18,19 @@ struct UpgradeItemRules {
     static constexpr glm::vec4 kBuyButtonColor{0.25f, 0.72f, 0.35f, 1};
     static constexpr glm::vec4 kBuyButtonDisabledColor{0.55f, 0.57f, 0.6f, 1};
 
+    // One side's (the player's or the staff's) numbers for its two upgrades, read from the game
+    // configuration.
+    struct Tuning {
+        int capabilityStartPrice = 0;
+        float capabilityPriceRate = 0;  // the price's factor per level
+        int capabilityMaxLevel = 0;
+        int capabilityAmount = 0;  // added to the capability by one purchase
+        int cleaningSpeedStartPrice = 0;
+        int cleaningSpeedPriceAmount = 0;  // added to the price per level
+        int cleaningSpeedMaxLevel = 0;
+        float cleaningSpeedRate = 0;  // divides the cleaning time at each purchase
+    };
+
     // start for level <= 1; then price = trunc(price * rate) once per further level. Held within the
     // int range; stops early once the price no longer changes.
     static int CapabilityPrice(int startPrice, float rate, int level);

@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/cards/PanelCardBuilder.h"
 #include "upgrades/HireStaffItemUI.h"
 #include "upgrades/PlayerUpgradeItemUI.h"
 #include "upgrades/StaffUpgradeItemUI.h"
@@ -22,6 +23,7 @@
 namespace {
 
 using Engine::GameObject;
+using Quillon::PanelCardBuilder;
 using Engine::RectTransform;
 using Engine::Scene;
 using Engine::TextAnchor;
@@ -41,50 +43,20 @@ constexpr float kColumnWidth = 330;
 constexpr float kUpgradeCardHeight = 210;
 constexpr float kHireCardHeight = 100;
 
-// An element placed by its top-left corner inside its parent's top-left corner (y grows down).
-RectTransform& Element(Scene& scene, const std::string& name, Transform& parent, vec2 topLeft, vec2 size) {
-    GameObject& go = scene.CreateGameObject(name, &parent);
-    auto& rect = go.AddComponent<RectTransform>();
-    rect.SetAnchors({0, 1}, {0, 1});
-    rect.SetPivot({0, 1});
-    rect.SetAnchoredPosition({topLeft.x, -topLeft.y});
-    rect.SetSizeDelta(size);
-    return rect;
-}
-
-Engine::Image& Picture(Scene& scene, const std::string& name, Transform& parent, vec2 topLeft, vec2 size,
-                       const std::string& sprite, vec4 color) {
-    auto& image = Element(scene, name, parent, topLeft, size).gameObject().AddComponent<Engine::Image>();
-    image.SetSprite(sprite);
-    image.SetColor(color);
-    return image;
-}
-
-Engine::Text& Label(Scene& scene, const std::string& name, Transform& parent, vec2 topLeft, vec2 size,
-                    const std::string& text, float fontSize, TextAnchor alignment, bool bold = false) {
-    auto& label = Element(scene, name, parent, topLeft, size).gameObject().AddComponent<Engine::Text>();
-    label.SetText(text);
-    label.SetFontSize(fontSize);
-    label.SetAlignment(alignment);
-    label.SetBold(bold);
-    label.SetColor(kInkColor);
-    return label;
-}
-
 // A button with its own image (which takes the pointer) and a caption that lets it through.
-Engine::Button& ButtonWithCaption(Scene& scene, const std::string& name, Transform& parent, vec2 topLeft, vec2 size,
+Engine::Button& ButtonWithCaption(const PanelCardBuilder& cards, const std::string& name, Transform& parent, vec2 topLeft, vec2 size,
                                   const std::string& caption, vec4 color) {
-    auto& image = Picture(scene, name, parent, topLeft, size, "rounded:14", color);
+    auto& image = cards.Picture(name, parent, topLeft, size, "rounded:14", color);
     auto& button = image.gameObject().AddComponent<Engine::Button>();
-    auto& text = Label(scene, "Caption", image.transform(), {0, 0}, size, caption, 26, TextAnchor::MiddleCenter, true);
+    auto& text = cards.Label("Caption", image.transform(), {0, 0}, size, caption, 26, TextAnchor::MiddleCenter, true);
     text.SetColor({1, 1, 1, 1});
     return button;
 }
 
 // A green disc with a tick: shown in place of the buy button once done.
-Engine::Image& CheckMark(Scene& scene, Transform& parent, vec2 topLeft, float size) {
-    auto& disc = Picture(scene, "Checkmark", parent, topLeft, {size, size}, "circle", kCheckColor);
-    auto& tick = Label(scene, "Tick", disc.transform(), {0, 0}, {size, size}, "\u2713", size * 0.6f, TextAnchor::MiddleCenter, true);
+Engine::Image& CheckMark(const PanelCardBuilder& cards, Transform& parent, vec2 topLeft, float size) {
+    auto& disc = cards.Picture("Checkmark", parent, topLeft, {size, size}, "circle", kCheckColor);
+    auto& tick = cards.Label("Tick", disc.transform(), {0, 0}, {size, size}, "\u2713", size * 0.6f, TextAnchor::MiddleCenter, true);
     tick.SetColor({1, 1, 1, 1});
     return disc;
 }
@@ -97,34 +69,43 @@ struct UpgradeCard {
     Engine::Image* checkmark;
 };
 
-UpgradeCard MakeUpgradeCard(Scene& scene, const std::string& name, Transform& column, float top, const std::string& title) {
-    auto& card = Picture(scene, name, column, {0, top}, {kColumnWidth, kUpgradeCardHeight - 14}, "rounded:18", kCardColor);
+UpgradeCard MakeUpgradeCard(const PanelCardBuilder& cards, const std::string& name, Transform& column, float top, const std::string& title) {
+    auto& card = cards.Picture(name, column, {0, top}, {kColumnWidth, kUpgradeCardHeight - 14}, "rounded:18", kCardColor);
     Transform& t = card.transform();
-    Label(scene, "Title", t, {18, 12}, {kColumnWidth - 36, 36}, title, 26, TextAnchor::MiddleLeft, true).SetColor(kCardInkColor);
+    cards.Label("Title", t, {18, 12}, {kColumnWidth - 36, 36}, title, 26, TextAnchor::MiddleLeft, true).SetColor(kCardInkColor);
     UpgradeCard out{};
     out.card = &card.gameObject();
-    out.levelText = &Label(scene, "LevelText", t, {18, 52}, {140, 32}, "LVL.1", 24, TextAnchor::MiddleLeft);
+    out.levelText = &cards.Label("LevelText", t, {18, 52}, {140, 32}, "LVL.1", 24, TextAnchor::MiddleLeft);
     out.levelText->SetColor(kCardInkColor);
-    Picture(scene, "MoneyIcon", t, {kColumnWidth - 150, 54}, {28, 28}, "coin", {1, 0.82f, 0.2f, 1});
-    out.priceText = &Label(scene, "PriceText", t, {kColumnWidth - 116, 52}, {100, 32}, "0", 26, TextAnchor::MiddleLeft, true);
+    cards.Picture("MoneyIcon", t, {kColumnWidth - 150, 54}, {28, 28}, "coin", {1, 0.82f, 0.2f, 1});
+    out.priceText = &cards.Label("PriceText", t, {kColumnWidth - 116, 52}, {100, 32}, "0", 26, TextAnchor::MiddleLeft, true);
     const vec2 buttonAt{(kColumnWidth - 220) / 2, 104};
-    out.buyButton = &ButtonWithCaption(scene, "BuyButton", t, buttonAt, {220, 64}, "UPGRADE", kBuyColor);
-    out.checkmark = &CheckMark(scene, t, {(kColumnWidth - 64) / 2, 104}, 64);
+    out.buyButton = &ButtonWithCaption(cards, "BuyButton", t, buttonAt, {220, 64}, "UPGRADE", kBuyColor);
+    out.checkmark = &CheckMark(cards, t, {(kColumnWidth - 64) / 2, 104}, 64);
     out.checkmark->gameObject().SetActive(false);
     return out;
+}
+
+// Hands an upgrade item (the player's or the staff's) its card's parts and the menu.
+void WireUpgradeItem(UpgradeItemUI& item, UpgradeItemUI::UpgradeType type, const UpgradeCard& card, UpgradeMenu& menu) {
+    item.type = type;
+    item.levelText = card.levelText;
+    item.priceText = card.priceText;
+    item.buyButton = card.buyButton;
+    item.checkmark = card.checkmark;
+    item.upgradeMenu = &menu;
 }
 
 }  // namespace
 
 UpgradeMenuBuilder::Panel UpgradeMenuBuilder::Build(Scene& scene, Transform& canvas, const Values& values) {
     auto build = scene.Build();
+    const PanelCardBuilder cards(scene, kInkColor);
     Panel out;
 
     // The panel: full screen, dimming the game; closed until the desk opens it.
-    GameObject& panelObject = scene.CreateGameObject("UpgradeMenu", &canvas);
-    auto& panel = panelObject.AddComponent<RectTransform>();
-    panel.SetAnchors({0, 0}, {1, 1});
-    panel.SetSizeDelta({0, 0});
+    RectTransform& panel = cards.Stretched("UpgradeMenu", canvas);
+    GameObject& panelObject = panel.gameObject();
     auto& dim = panelObject.AddComponent<Engine::Image>();
     dim.SetColor({0, 0, 0, 0.55f});
     auto& group = panelObject.AddComponent<Engine::CanvasGroup>();
@@ -134,17 +115,9 @@ UpgradeMenuBuilder::Panel UpgradeMenuBuilder::Build(Scene& scene, Transform& can
     out.panel = &panel;
 
     // The window, centred.
-    GameObject& windowObject = scene.CreateGameObject("Window", &panelObject.transform());
-    auto& window = windowObject.AddComponent<RectTransform>();
-    window.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    window.SetPivot({0.5f, 0.5f});
-    window.SetSizeDelta({1100, 600});
-    auto& windowImage = windowObject.AddComponent<Engine::Image>();
-    windowImage.SetSprite("rounded:28");
-    windowImage.SetColor(kWindowColor);
-    Transform& w = windowObject.transform();
-    Label(scene, "Title", w, {0, 14}, {1100, 56}, "UPGRADES", 40, TextAnchor::MiddleCenter, true);
-    out.closeButton = &ButtonWithCaption(scene, "CloseButton", w, {1100 - 84, 16}, {64, 64}, "X", kCloseColor);
+    Transform& w = cards.CentredCard("Window", panelObject.transform(), {1100, 600}, "rounded:28", kWindowColor).transform();
+    cards.Label("Title", w, {0, 14}, {1100, 56}, "UPGRADES", 40, TextAnchor::MiddleCenter, true);
+    out.closeButton = &ButtonWithCaption(cards, "CloseButton", w, {1100 - 84, 16}, {64, 64}, "X", kCloseColor);
 
     const float columnsTop = 90;
     const float gap = (1100 - 3 * kColumnWidth) / 4;
@@ -152,9 +125,9 @@ UpgradeMenuBuilder::Panel UpgradeMenuBuilder::Build(Scene& scene, Transform& can
     const char* headers[3] = {"PLAYER", "STAFF", "HIRE STAFF"};
     Transform* columns[3] = {};
     for (int i = 0; i < 3; ++i) {
-        Label(scene, std::string(headers[i]) + "Header", w, {columnX[i], columnsTop}, {kColumnWidth, 40}, headers[i], 30,
+        cards.Label(std::string(headers[i]) + "Header", w, {columnX[i], columnsTop}, {kColumnWidth, 40}, headers[i], 30,
               TextAnchor::MiddleCenter, true);
-        columns[i] = &Element(scene, std::string(headers[i]) + "Items", w, {columnX[i], columnsTop + 48},
+        columns[i] = &cards.Element(std::string(headers[i]) + "Items", w, {columnX[i], columnsTop + 48},
                               {kColumnWidth, 4 * kHireCardHeight})
                           .transform();
     }
@@ -170,18 +143,13 @@ UpgradeMenuBuilder::Panel UpgradeMenuBuilder::Build(Scene& scene, Transform& can
     out.menu = &menu;
 
     auto player = [&](const char* name, float top, const char* title, PlayerUpgradeItemUI::UpgradeType type) {
-        const UpgradeCard card = MakeUpgradeCard(scene, name, *columns[0], top, title);
+        const UpgradeCard card = MakeUpgradeCard(cards, name, *columns[0], top, title);
         auto& item = card.card->AddComponent<PlayerUpgradeItemUI>();
-        item.type = type;
         item.playerCapability = values.playerCapability;
         item.playerCapabilityLevel = values.playerCapabilityLevel;
         item.playerCleaningUpTime = values.playerCleaningUpTime;
         item.playerCleaningUpTimeLevel = values.playerCleaningUpTimeLevel;
-        item.levelText = card.levelText;
-        item.priceText = card.priceText;
-        item.buyButton = card.buyButton;
-        item.checkmark = card.checkmark;
-        item.upgradeMenu = &menu;
+        WireUpgradeItem(item, type, card, menu);
         return &item;
     };
     out.playerCapability = player("PlayerCapability", 0, "CAPACITY", PlayerUpgradeItemUI::UpgradeType::capability);
@@ -189,18 +157,13 @@ UpgradeMenuBuilder::Panel UpgradeMenuBuilder::Build(Scene& scene, Transform& can
         player("PlayerCleaningSpeed", kUpgradeCardHeight, "CLEANING SPEED", PlayerUpgradeItemUI::UpgradeType::cleanupSpeed);
 
     auto staff = [&](const char* name, float top, const char* title, StaffUpgradeItemUI::UpgradeType type) {
-        const UpgradeCard card = MakeUpgradeCard(scene, name, *columns[1], top, title);
+        const UpgradeCard card = MakeUpgradeCard(cards, name, *columns[1], top, title);
         auto& item = card.card->AddComponent<StaffUpgradeItemUI>();
-        item.type = type;
         item.staffCapability = values.staffCapability;
         item.staffCapabilityLevel = values.staffCapabilityLevel;
         item.staffCleanupTime = values.staffCleanupTime;
         item.staffCleanupTimeLevel = values.staffCleanupTimeLevel;
-        item.levelText = card.levelText;
-        item.priceText = card.priceText;
-        item.buyButton = card.buyButton;
-        item.checkmark = card.checkmark;
-        item.upgradeMenu = &menu;
+        WireUpgradeItem(item, type, card, menu);
         return &item;
     };
     out.staffCapability = staff("StaffCapability", 0, "CAPACITY", StaffUpgradeItemUI::UpgradeType::capability);
@@ -210,14 +173,14 @@ UpgradeMenuBuilder::Panel UpgradeMenuBuilder::Build(Scene& scene, Transform& can
     // Hire items: the only children of their column, in rank order (their position is their rank).
     for (int rank = 0; rank < 4; ++rank) {
         const std::string n = std::to_string(rank + 1);
-        auto& card = Picture(scene, "HireStaff" + n, *columns[2], {0, rank * kHireCardHeight},
+        auto& card = cards.Picture("HireStaff" + n, *columns[2], {0, rank * kHireCardHeight},
                              {kColumnWidth, kHireCardHeight - 12}, "rounded:18", kCardColor);
         Transform& t = card.transform();
-        Label(scene, "Title", t, {18, 8}, {150, 36}, "STAFF " + n, 26, TextAnchor::MiddleLeft, true).SetColor(kCardInkColor);
-        Picture(scene, "MoneyIcon", t, {18, 50}, {26, 26}, "coin", {1, 0.82f, 0.2f, 1});
-        auto& price = Label(scene, "PriceText", t, {50, 46}, {120, 34}, "0", 26, TextAnchor::MiddleLeft, true);
-        auto& button = ButtonWithCaption(scene, "BuyButton", t, {kColumnWidth - 146, 14}, {128, 60}, "HIRE", kBuyColor);
-        auto& check = CheckMark(scene, t, {kColumnWidth - 112, 14}, 60);
+        cards.Label("Title", t, {18, 8}, {150, 36}, "STAFF " + n, 26, TextAnchor::MiddleLeft, true).SetColor(kCardInkColor);
+        cards.Picture("MoneyIcon", t, {18, 50}, {26, 26}, "coin", {1, 0.82f, 0.2f, 1});
+        auto& price = cards.Label("PriceText", t, {50, 46}, {120, 34}, "0", 26, TextAnchor::MiddleLeft, true);
+        auto& button = ButtonWithCaption(cards, "BuyButton", t, {kColumnWidth - 146, 14}, {128, 60}, "HIRE", kBuyColor);
+        auto& check = CheckMark(cards, t, {kColumnWidth - 112, 14}, 60);
         check.gameObject().SetActive(false);
         auto& item = card.gameObject().AddComponent<HireStaffItemUI>();
         item.hasHiredStaff = values.hiredStaff[static_cast<std::size_t>(rank)];

@@ -312,6 +312,46 @@ TEST(UpgradeMenu, ACapabilityItemOneLevelBelowItsMaximumReachesItWithOnePurchase
     EXPECT_EQ(save.playerCapability->Get(), 4);
 }
 
+// A purchase made outside a frame: the player's item shows the next price at once, the staff's
+// only from the next frame's refresh; both show the new level at once.
+template <class Item>
+void ExpectNextPriceAfterAPurchase(Game& game, Item& item, int before, int after, bool atOnce) {
+    EXPECT_EQ(item.price, before);
+    item.BuyUpgrade();
+    const int shown = atOnce ? after : before;
+    EXPECT_EQ(item.level, 2.0f);
+    EXPECT_EQ(item.levelText->GetText(), "LVL.2");
+    EXPECT_EQ(item.price, shown);
+    EXPECT_EQ(item.priceText->GetText(), std::to_string(shown));
+    game.Step();
+    EXPECT_EQ(item.price, after);
+    EXPECT_EQ(item.priceText->GetText(), std::to_string(after));
+}
+
+TEST(UpgradeMenu, APlayerItemShowsItsNextPriceAtThePurchaseAndAStaffItemFromTheNextFrame) {
+    Save save;
+    save.money->Set(1000);
+    Game game(save);
+    game.OpenMenu();
+    {
+        SCOPED_TRACE("player capability");
+        ExpectNextPriceAfterAPurchase(game, *game.panel.playerCapability, 100, 150, true);
+    }
+    {
+        SCOPED_TRACE("player cleaning speed");
+        ExpectNextPriceAfterAPurchase(game, *game.panel.playerCleaningSpeed, 80, 140, true);
+    }
+    {
+        SCOPED_TRACE("staff capability");
+        ExpectNextPriceAfterAPurchase(game, *game.panel.staffCapability, 100, 125, false);
+    }
+    {
+        SCOPED_TRACE("staff cleaning speed");
+        ExpectNextPriceAfterAPurchase(game, *game.panel.staffCleaningSpeed, 120, 200, false);
+    }
+    EXPECT_EQ(save.money->Get(), 1000 - 100 - 80 - 100 - 120);
+}
+
 TEST(UpgradeMenu, HiringTheThirdRankChargesItsPriceShowsItsCheckAndAStaffMemberIsBackAfterARestart) {
     Save save;
     save.money->Set(1500);

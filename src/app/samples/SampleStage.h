@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 namespace Engine {
 class CameraSystem;
 class EventSystem;
@@ -23,6 +25,10 @@ struct SampleStage {
     Engine::EventSystem& events;
     Engine::PhysicsWorld& physics;
     Engine::NavMeshSystem& nav;
+
+    // Adds the stage's systems to a fresh scene, the same for every runner; input reports a
+    // screen of `screenSize`.
+    static SampleStage Open(Engine::Scene& scene, glm::vec2 screenSize);
 };
 
 // A sample's check of its own run, given the seconds of game time run: empty when the sample did

@@ -6,17 +6,12 @@
 #include <thread>
 
 #include "app/samples/Samples.h"
-#include "platform/camera/CameraSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
-#include "platform/nav/NavMeshSystem.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
-#include "platform/ui/EventSystem.h"
 
 namespace Lodgecraft::App::Samples {
 
@@ -48,15 +43,7 @@ int RunSampleWindowed(const std::string& name, std::optional<int> frames, std::u
     bool saved = true;
     {
         Engine::Scene scene(seed);
-        auto source = std::make_unique<Engine::ScriptedInputSource>();
-        Engine::ScriptedInputSource& script = *source;
-        script.SetScreenSize(glm::vec2(window->DrawableSize()));
-        Engine::Input& input = scene.AddSystem<Engine::Input>(std::move(source));
-        Engine::EventSystem& events = scene.AddSystem<Engine::EventSystem>(input);
-        Engine::PhysicsWorld& physics = scene.AddSystem<Engine::PhysicsWorld>();
-        Engine::NavMeshSystem& nav = scene.AddSystem<Engine::NavMeshSystem>();
-        Engine::CameraSystem::Of(scene);
-        SampleStage stage{scene, script, input, events, physics, nav};
+        SampleStage stage = SampleStage::Open(scene, glm::vec2(window->DrawableSize()));
         BuildSample(name, stage);
         auto& render = scene.AddSystem<Engine::RenderSystem>(*renderer, *window);
 
@@ -65,7 +52,7 @@ int RunSampleWindowed(const std::string& name, std::optional<int> frames, std::u
         for (int i = 0; !frames || i < *frames; ++i) {
             window->PumpEvents();
             if (window->ShouldClose()) break;
-            script.SetScreenSize(glm::vec2(window->DrawableSize()));
+            stage.script.SetScreenSize(glm::vec2(window->DrawableSize()));
             if (frames && i + 1 == *frames && !screenshotPath.empty()) render.RequestScreenshot(screenshotPath);
             scene.Step(kFrameTime);
             if (screenshotPath.empty()) {

@@ -5,14 +5,8 @@
 #include <utility>
 
 #include "app/samples/SampleBuilders.h"
-#include "platform/camera/CameraSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/input/Input.h"
-#include "platform/input/ScriptedInputSource.h"
-#include "platform/nav/NavMeshSystem.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/ui/EventSystem.h"
 
 namespace Lodgecraft::App::Samples {
 namespace {
@@ -70,15 +64,7 @@ int RunSampleHeadless(const std::string& name, int frames, std::uint32_t seed) {
     std::string failure;
     try {
         Engine::Scene scene(seed);
-        auto source = std::make_unique<Engine::ScriptedInputSource>();
-        Engine::ScriptedInputSource& script = *source;
-        script.SetScreenSize({1280, 720});
-        Engine::Input& input = scene.AddSystem<Engine::Input>(std::move(source));
-        Engine::EventSystem& events = scene.AddSystem<Engine::EventSystem>(input);
-        Engine::PhysicsWorld& physics = scene.AddSystem<Engine::PhysicsWorld>();
-        Engine::NavMeshSystem& nav = scene.AddSystem<Engine::NavMeshSystem>();
-        Engine::CameraSystem::Of(scene);
-        SampleStage stage{scene, script, input, events, physics, nav};
+        SampleStage stage = SampleStage::Open(scene, {1280, 720});
 
         SampleCheck check = BuildSample(name, stage);
         for (int i = 0; i < frames; ++i) scene.Step(kFrameTime);

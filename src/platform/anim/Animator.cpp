@@ -38,6 +38,10 @@ constexpr int kMaxLoopsPerUpdate = 16;
 }  // namespace
 
 void Animator::Awake() {
+    // Storage made with the object, so that its first writes later on do not allocate.
+    m_History.Reserve(historyCapacity);
+    m_Parameters.reserve(16);
+    m_PendingTriggers.reserve(4);
     if (!m_PoseEntered) EnterPose(defaultPose);
 }
 
@@ -104,8 +108,7 @@ Animator::Parameter* Animator::Writable(const std::string& name, AnimatorParamet
 
 void Animator::Record(const std::string& name, AnimatorParameterType type, float value, bool changed) {
     if (historyCapacity == 0) return;
-    while (m_History.size() >= historyCapacity) m_History.pop_front();
-    m_History.push_back(AnimatorRecord{scene().GetTime().GameTimeExact(), name, type, value, changed});
+    m_History.Push(AnimatorRecord{scene().GetTime().GameTimeExact(), name, type, value, changed}, historyCapacity);
 }
 
 void Animator::SetFloat(const std::string& name, float value) {

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,6 +10,7 @@
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorParameterType.h"
 #include "platform/anim/AnimatorRecord.h"
+#include "platform/core/RingBuffer.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -43,7 +43,8 @@ public:
     float movementDampTime = 0.1f;
     // Multiplies every clip's speed; negative counts as 0.
     float speed = 1;
-    // Most writes kept in History(); the oldest are dropped first.
+    // Most writes kept in History(); the oldest are dropped first. The storage is made in Awake,
+    // so a busy animator records without allocating.
     std::size_t historyCapacity = 4096;
 
     void Awake() override;
@@ -98,7 +99,7 @@ public:
     int FireEvent(std::string_view functionName);
 
     // ---- Record ----
-    const std::deque<AnimatorRecord>& History() const { return m_History; }
+    const RingBuffer<AnimatorRecord>& History() const { return m_History; }
     // The values written to one parameter, oldest first; only writes that changed it when asked.
     std::vector<float> HistoryOf(std::string_view parameter, bool changesOnly = false) const;
     void ClearHistory() { m_History.clear(); }
@@ -130,7 +131,7 @@ private:
     std::vector<AnimationClip> m_Clips;
     std::vector<EventHandler> m_Handlers;
     std::vector<std::string> m_Warned;  // names already warned about
-    std::deque<AnimatorRecord> m_History;
+    RingBuffer<AnimatorRecord> m_History;
 
     std::string m_CurrentPose;
     std::string m_PreviousPose;

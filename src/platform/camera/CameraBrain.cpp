@@ -34,11 +34,11 @@ void CameraBrain::LateUpdate() {
 }
 
 VirtualCamera* CameraBrain::ChooseLive() const {
-    std::vector<VirtualCamera*> cameras;
-    if (auto* system = scene().GetSystem<CameraSystem>()) cameras = system->Cameras();
-    else cameras = scene().FindObjectsOfType<VirtualCamera>();
+    std::vector<VirtualCamera*> found;  // only without a camera system
+    const CameraSystem* system = scene().GetSystem<CameraSystem>();
+    if (!system) found = scene().FindObjectsOfType<VirtualCamera>();
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* c : cameras) {
+    for (VirtualCamera* c : system ? system->Cameras() : found) {
         if (!c->IsActiveAndEnabled()) continue;
         if (!best || c->Priority() > best->Priority() ||
             (c->Priority() == best->Priority() && c->ActivationStamp() > best->ActivationStamp())) {

@@ -32,12 +32,12 @@ void CameraSystem::Register(CameraBrain& brain) {
     m_Brains.emplace_back(&brain);
 }
 
-std::vector<VirtualCamera*> CameraSystem::Cameras() const {
-    std::vector<VirtualCamera*> out;
+const std::vector<VirtualCamera*>& CameraSystem::Cameras() const {
+    m_Enabled.clear();
     for (const auto& c : m_Cameras) {
-        if (c && c->IsActiveAndEnabled()) out.push_back(c.Get());
+        if (c && c->IsActiveAndEnabled()) m_Enabled.push_back(c.Get());
     }
-    return out;
+    return m_Enabled;
 }
 
 void CameraSystem::OnAfterLateUpdate(Scene& scene) {
@@ -53,9 +53,11 @@ void CameraSystem::OnAfterLateUpdate(Scene& scene) {
     m_Brains.erase(std::remove_if(m_Brains.begin(), m_Brains.end(), [](const Ref<CameraBrain>& b) { return !b; }), m_Brains.end());
 
     const float dt = scene.GetTime().DeltaTime();
-    for (VirtualCamera* c : Cameras()) c->UpdateCameraState(dt);
-    const std::vector<Ref<CameraBrain>> brains = m_Brains;
-    for (const auto& b : brains) {
+    // Cameras and brains may register others while updating: walk copies.
+    m_Updating = Cameras();
+    for (VirtualCamera* c : m_Updating) c->UpdateCameraState(dt);
+    m_BrainsUpdating = m_Brains;
+    for (const auto& b : m_BrainsUpdating) {
         if (b && b->IsActiveAndEnabled()) b->UpdateBrain(dt);
     }
 }

@@ -24,12 +24,17 @@ public:
     void Register(VirtualCamera& camera);
     void Unregister(VirtualCamera& camera);
     void Register(CameraBrain& brain);
-    // The enabled virtual cameras, in the order they were enabled.
-    std::vector<VirtualCamera*> Cameras() const;
+    // The enabled virtual cameras, in the order they were enabled. The list is the system's own,
+    // made afresh by each call: read it before calling again.
+    const std::vector<VirtualCamera*>& Cameras() const;
 
 private:
     std::vector<Ref<VirtualCamera>> m_Cameras;
     std::vector<Ref<CameraBrain>> m_Brains;
+    // Reused lists, so that a frame allocates nothing.
+    mutable std::vector<VirtualCamera*> m_Enabled;
+    std::vector<VirtualCamera*> m_Updating;
+    std::vector<Ref<CameraBrain>> m_BrainsUpdating;
     bool m_Scanned = false;
 };
 

@@ -48,8 +48,15 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
             if (m_ActiveInHierarchy != now) return;  // a callback switched it back: that call finished the work
         }
     }
-    const std::vector<Transform*> children = m_Transform->Children();
-    for (Transform* child : children) child->gameObject().RefreshActiveInHierarchy(m_ActiveInHierarchy);
+    // Callbacks may reparent children: walk a copy, kept on the scene's stack (indexes, since the
+    // deeper calls grow it).
+    std::vector<Transform*>& stack = m_Scene->m_ActivationStack;
+    const std::size_t base = stack.size();
+    const auto& children = m_Transform->Children();
+    stack.insert(stack.end(), children.begin(), children.end());
+    const std::size_t end = stack.size();
+    for (std::size_t i = base; i < end; ++i) stack[i]->gameObject().RefreshActiveInHierarchy(m_ActiveInHierarchy);
+    stack.resize(base);
 }
 
 void GameObject::MarkPendingDestroy() {

@@ -31,6 +31,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     GameObject& object = *made;
     object.m_SceneIndex = m_Objects.size();
     m_Objects.push_back(std::move(made));
+    ++m_ObjectsCreated;
     object.m_Built = m_BuildDepth == 0;
     if (!object.m_Built) m_PendingBuild.emplace_back(&object);
     AddRoot(object.transform());
@@ -188,14 +189,20 @@ void Scene::Destroy(Component* component) {
 
 void Scene::FlushDestroyed() {
     // Destruction callbacks may destroy more; keep flushing until nothing is left.
+    // The queues ping-pong with the lists being walked, so both keep their storage.
+    if (m_Flushing) return;
+    m_Flushing = true;
     while (!m_DestroyQueue.empty() || !m_DestroyComponentQueue.empty()) {
-        std::vector<Ref<Component>> components;
+        std::vector<Ref<Component>>& components = m_FlushComponents;
         components.swap(m_DestroyComponentQueue);
         for (auto& ref : components) DestroyImmediate(ref.Get());
-        std::vector<Ref<GameObject>> objects;
+        components.clear();
+        std::vector<Ref<GameObject>>& objects = m_FlushObjects;
         objects.swap(m_DestroyQueue);
         for (auto& ref : objects) DestroyImmediate(ref.Get());
+        objects.clear();
     }
+    m_Flushing = false;
     if (m_RegistryHoles > 0) CompactRegistry();
 }
 
@@ -239,18 +246,24 @@ void CollectTree(GameObject& object, std::vector<GameObject*>& out) {
 
 void Scene::DestroyImmediate(GameObject* object) {
     if (!object || object->m_Destroying) return;
-    std::vector<GameObject*> tree;
-    CollectTree(*object, tree);
-    for (GameObject* go : tree) go->m_PendingDestroy = true;
+    // The tree is kept on the scene's stack: callbacks below may destroy more (nested calls stack
+    // above it and pop back), so it is read by index.
+    std::vector<GameObject*>& stack = m_DestroyStack;
+    const std::size_t base = stack.size();
+    CollectTree(*object, stack);
+    const std::size_t end = stack.size();
+    for (std::size_t k = base; k < end; ++k) stack[k]->m_PendingDestroy = true;
     // OnDisable over the whole tree first, then OnDestroy, then the memory.
-    for (GameObject* go : tree) {
+    for (std::size_t k = base; k < end; ++k) {
+        GameObject* go = stack[k];
         for (std::size_t i = 1; i < go->m_Components.size(); ++i) {
             Component& c = *go->m_Components[i];
             if (!c.m_Destroying) Deactivate(c);
         }
     }
-    for (GameObject* go : tree) go->m_Destroying = true;
-    for (GameObject* go : tree) {
+    for (std::size_t k = base; k < end; ++k) stack[k]->m_Destroying = true;
+    for (std::size_t k = base; k < end; ++k) {
+        GameObject* go = stack[k];
         for (std::size_t i = 1; i < go->m_Components.size(); ++i) {
             Component& c = *go->m_Components[i];
             if (c.m_Destroying) continue;
@@ -268,8 +281,8 @@ void Scene::DestroyImmediate(GameObject* object) {
     } else {
         RemoveRoot(t);
     }
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-        GameObject* go = *it;
+    for (std::size_t k = end; k-- > base;) {
+        GameObject* go = stack[k];
         for (std::size_t i = 1; i < go->m_Components.size(); ++i) {
             Component& c = *go->m_Components[i];
             if (c.m_RegistryIndex < m_Registry.size() && m_Registry[c.m_RegistryIndex] == &c) {
@@ -286,6 +299,7 @@ void Scene::DestroyImmediate(GameObject* object) {
         m_Objects.pop_back();
         owned.reset();
     }
+    stack.resize(base);
     if (m_TearingDown && m_RegistryHoles > 0) CompactRegistry();
 }
 

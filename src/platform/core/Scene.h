@@ -90,6 +90,8 @@ public:
     GameObject* FindWithTag(const std::string& tag) const;
     const std::vector<Transform*>& Roots() const { return m_Roots; }
     std::size_t ObjectCount() const { return m_Objects.size(); }
+    // How many objects were ever made in this scene (clones count each of their objects).
+    std::uint64_t ObjectsCreated() const { return m_ObjectsCreated; }
 
     template <class T, class... Args>
     T& AddSystem(Args&&... args) {
@@ -143,6 +145,13 @@ private:
     std::vector<Ref<GameObject>> m_PendingBuild;
     std::vector<Ref<GameObject>> m_DestroyQueue;
     std::vector<Ref<Component>> m_DestroyComponentQueue;
+    std::vector<Ref<GameObject>> m_FlushObjects;  // what the running flush walks
+    std::vector<Ref<Component>> m_FlushComponents;
+    std::vector<GameObject*> m_DestroyStack;  // trees being destroyed, nested calls stacked
+    bool m_Flushing = false;
+    // Children lists that activation walks, stacked by depth: the storage stays from call to call.
+    std::vector<Transform*> m_ActivationStack;
+    std::uint64_t m_ObjectsCreated = 0;
     int m_BuildDepth = 0;
     bool m_TearingDown = false;
 };

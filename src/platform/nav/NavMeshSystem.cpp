@@ -178,7 +178,9 @@ void NavMeshSystem::SweepStale() {
 void NavMeshSystem::UpdateAgents(float deltaTime) {
     SweepStale();
     if (!m_World || !(deltaTime > 0) || !std::isfinite(deltaTime)) return;
-    const std::vector<Ref<NavMeshAgent>> agents = m_Agents;
+    // Agents may enable or disable others from their hooks: walk a copy (kept, to reuse its storage).
+    std::vector<Ref<NavMeshAgent>>& agents = m_Updating;
+    agents = m_Agents;
     for (const auto& ref : agents) {
         if (NavMeshAgent* agent = ref.Get()) agent->BeforeCrowdUpdate();
     }
@@ -188,6 +190,7 @@ void NavMeshSystem::UpdateAgents(float deltaTime) {
     for (const auto& ref : agents) {
         if (NavMeshAgent* agent = ref.Get()) agent->AfterCrowdUpdate(deltaTime);
     }
+    agents.clear();
 }
 
 void NavMeshSystem::OnAfterUpdate(Scene& scene) { UpdateAgents(scene.GetTime().DeltaTime()); }
@@ -198,7 +201,7 @@ bool NavMeshSystem::CalculatePath(const glm::vec3& from, const glm::vec3& to, Na
     dtPolyRef startRef = 0;
     glm::vec3 start;
     if (!m_World->FindNearest(from, startRef, start)) return false;
-    NavMeshWorld::PolyPath polys;
+    NavMeshWorld::PolyPath& polys = m_World->QueryPath();
     m_World->FindPolyPath(startRef, start, to, polys);
     if (polys.status == NavMeshPathStatus::PathInvalid) return false;
     bool truncated = false;

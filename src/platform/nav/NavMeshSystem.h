@@ -77,6 +77,7 @@ private:
     std::unique_ptr<NavMeshWorld> m_World;
     NavMeshBakeSettings m_Settings;
     std::vector<Ref<NavMeshAgent>> m_Agents;  // enabled agents, in the order they were enabled
+    std::vector<Ref<NavMeshAgent>> m_Updating;
     std::vector<Slot> m_Slots;                // by crowd index
     std::uint32_t m_NextGeneration = 1;
 };

@@ -205,7 +205,8 @@ void NavMeshWorld::PlaceAgent(int index, dtPolyRef ref, const glm::vec3& positio
 NavMeshPathStatus NavMeshWorld::SetAgentPath(int index, const glm::vec3& destination, glm::vec3& end) {
     dtCrowdAgent* ag = Agent(index);
     if (!ag || ag->state != DT_CROWDAGENT_STATE_WALKING) return NavMeshPathStatus::PathInvalid;
-    PolyPath path;
+    // Followers re-aim every physics step: the scratch path keeps its buffer between plans.
+    PolyPath& path = m_ScratchPath;
     FindPolyPath(ag->corridor.getFirstPoly(), ToVec(ag->npos), destination, path);
     if (path.status == NavMeshPathStatus::PathInvalid) return path.status;
 

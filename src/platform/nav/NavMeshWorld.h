@@ -49,6 +49,8 @@ public:
     bool FindNearest(const glm::vec3& point, const glm::vec3& halfExtents, dtPolyRef& ref, glm::vec3& nearest) const;
     // A polygon path from a known start polygon; fills status (invalid when `to` is off the mesh).
     void FindPolyPath(dtPolyRef startRef, const glm::vec3& start, const glm::vec3& to, PolyPath& out) const;
+    // A path to plan into for one query at a time; it keeps its buffer between queries.
+    PolyPath& QueryPath() { return m_QueryPath; }
     // Corners of a polygon path, from `start` to its end.
     void StraightPath(const PolyPath& path, std::vector<glm::vec3>& corners, bool& truncated) const;
     // The walking distance from the agent along its corridor to the corridor's end.
@@ -82,6 +84,8 @@ private:
     float m_Extents[3] = {1, 1, 1};
     int m_Polygons = 0;
     int m_Tiles = 0;
+    PolyPath m_ScratchPath;  // reused by SetAgentPath
+    PolyPath m_QueryPath;
 };
 
 }  // namespace Engine

@@ -401,7 +401,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
 }
 
 void PhysicsWorld::Impl::Flush() {
-    if (!structureDirty) return;
+    if (!structureDirty || flushing) return;
+    flushing = true;
     structureDirty = false;
     if (matrixChanged) {
         matrixChanged = false;
@@ -409,7 +410,9 @@ void PhysicsWorld::Impl::Flush() {
             if (e->collider) MarkDirty(e.get());
         }
     }
-    std::vector<ColliderEntry*> dirty;
+    // Walk this flush's lists while new marks go to the (emptied) other pair; both keep their storage.
+    std::vector<ColliderEntry*>& dirty = flushColliders;
+    dirty.clear();
     dirty.swap(dirtyColliders);
 
     // Every body whose colliders change leaves the world before any shape is replaced.
@@ -418,7 +421,8 @@ void PhysicsWorld::Impl::Flush() {
         if (e->body) MarkDirty(e->body);
         if (e->pendingBody) MarkDirty(e->pendingBody);
     }
-    std::vector<BodyEntry*> dirtyB;
+    std::vector<BodyEntry*>& dirtyB = flushBodies;
+    dirtyB.clear();
     dirtyB.swap(dirtyBodies);
     for (BodyEntry* b : dirtyB) RemoveBodyFromWorld(*b);
 
@@ -447,6 +451,7 @@ void PhysicsWorld::Impl::Flush() {
     std::erase_if(bodies, [](const auto& b) { return b->rb == nullptr; });
     // Whatever went dirty meanwhile (nothing should) waits for the next flush.
     structureDirty = !dirtyColliders.empty() || !dirtyBodies.empty();
+    flushing = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -727,22 +732,28 @@ btVector3 PhysicsWorld::Impl::VelocityAt(const ColliderEntry& e, const btVector3
     return b->preLinear + b->preAngular.cross(point - b->preTransform.getOrigin());
 }
 
+StepContact* PhysicsWorld::Impl::TouchingPair(ColliderEntry* a, ColliderEntry* b) {
+    if (!a || !b || !a->collider || !b->collider || a == b) return nullptr;
+    if ((a->collideMask & b->layerBit) == 0) return nullptr;
+    const std::uint64_t key = PairKey(a->id, b->id);
+    auto [it, inserted] = currentIndex.try_emplace(key, static_cast<std::uint32_t>(currentCount));
+    if (!inserted) return &current[it->second];
+    if (currentCount == current.size()) current.emplace_back();
+    StepContact& c = current[currentCount++];
+    c.key = key;
+    c.lo = a->id < b->id ? a : b;
+    c.hi = a->id < b->id ? b : a;
+    c.trigger = a->isTrigger || b->isTrigger;
+    c.points.clear();
+    return &c;
+}
+
 void PhysicsWorld::Impl::Detect(bool stepped) {
-    current.clear();
-    auto add = [&](ColliderEntry* a, ColliderEntry* b) -> StepContact* {
-        if (!a || !b || !a->collider || !b->collider || a == b) return nullptr;
-        if ((a->collideMask & b->layerBit) == 0) return nullptr;
-        StepContact& c = current[PairKey(a->id, b->id)];
-        if (!c.lo) {
-            c.lo = a->id < b->id ? a : b;
-            c.hi = a->id < b->id ? b : a;
-            c.trigger = a->isTrigger || b->isTrigger;
-        }
-        return &c;
-    };
+    currentCount = 0;
+    currentIndex.clear();
 
     // The impulses the solver applied in this step.
-    std::unordered_map<std::uint64_t, btVector3> impulses;
+    impulses.clear();
     const int count = dispatcher.getNumManifolds();
     if (stepped) {
         for (int i = 0; i < count; ++i) {
@@ -763,8 +774,7 @@ void PhysicsWorld::Impl::Detect(bool stepped) {
     world.updateAabbs();
     world.computeOverlappingPairs();
     struct PairCallback : btCollisionWorld::ContactResultCallback {
-        const Impl* impl = nullptr;
-        std::function<StepContact*(ColliderEntry*, ColliderEntry*)> add;
+        Impl* impl = nullptr;
         btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* w0, int, int,
                                  const btCollisionObjectWrapper* w1, int, int) override {
             auto* a = static_cast<ColliderEntry*>(w0->getCollisionShape()->getUserPointer());
@@ -772,7 +782,7 @@ void PhysicsWorld::Impl::Detect(bool stepped) {
             if (!a || !b) return 0;
             const bool trigger = a->isTrigger || b->isTrigger;
             if (p.getDistance() > (trigger ? 0.0f : kSolidContactDistance)) return 0;
-            StepContact* c = add(a, b);
+            StepContact* c = impl->TouchingPair(a, b);
             if (!c || c->trigger) return 0;
             // w0 is the pair's first object: Bullet's normal on B points from B towards A.
             RawPoint raw;
@@ -786,7 +796,6 @@ void PhysicsWorld::Impl::Detect(bool stepped) {
         }
     } pairCallback;
     pairCallback.impl = this;
-    pairCallback.add = add;
     pairCallback.m_closestDistanceThreshold = kSolidContactDistance;
     btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
@@ -797,8 +806,9 @@ void PhysicsWorld::Impl::Detect(bool stepped) {
 
     // Compare with the last step.
     events.clear();
+    eventPoints.clear();
     for (auto it = contacts.begin(); it != contacts.end();) {
-        if (current.count(it->first)) {
+        if (currentIndex.count(it->first)) {
             ++it;
             continue;
         }
@@ -815,8 +825,9 @@ void PhysicsWorld::Impl::Detect(bool stepped) {
         }
         it = contacts.erase(it);
     }
-    for (auto& [key, c] : current) {
-        auto [it, inserted] = contacts.try_emplace(key);
+    for (std::size_t i = 0; i < currentCount; ++i) {
+        const StepContact& c = current[i];
+        auto [it, inserted] = contacts.try_emplace(c.key);
         PairState& s = it->second;
         if (inserted || s.trigger != c.trigger) {
             s.lo.Reset(c.lo->collider);
@@ -830,24 +841,26 @@ void PhysicsWorld::Impl::Detect(bool stepped) {
         ContactEvent e;
         e.phase = inserted ? ContactEvent::Phase::Enter : ContactEvent::Phase::Stay;
         e.trigger = c.trigger;
-        e.key = key;
+        e.key = c.key;
         e.lo = s.lo;
         e.hi = s.hi;
         e.loBody = s.loBody;
         e.hiBody = s.hiBody;
         if (!c.trigger) {
+            e.firstPoint = static_cast<std::uint32_t>(eventPoints.size());
+            e.pointCount = static_cast<std::uint32_t>(c.points.size());
             for (const RawPoint& p : c.points) {
                 ContactPoint cp;
                 cp.point = ToGlm((p.onLo + p.onHi) * 0.5f);
                 cp.normal = ToGlm(p.normalTowardLo);
                 cp.separation = p.distance;
-                e.points.push_back(cp);
+                eventPoints.push_back(cp);
             }
             if (!c.points.empty()) {
                 const btVector3 at = (c.points.front().onLo + c.points.front().onHi) * 0.5f;
                 e.relativeVelocity = ToGlm(VelocityAt(*c.hi, at) - VelocityAt(*c.lo, at));
             }
-            auto found = impulses.find(key);
+            auto found = impulses.find(c.key);
             if (found != impulses.end()) e.impulse = ToGlm(found->second);
         }
         events.push_back(std::move(e));
@@ -877,12 +890,13 @@ void Recipients(Collider& self, Rigidbody* body, std::vector<Ref<Component>>& ou
     if (body && &body->gameObject() != &self.gameObject()) add(body->gameObject());
 }
 
-Collision MakeCollision(const ContactEvent& e, bool loSide) {
-    Collision c;
+// Fills `c` in place, so that its contact list keeps its capacity from one pair to the next.
+void FillCollision(const ContactEvent& e, const std::vector<ContactPoint>& points, bool loSide, Collision& c) {
     c.thisCollider = loSide ? e.lo : e.hi;
     c.collider = loSide ? e.hi : e.lo;
     c.rigidbody = loSide ? e.hiBody : e.loBody;
-    c.contacts = e.points;
+    const auto first = points.begin() + e.firstPoint;
+    c.contacts.assign(first, first + e.pointCount);
     c.relativeVelocity = e.relativeVelocity;
     c.impulse = e.impulse;
     if (!loSide) {
@@ -890,18 +904,16 @@ Collision MakeCollision(const ContactEvent& e, bool loSide) {
         c.relativeVelocity = -c.relativeVelocity;
         c.impulse = -c.impulse;
     }
-    return c;
 }
 
 }  // namespace
 
 void PhysicsWorld::Impl::Dispatch() {
     if (events.empty()) return;
-    std::vector<ContactEvent> list;
-    list.swap(events);
+    dispatchEvents.swap(events);
+    dispatchPoints.swap(eventPoints);
     dispatching = true;
-    std::vector<Ref<Component>> recipients;
-    for (ContactEvent& e : list) {
+    for (ContactEvent& e : dispatchEvents) {
         if (e.phase != ContactEvent::Phase::Exit) {
             // Contacts ended by an earlier notification of this step are not reported further.
             auto it = contacts.find(e.key);
@@ -915,8 +927,7 @@ void PhysicsWorld::Impl::Dispatch() {
             Collider* self = selfRef.Get();
             if (!self || !otherRef) continue;
             Recipients(*self, (loSide ? e.loBody : e.hiBody).Get(), recipients);
-            Collision collision;
-            if (!e.trigger) collision = MakeCollision(e, loSide);
+            if (!e.trigger) FillCollision(e, dispatchPoints, loSide, collision);
             for (Ref<Component>& r : recipients) {
                 Component* c = r.Get();
                 Collider* other = otherRef.Get();
@@ -939,6 +950,8 @@ void PhysicsWorld::Impl::Dispatch() {
             }
         }
     }
+    dispatchEvents.clear();
+    dispatchPoints.clear();
     dispatching = false;
 }
 

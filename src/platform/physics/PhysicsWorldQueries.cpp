@@ -15,7 +15,7 @@ using namespace detail;
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                                 int layerMask, QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit> hits;
+    std::vector<RaycastHit>& hits = m_Impl->rayHits;
     m_Impl->RayQuery(origin, direction, maxDistance, 0.0f, layerMask, triggers, false, hits);
     if (hits.empty()) return std::nullopt;
     return hits.front();
@@ -31,7 +31,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
 std::optional<RaycastHit> PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                                    float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
     if (!(radius >= 0) || !std::isfinite(radius)) return std::nullopt;
-    std::vector<RaycastHit> hits;
+    std::vector<RaycastHit>& hits = m_Impl->rayHits;
     m_Impl->RayQuery(origin, direction, maxDistance, radius, layerMask, triggers, false, hits);
     if (hits.empty()) return std::nullopt;
     return hits.front();
@@ -150,10 +150,7 @@ void PhysicsWorld::Impl::RayQuery(const glm::vec3& origin, const glm::vec3& dire
     const float maxT = std::min(maxDistance, exit);
     if (!(maxT > 0)) return;
 
-    struct Candidate {
-        ColliderEntry* entry;
-        ShapeHit hit;
-    };
+    using Candidate = RayCandidate;
     struct Callback : btBroadphaseRayCallback {
         const Impl* impl = nullptr;
         glm::vec3 origin{0}, dir{0};
@@ -161,8 +158,9 @@ void PhysicsWorld::Impl::RayQuery(const glm::vec3& origin, const glm::vec3& dire
         int layerMask = kAllLayers;
         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore;
         bool all = false;
-        std::vector<Candidate> hits;
+        std::vector<Candidate>& hits;
         float best = 0;
+        explicit Callback(std::vector<Candidate>& list) : hits(list) {}
         void Test(ColliderEntry* e) {
             if (!impl->QueryAccepts(*e, layerMask, triggers)) return;
             ShapeHit h;
@@ -186,7 +184,8 @@ void PhysicsWorld::Impl::RayQuery(const glm::vec3& origin, const glm::vec3& dire
             }
             return true;
         }
-    } cb;
+    } cb(rayCandidates);
+    cb.hits.clear();
     cb.impl = this;
     cb.origin = origin;
     cb.dir = dir;

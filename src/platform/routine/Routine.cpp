@@ -1,11 +1,60 @@
 #include "platform/routine/Routine.h"
 
 #include <cstring>
+#include <new>
 
 #include "platform/core/Time.h"
 #include "platform/routine/RoutineScheduler.h"
 
 namespace Engine {
+
+namespace {
+
+// Freed frames are kept in lists by size class (64-byte steps). Under AddressSanitizer frames go
+// straight to the heap, so that a use after the end of a routine is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+constexpr std::size_t kFrameStep = 64;
+constexpr std::size_t kPooledClasses = 32;  // frames up to 2 KiB
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+
+// No destructor on purpose: a routine destroyed late in the program's exit still finds its lists.
+// What they hold is returned to the system with the process.
+struct FramePool {
+    FreeFrame* lists[kPooledClasses] = {};
+};
+thread_local FramePool t_Frames;
+
+std::size_t FrameClass(std::size_t size) { return (size + kFrameStep - 1) / kFrameStep - 1; }
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = FrameClass(size);
+    if (!kPoolFrames || c >= kPooledClasses) return ::operator new(size);
+    if (FreeFrame* frame = t_Frames.lists[c]) {
+        t_Frames.lists[c] = frame->next;
+        return frame;
+    }
+    return ::operator new((c + 1) * kFrameStep);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t c = FrameClass(size);
+    if (!kPoolFrames || c >= kPooledClasses) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* free = static_cast<FreeFrame*>(frame);
+    free->next = t_Frames.lists[c];
+    t_Frames.lists[c] = free;
+}
 
 Routine::promise_type::WaitAwaiter Routine::promise_type::Wait(int kind, double amount) {
     if (!task) return WaitAwaiter{false};  // not scheduled: it simply stays suspended

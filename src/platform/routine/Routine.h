@@ -56,6 +56,11 @@ public:
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
 
+        // Frames come from a pool of freed ones (by size), so that starting routines in a steady
+        // game does not reach the heap.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
+
         struct WaitAwaiter {
             bool ready;
             bool await_ready() const noexcept { return ready; }

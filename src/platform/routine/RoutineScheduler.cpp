@@ -23,7 +23,14 @@ RoutineTask* RoutineScheduler::Current() { return g_Current; }
 
 RoutineHandle RoutineScheduler::Start(const void* owner, Routine routine) {
     if (!routine.Valid()) return {};
-    auto task = std::make_unique<RoutineTask>();
+    std::unique_ptr<RoutineTask> task;
+    if (m_FreeTasks.empty()) {
+        task = std::make_unique<RoutineTask>();
+    } else {
+        task = std::move(m_FreeTasks.back());
+        m_FreeTasks.pop_back();
+        *task = RoutineTask{};
+    }
     task->id = ++m_NextId;
     task->owner = owner;
     task->time = &m_Time;
@@ -198,7 +205,13 @@ void RoutineScheduler::RunFrame() {
 
 void RoutineScheduler::Compact() {
     m_NeedsCompact = false;
-    m_Tasks.erase(std::remove_if(m_Tasks.begin(), m_Tasks.end(), [](const auto& t) { return t->finished; }), m_Tasks.end());
+    // Finished tasks move to the free list; the others keep their order.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_Tasks.size(); ++i) {
+        if (m_Tasks[i]->finished) m_FreeTasks.push_back(std::move(m_Tasks[i]));
+        else if (kept++ != i) m_Tasks[kept - 1] = std::move(m_Tasks[i]);
+    }
+    m_Tasks.resize(kept);
 }
 
 }  // namespace Engine

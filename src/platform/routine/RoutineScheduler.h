@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -64,7 +65,10 @@ private:
 
     const Time& m_Time;
     std::vector<std::unique_ptr<RoutineTask>> m_Tasks;
-    std::unordered_map<const void*, int> m_LiveByOwner;  // lets StopAll skip owners with none
+    std::vector<std::unique_ptr<RoutineTask>> m_FreeTasks;  // finished tasks, reused by Start
+    // Lets StopAll skip owners with none; its nodes come from a pool that keeps freed ones.
+    std::pmr::unsynchronized_pool_resource m_OwnerPool;
+    std::pmr::unordered_map<const void*, int> m_LiveByOwner{&m_OwnerPool};
     std::uint64_t m_NextId = 0;
     std::int64_t m_PhysicsSteps = 0;
     int m_PassDepth = 0;

@@ -93,10 +93,21 @@ void CollectRootCanvases(const Transform& t, std::vector<Canvas*>& out) {
 
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder(const Scene& scene) {
     std::vector<Canvas*> out;
-    for (const Transform* root : scene.Roots()) CollectRootCanvases(*root, out);
-    // Collected in hierarchy order; the sort keeps it among equal sorting orders.
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    RootCanvasesInDrawOrder(scene, out);
     return out;
+}
+
+void Canvas::RootCanvasesInDrawOrder(const Scene& scene, std::vector<Canvas*>& out) {
+    out.clear();
+    for (const Transform* root : scene.Roots()) CollectRootCanvases(*root, out);
+    // Collected in hierarchy order, which equal sorting orders keep. An insertion sort: stable,
+    // no buffer of its own, and there are only a few root canvases.
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        Canvas* c = out[i];
+        std::size_t j = i;
+        for (; j > 0 && out[j - 1]->SortingOrder() > c->SortingOrder(); --j) out[j] = out[j - 1];
+        out[j] = c;
+    }
 }
 
 }  // namespace Engine

@@ -111,7 +111,12 @@ Graphic* HitInSubtree(const Transform& t, const Node& node, const CanvasPlacemen
 }  // namespace
 
 Graphic* EventSystem::Raycast(const Scene& scene, glm::vec2 screenPoint) {
-    const std::vector<Canvas*> canvases = Canvas::RootCanvasesInDrawOrder(scene);
+    std::vector<Canvas*> canvases;
+    return Raycast(scene, screenPoint, canvases);
+}
+
+Graphic* EventSystem::Raycast(const Scene& scene, glm::vec2 screenPoint, std::vector<Canvas*>& canvases) {
+    Canvas::RootCanvasesInDrawOrder(scene, canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         const Canvas& canvas = **it;
         if (canvas.RenderMode() != CanvasRenderMode::ScreenSpaceOverlay) continue;
@@ -128,7 +133,7 @@ void EventSystem::OnFrameBegin(Scene& scene) {
     m_Data.delta = m_Input->PointerDelta();
     m_Data.position = position;
 
-    Graphic* hit = Raycast(scene, position);
+    Graphic* hit = Raycast(scene, position, m_Canvases);
     // Handlers may destroy what the pointer is over: keep it as a checked reference.
     const Ref<GameObject> over = hit ? &hit->gameObject() : nullptr;
     m_PointerOverUI = hit != nullptr;

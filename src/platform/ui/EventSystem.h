@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include <glm/vec2.hpp>
 
 #include "platform/core/GameObject.h"
@@ -8,6 +10,7 @@
 
 namespace Engine {
 
+class Canvas;
 class Graphic;
 class Input;
 class Scene;
@@ -49,11 +52,14 @@ public:
     static Graphic* Raycast(const Scene& scene, glm::vec2 screenPoint);
 
 private:
+    // `canvases` is scratch space for the root canvases.
+    static Graphic* Raycast(const Scene& scene, glm::vec2 screenPoint, std::vector<Canvas*>& canvases);
     void Press(const Ref<GameObject>& over);
     void Drag();
     void Release(const Ref<GameObject>& over);
 
     const Input* m_Input;
+    std::vector<Canvas*> m_Canvases;
     PointerEventData m_Data;
     Ref<GameObject> m_Press;  // the object that took the press (down handler, else click handler)
     Ref<GameObject> m_Drag;   // the object that would take a drag of this press

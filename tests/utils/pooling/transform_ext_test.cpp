@@ -5,6 +5,8 @@
 #include "platform/anim/ParentConstraint.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Math.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
 #include "utils/SceneObjectExt.h"
 #include "utils/TransformExt.h"
 
@@ -131,6 +133,17 @@ TEST_F(TransformExtTest, SetLayerReachesDescendantsOnlyWhenAsked) {
     SceneObjectExt::SetLayer(parent.gameObject(), 7, true);
     EXPECT_EQ(child.gameObject().Layer(), 7);
     EXPECT_EQ(grandchild.gameObject().Layer(), 7);
+}
+
+TEST_F(TransformExtTest, FirstTriggerSkipsSolidCollidersAndIsNullWithoutATrigger) {
+    auto& object = Make("object").gameObject();
+    EXPECT_EQ(SceneObjectExt::FirstTrigger(object), nullptr);
+    object.AddComponent<Engine::BoxCollider>();  // solid
+    EXPECT_EQ(SceneObjectExt::FirstTrigger(object), nullptr);
+    auto& first = object.AddComponent<Engine::SphereCollider>();
+    first.SetIsTrigger(true);
+    object.AddComponent<Engine::BoxCollider>().SetIsTrigger(true);
+    EXPECT_EQ(SceneObjectExt::FirstTrigger(object), &first);
 }
 
 }  // namespace

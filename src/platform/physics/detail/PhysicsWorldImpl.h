@@ -2,6 +2,7 @@
 // Private to src/platform/physics: the Bullet side of the physics world.
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/ColliderShape.h"
 #include "platform/physics/ContactPoint.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -104,7 +107,8 @@ struct ContactEvent {
     std::uint64_t key = 0;
     Ref<Collider> lo, hi;
     Ref<Rigidbody> loBody, hiBody;
-    std::vector<ContactPoint> points;  // as the lower collider sees them
+    // Its points, as the lower collider sees them: a range of the step's shared point list.
+    std::uint32_t firstPoint = 0, pointCount = 0;
     glm::vec3 relativeVelocity{0};     // hi's velocity minus lo's
     glm::vec3 impulse{0};              // on lo
 };
@@ -114,12 +118,19 @@ struct RawPoint {
     float distance;
 };
 
+// A pair found touching in this step. Kept in a list that is reused from step to step, so each
+// keeps its point buffer.
 struct StepContact {
+    std::uint64_t key = 0;
     ColliderEntry* lo = nullptr;
     ColliderEntry* hi = nullptr;
     bool trigger = false;
     std::vector<RawPoint> points;
-    btVector3 impulse{0, 0, 0};
+};
+
+struct RayCandidate {
+    ColliderEntry* entry;
+    ShapeHit hit;
 };
 
 }  // namespace detail
@@ -154,6 +165,8 @@ struct PhysicsWorld::Impl {
     void PullBodies();
     void Detect(bool stepped);
     void Dispatch();
+    // The step's record of a touching pair, made on first sight; null for pairs that never meet.
+    detail::StepContact* TouchingPair(detail::ColliderEntry* a, detail::ColliderEntry* b);
 
     // Helpers.
     detail::BodyEntry* ResolveBody(Collider& collider) const;
@@ -193,15 +206,33 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<detail::BodyEntry>> bodies;
     std::vector<detail::ColliderEntry*> dirtyColliders;
     std::vector<detail::BodyEntry*> dirtyBodies;
+    std::vector<detail::ColliderEntry*> flushColliders;  // what the running flush walks
+    std::vector<detail::BodyEntry*> flushBodies;
     bool structureDirty = false;
+    bool flushing = false;
     bool matrixChanged = false;
     std::uint32_t nextId = 1;
     std::uint32_t layerMasks[kLayerCount];
 
-    std::unordered_map<std::uint64_t, detail::PairState> contacts;
-    std::unordered_map<std::uint64_t, detail::StepContact> current;
+    // Contacts come and go every step: their maps take nodes from a pool that keeps freed ones, and
+    // the step's lists keep their capacity, so a steady step allocates nothing.
+    std::pmr::unsynchronized_pool_resource pool;
+    std::pmr::unordered_map<std::uint64_t, detail::PairState> contacts{&pool};
+    std::vector<detail::StepContact> current;  // the first currentCount are this step's
+    std::size_t currentCount = 0;
+    std::pmr::unordered_map<std::uint64_t, std::uint32_t> currentIndex{&pool};
+    std::pmr::unordered_map<std::uint64_t, btVector3> impulses{&pool};
     std::vector<detail::ContactEvent> queuedExits;
     std::vector<detail::ContactEvent> events;
+    std::vector<ContactPoint> eventPoints;
+    // What Dispatch walks: swapped with events and eventPoints, so notifications may queue more.
+    std::vector<detail::ContactEvent> dispatchEvents;
+    std::vector<ContactPoint> dispatchPoints;
+    std::vector<Ref<Component>> recipients;
+    Collision collision;
+    // Scratch lists of the ray queries (queries never nest).
+    std::vector<detail::RayCandidate> rayCandidates;
+    std::vector<RaycastHit> rayHits;
     bool inStep = false;
     bool dispatching = false;
 };

@@ -1,0 +1,86 @@
+#include "upgrades/UpgradeItemUI.h"
+
+#include <algorithm>
+
+#include "framework/persistent/PPrefFloat.h"
+#include "framework/persistent/PPrefInt.h"
+#include "hotel/GameConfigs.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "upgrades/UpgradeMenu.h"
+
+void UpgradeItemUI::Awake() {
+    const Side side = GetSide();
+    if (!upgradeMenu) upgradeMenu = scene().FindObjectOfType<UpgradeMenu>(true);
+    if (!upgradeMenu) Engine::Log::Error("{} '{}' found no UpgradeMenu in the scene; add the menu panel first", side.className, name());
+    if (!LevelValue()) Engine::Log::Error("{} '{}' has no level value for its type; set {}", side.className, name(), side.levelFields);
+    if (buyButton) {
+        m_ClickToken = buyButton->onClick.Subscribe([this] { BuyUpgrade(); });
+        m_Wired = true;
+    }
+    Refresh();
+}
+
+void UpgradeItemUI::Update() { Refresh(); }
+
+void UpgradeItemUI::OnDestroy() {
+    if (buyButton && m_Wired) buyButton->onClick.Unsubscribe(m_ClickToken);
+    m_Wired = false;
+}
+
+Quillon::PPrefInt* UpgradeItemUI::LevelValue() const {
+    const Side side = GetSide();
+    return type == UpgradeType::capability ? side.capabilityLevel : side.cleaningTimeLevel;
+}
+
+int UpgradeItemUI::MaxLevel() const {
+    if (!upgradeMenu || !upgradeMenu->gameConfigs) return 1;
+    const UpgradeItemRules::Tuning t = GetTuning(*upgradeMenu->gameConfigs);
+    return type == UpgradeType::capability ? t.capabilityMaxLevel : t.cleaningSpeedMaxLevel;
+}
+
+int UpgradeItemUI::ComputePrice() const {
+    if (!upgradeMenu || !upgradeMenu->gameConfigs) return price;
+    const UpgradeItemRules::Tuning t = GetTuning(*upgradeMenu->gameConfigs);
+    const int l = static_cast<int>(level);
+    return type == UpgradeType::capability
+               ? UpgradeItemRules::CapabilityPrice(t.capabilityStartPrice, t.capabilityPriceRate, l)
+               : UpgradeItemRules::CleaningSpeedPrice(t.cleaningSpeedStartPrice, t.cleaningSpeedPriceAmount, l);
+}
+
+int UpgradeItemUI::Money() const {
+    return upgradeMenu && upgradeMenu->MoneyStorage ? upgradeMenu->MoneyStorage->Get() : 0;
+}
+
+void UpgradeItemUI::Refresh() {
+    if (auto* value = LevelValue()) level = static_cast<float>(value->Get());
+    price = ComputePrice();
+    Show();
+}
+
+void UpgradeItemUI::Show() {
+    UpgradeItemRules::ShowUpgrade(levelText.Get(), priceText.Get(), buyButton.Get(), checkmark.Get(), level, MaxLevel(),
+                                  price, Money());
+}
+
+void UpgradeItemUI::BuyUpgrade() {
+    auto* levelValue = LevelValue();
+    if (!upgradeMenu || !upgradeMenu->gameConfigs || !levelValue) return;
+    if (Money() < price) return;
+    if (level >= static_cast<float>(MaxLevel())) return;  // maxed out: nothing left to sell
+    const Side side = GetSide();
+    const UpgradeItemRules::Tuning t = GetTuning(*upgradeMenu->gameConfigs);
+    upgradeMenu->PurchaseItem(price);
+    level = static_cast<float>(std::clamp(static_cast<int>(level) + 1, 1, std::max(1, MaxLevel())));
+    levelValue->Set(static_cast<int>(level));
+    if (type == UpgradeType::capability) {
+        if (side.capability) side.capability->Set(side.capability->Get() + t.capabilityAmount);
+    } else if (side.cleaningTime && t.cleaningSpeedRate > 0) {
+        side.cleaningTime->Set(side.cleaningTime->Get() / t.cleaningSpeedRate);
+    }
+    if (side.priceAtPurchase) price = ComputePrice();
+    Show();
+}
