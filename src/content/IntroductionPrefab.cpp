@@ -31,15 +31,17 @@ using Engine::GameObject;
 using Engine::Scene;
 using Engine::Transform;
 
-// Seen from above and behind, as the game is played.
-constexpr glm::vec3 kCameraOffset{0, 14, -9};
+// Seen from above and behind, as the game is played: far enough back that the player sees the
+// rooms on either side and the corridor ahead (about two rooms across an upright phone).
+constexpr glm::vec3 kCameraOffset{0, 21, -13.5f};
+constexpr float kFieldOfView = 46;
 
 Engine::VirtualCamera& MakeCamera(Scene& s, Transform& parent, const std::string& name, Transform& target, int priority) {
     auto& cam = PrefabKit::Child(s, parent, name).AddComponent<Engine::VirtualCamera>();
     cam.follow = &target;
     cam.lookAt = &target;
     cam.followOffset = kCameraOffset;
-    cam.fieldOfView = 46;
+    cam.fieldOfView = kFieldOfView;
     cam.SetPriority(priority);
     return cam;
 }
@@ -50,7 +52,7 @@ void BuildCameras(Scene& s, Transform& root, HotelLevelController& level) {
     GameObject& rig = PrefabKit::Child(s, root, "Cameras");
     GameObject& main = PrefabKit::Child(s, rig.transform(), "Main Camera");
     main.SetTag("MainCamera");
-    main.AddComponent<Engine::Camera>().fieldOfView = 46;
+    main.AddComponent<Engine::Camera>().fieldOfView = kFieldOfView;
     main.AddComponent<Engine::CameraBrain>();
     Engine::VirtualCamera& playerCam = MakeCamera(s, rig.transform(), "PlayerCam", level.player.body->transform(), 20);
     GameObject& focus = PrefabKit::Child(s, rig.transform(), "FreeCamFocus", level.player.body->transform().Position());

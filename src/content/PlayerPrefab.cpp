@@ -10,8 +10,10 @@
 #include "content/EconomyPrefabs.h"
 #include "content/GameValues.h"
 #include "content/PrefabKit.h"
+#include "content/ProgressCirclePrefab.h"
 #include "hotel/CharacterLooks.h"
 #include "hotel/GuestGroupController.h"
+#include "idle_arcade/CircleProgressUI.h"
 #include "idle_arcade/MoneyStackController.h"
 #include "idle_arcade/StuffBundleController.h"
 #include "idle_arcade/TriggerSlotActivator.h"
@@ -24,6 +26,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/ShapeRenderer.h"
+#include "platform/render/VisibleWith.h"
 
 namespace Lodgecraft::Content {
 
@@ -74,6 +77,8 @@ PlayerParts PlayerPrefab::Build(Engine::Scene& s, Engine::Transform& parent, glm
     grid.spacing = glm::vec3(0, 0, 0.11f);
     stack.subBundleList.push_back(grid);
     parts.carried = &stack;
+    // The body stays out while the character is hidden (cleaning): the stack hides with the character.
+    carried.AddComponent<Engine::VisibleWith>().target = &player;
     auto& sync = carried.AddComponent<Lodgecraft::MoneyStackController>();
     sync.moneyStorage = values.money;
     sync.stuffBundleController = &stack;
@@ -82,6 +87,7 @@ PlayerParts PlayerPrefab::Build(Engine::Scene& s, Engine::Transform& parent, glm
     activator.moneyStorage = values.money;
     activator.moneyBundleController = &stack;
     activator.leadingProgressDuration = values.leadingProgressDuration;
+    activator.circleProgressUI = &ProgressCirclePrefab::Build(s, body.transform(), {0, 0.06f, 0}, 0.75f);
     parts.activator = &activator;
 
     auto& animator = player.AddComponent<Engine::Animator>();

@@ -8,6 +8,7 @@
 #include "content/EconomyPrefabs.h"
 #include "content/GameValues.h"
 #include "content/PrefabKit.h"
+#include "content/ProgressCirclePrefab.h"
 #include "hotel/ActionInRoomController.h"
 #include "hotel/CharacterLooks.h"
 #include "hotel/CleanRoomController.h"
@@ -18,6 +19,7 @@
 #include "hotel/RoomLightController.h"
 #include "hotel/RoomTriggerSlot.h"
 #include "hotel/ScaleAnimator.h"
+#include "idle_arcade/CircleProgressUI.h"
 #include "idle_arcade/StuffBundleController.h"
 #include "idle_arcade/UnlockableSlot.h"
 #include "platform/anim/Animator.h"
@@ -145,6 +147,8 @@ void BuildCleaning(Scene& s, Transform& room, float sx, RoomParts& parts, Engine
     cleaning.staffCleaningUpTime = values.staffCleaningUpTime;
     cleaning.centerPoint = &PrefabKit::Child(s, go.transform(), "Center", {0, 0, -0.2f});
     cleaning.moveCamDuration = 0.5f;
+    // On the floor inside the door, where the cleaner steps in: empty while the room waits.
+    cleaning.circleProgressUI = &ProgressCirclePrefab::Build(s, room, {0, 0.06f, RoomPrefab::kRoomSlotZ}, 0.8f);
 
     // Litter on the floor, grown in when the room turns messy.
     const glm::vec3 litterAt[] = {{-1.2f * sx, 0, -0.6f}, {1.3f * sx, 0, 0.1f}, {0.4f * sx, 0, -1.1f}};
@@ -195,8 +199,11 @@ void BuildStay(Scene& s, Transform& room, bool mirrored, RoomParts& parts, Engin
     // The adults stand beside the bed facing it, then lie side by side.
     stay.maleDestination = &Spot(s, t, "MaleDestination", {-1.75f, 0, 1.6f}, 0);
     stay.femaleDestination = &Spot(s, t, "FemaleDestination", {1.75f, 0, 1.6f}, 0);
-    stay.maleLayingPoint = &Spot(s, t, "MaleLayingPoint", {-0.45f, 0.6f, 1.9f}, 180);
-    stay.femaleLayingPoint = &Spot(s, t, "FemaleLayingPoint", {0.45f, 0.6f, 1.9f}, 180);
+    // Where the pelvis rests, on the mattress: a lying adult reaches about 1.45 towards the
+    // headboard (+z) and 0.6 towards the foot, and 0.68 to each side with its arms, so these keep
+    // both of them, heads on the pillow, on the bed.
+    stay.maleLayingPoint = &Spot(s, t, "MaleLayingPoint", {-0.42f, kBedSize.y, 1.4f}, 180);
+    stay.femaleLayingPoint = &Spot(s, t, "FemaleLayingPoint", {0.42f, kBedSize.y, 1.4f}, 180);
     stay.movePositionWhenSitOnBedCurve = assets.GetAnimation("sitOnBed");
     stay.bedAnimator = &bed;
     GameObject& love = PrefabKit::Child(s, t, "LoveFX", {0, 1.4f, 1.8f});
@@ -236,8 +243,12 @@ RoomParts RoomPrefab::Build(Scene& s, Transform& parent, Transform& structurePar
     parts.room = &room;
     auto& light = root.AddComponent<Lodgecraft::RoomLightController>();
     parts.light = &light;
-    GameObject& dark = PrefabKit::Child(s, t, "DarkSpace", {0, 0.05f, 0});
-    PrefabKit::Shape(dark, ShapeType::Quad, {2 * kHalf, 1, 2 * kHalf}, glm::vec3(0), PrefabKit::kDark).unlit = true;
+    // A lid just under the top of the walls: seen from above it shades everything inside the room,
+    // furniture and characters too, as a room with its lights off. (A Plane faces up; a Quad
+    // would stand upright across the room.)
+    GameObject& dark = PrefabKit::Child(s, t, "DarkSpace", {0, kWallHeight - 0.05f, 0});
+    const float lid = 2 * kHalf - kWallThickness;
+    PrefabKit::Shape(dark, ShapeType::Plane, {lid, 0, lid}, glm::vec3(0), PrefabKit::kDark).unlit = true;
     light.darkSpace = &dark;
 
     // What stops the body and the navigation mesh, there whether or not the room is unlocked.
@@ -260,12 +271,15 @@ RoomParts RoomPrefab::Build(Scene& s, Transform& parent, Transform& structurePar
     PrefabKit::Shape(bedObject, ShapeType::RoundedBox, kBedSize, {0, kBedSize.y / 2, 0}, PrefabKit::kBed);
     // The bed's first child holds the adults while they lie in it.
     PrefabKit::Child(s, bedObject.transform(), "Sleepers");
+    GameObject& pillow = PrefabKit::Child(s, bedObject.transform(), "Pillow", {0, kBedSize.y, kBedSize.z / 2 - 0.4f});
+    PrefabKit::Shape(pillow, ShapeType::RoundedBox, {kBedSize.x - 0.3f, 0.16f, 0.5f}, glm::vec3(0), PrefabKit::kWall).cornerRadius = 0.07f;
     auto& bed = bedObject.AddComponent<Engine::Animator>();
     bed.defaultPose = "Clean";
     GameObject& table = PrefabKit::Child(s, build.transform(), "Table", {2.2f * sx, 0, 2.3f});
     PrefabKit::Shape(table, ShapeType::RoundedBox, {0.6f, 0.5f, 0.6f}, {0, 0.25f, 0}, PrefabKit::kWood);
-    GameObject& rug = PrefabKit::Child(s, build.transform(), "Rug", {0, 0.02f, -0.6f});
-    PrefabKit::Shape(rug, ShapeType::Disc, {2.4f, 0.01f, 2.0f}, glm::vec3(0), TypeColor(plan.type) * 0.85f);
+    // A little above the floor's top (0.02): level with it, the two fight over every pixel.
+    GameObject& rug = PrefabKit::Child(s, build.transform(), "Rug", {0, 0.035f, -0.6f});
+    PrefabKit::Shape(rug, ShapeType::Disc, {2.4f, 0.01f, 2.0f}, glm::vec3(0), glm::vec4(glm::vec3(TypeColor(plan.type)) * 0.85f, 1));
     animation.wallGroup = &walls;
     animation.floor = &floor;
     animation.stuffs = {&bedObject, &table, &rug};

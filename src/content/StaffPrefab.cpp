@@ -3,9 +3,11 @@
 #include "characters/FollowingLineController.h"
 #include "content/GameValues.h"
 #include "content/PrefabKit.h"
+#include "content/ProgressCirclePrefab.h"
 #include "hotel/CharacterLooks.h"
 #include "hotel/GuestGroupController.h"
 #include "hotel/StaffController.h"
+#include "idle_arcade/CircleProgressUI.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/CharacterRig.h"
 #include "platform/core/GameObject.h"
@@ -32,6 +34,7 @@ Engine::Prefab StaffPrefab::Template(std::shared_ptr<const GameValues> values) {
         staff.target = &s.CreateGameObject("Target", &go.transform());
         staff.leadingProgressDuration = values->leadingProgressDuration;
         staff.enteringRoomProgressDuration = values->enteringRoomProgressDuration;
+        staff.circleProgressUI = &ProgressCirclePrefab::Build(s, go.transform(), {0, 0.06f, 0}, 0.75f);
         return go;
     });
 }

@@ -88,7 +88,9 @@ void Cross(Painter2D& p, const ScreenRect& r, const glm::vec4& color) {
 }  // namespace
 
 void CanvasDrawer::Draw(const Scene& scene, Painter2D& painter, const Camera* camera) {
-    for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder(scene)) {
+    m_Roots.clear();
+    Canvas::RootCanvasesInDrawOrder(scene, m_Roots);
+    for (Canvas* canvas : m_Roots) {
         Frame frame;
         frame.painter = &painter;
         frame.camera = camera;
@@ -103,7 +105,9 @@ void CanvasDrawer::Draw(const Scene& scene, Painter2D& painter, const Camera* ca
             frame.scale = canvas->ScaleFactor();
         }
         const CanvasPlacement root = canvas->RootPlacement();
-        for (const Graphic* g : canvas->gameObject().GetComponents<Graphic>()) DrawGraphic(*g, root, frame);
+        m_Graphics.clear();
+        canvas->gameObject().GetComponents(m_Graphics);
+        for (const Graphic* g : m_Graphics) DrawGraphic(*g, root, frame);
         Visit(canvas->transform(), root, frame);
     }
 }
@@ -114,7 +118,10 @@ void CanvasDrawer::Visit(const Transform& node, const CanvasPlacement& placement
         if (!go.ActiveSelf()) continue;
         const RectTransform* rect = go.GetComponent<RectTransform>();
         const CanvasPlacement here = rect ? rect->PlaceIn(placement) : placement;
-        for (const Graphic* g : go.GetComponents<Graphic>()) DrawGraphic(*g, here, frame);
+        // Drawn before the visit below reuses the list.
+        m_Graphics.clear();
+        go.GetComponents(m_Graphics);
+        for (const Graphic* g : m_Graphics) DrawGraphic(*g, here, frame);
         Visit(*child, here, frame);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <set>
 #include <string>
+#include <vector>
 
 #include <glm/mat4x4.hpp>
 
@@ -48,6 +49,9 @@ private:
     bool ToScreen(const CanvasPlacement& placement, const Frame& frame, ScreenRect& rect, float& rotation, float& pixels) const;
 
     std::set<std::string> m_Warned;
+    // Kept between frames so that a steady frame allocates nothing here.
+    std::vector<Canvas*> m_Roots;
+    std::vector<Graphic*> m_Graphics;
 };
 
 }  // namespace Engine

@@ -5,6 +5,16 @@
 namespace Engine {
 
 namespace {
+// The compiler's or the linker's log: the same two calls for a shader or a program.
+template <class GetIv, class GetLog>
+std::string InfoLog(GLuint object, GetIv getIv, GetLog getLog) {
+    GLint length = 0;
+    getIv(object, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> buffer(static_cast<std::size_t>(length > 1 ? length : 1));
+    getLog(object, static_cast<GLsizei>(buffer.size()), nullptr, buffer.data());
+    return buffer.data();
+}
+
 GLuint Compile(GLenum type, const std::string& source, std::string& log) {
     GLuint shader = glCreateShader(type);
     const char* text = source.c_str();
@@ -13,11 +23,7 @@ GLuint Compile(GLenum type, const std::string& source, std::string& log) {
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        GLint length = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> buffer(static_cast<std::size_t>(length > 1 ? length : 1));
-        glGetShaderInfoLog(shader, length, nullptr, buffer.data());
-        log = buffer.data();
+        log = InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
         glDeleteShader(shader);
         return 0;
     }
@@ -51,11 +57,7 @@ bool GlProgram::Build(const std::string& name, const std::string& header, const 
     GLint ok = 0;
     glGetProgramiv(m_Program, GL_LINK_STATUS, &ok);
     if (!ok) {
-        GLint length = 0;
-        glGetProgramiv(m_Program, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> buffer(static_cast<std::size_t>(length > 1 ? length : 1));
-        glGetProgramInfoLog(m_Program, length, nullptr, buffer.data());
-        if (error) *error = "the " + name + " shaders do not link: " + std::string(buffer.data());
+        if (error) *error = "the " + name + " shaders do not link: " + InfoLog(m_Program, glGetProgramiv, glGetProgramInfoLog);
         glDeleteProgram(m_Program);
         m_Program = 0;
         return false;

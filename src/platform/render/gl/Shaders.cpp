@@ -1,25 +1,57 @@
 #include "platform/render/gl/Shaders.h"
 
+#include <string>
+
 namespace Engine::Shaders {
 
+namespace {
+
+// Pieces that more than one program needs, put in front of their bodies, so that the copies
+// cannot drift apart. (The bodies are joined once, at start, and only read after.)
+
 // Shapes and meshes: every vertex is corner * core + offset * radius (see ShapeTemplate), then the
-// optional bend, then the instance's matrix.
-const char* const kLitVertex = R"GLSL(
+// optional bend, then the instance's matrix. The lit and the shadow pass both place vertices with
+// this, so a shadow always has the shape of what casts it.
+const char* const kShapeInstance = R"GLSL(
 layout(location = 0) in vec3 a_Corner;
 layout(location = 1) in vec3 a_Offset;
-layout(location = 2) in vec3 a_Normal;
-layout(location = 3) in vec2 a_UV;
-layout(location = 4) in vec4 a_Color;
 layout(location = 5) in vec4 i_Model0;
 layout(location = 6) in vec4 i_Model1;
 layout(location = 7) in vec4 i_Model2;
 layout(location = 8) in vec4 i_Model3;
-layout(location = 9) in vec4 i_Color;
 layout(location = 10) in vec4 i_Shape;
-layout(location = 11) in vec4 i_Params;
 layout(location = 12) in vec4 i_Bend;
 
 uniform mat4 u_ViewProjection;
+
+mat4 InstanceModel() { return mat4(i_Model0, i_Model1, i_Model2, i_Model3); }
+
+vec3 ShapeVertex() { return a_Corner * i_Shape.xyz + a_Offset * i_Shape.w; }
+
+// The sway grows with the square of the height above the object's origin.
+vec3 Bent(vec3 local) {
+    float h = max(local.y, 0.0);
+    return local + i_Bend.xyz * (i_Bend.w * h * h);
+}
+)GLSL";
+
+// Signed distance to a rectangle of half size `halfSize` with corners rounded by `r`.
+const char* const kRoundedBox = R"GLSL(
+float RoundedBox(vec2 p, vec2 halfSize, float r) {
+    vec2 q = abs(p) - (halfSize - vec2(r));
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+)GLSL";
+
+}  // namespace
+
+const std::string kLitVertexSource = std::string(kShapeInstance) + R"GLSL(
+layout(location = 2) in vec3 a_Normal;
+layout(location = 3) in vec2 a_UV;
+layout(location = 4) in vec4 a_Color;
+layout(location = 9) in vec4 i_Color;
+layout(location = 11) in vec4 i_Params;
+
 uniform mat4 u_ShadowMatrix;
 uniform float u_NormalBias;
 
@@ -31,12 +63,10 @@ out vec4 v_Params;
 out vec4 v_ShadowPos;
 
 void main() {
-    mat4 model = mat4(i_Model0, i_Model1, i_Model2, i_Model3);
-    vec3 local = a_Corner * i_Shape.xyz + a_Offset * i_Shape.w;
+    mat4 model = InstanceModel();
+    vec3 local = ShapeVertex();
     v_Local = local / max(i_Shape.xyz + vec3(i_Shape.w), vec3(1e-6));
-    float h = max(local.y, 0.0);
-    local += i_Bend.xyz * (i_Bend.w * h * h);
-    vec4 world = model * vec4(local, 1.0);
+    vec4 world = model * vec4(Bent(local), 1.0);
     mat3 m = mat3(model);
     vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     v_Normal = normalize(m * (a_Normal / max(s2, vec3(1e-8))));
@@ -47,6 +77,7 @@ void main() {
     gl_Position = u_ViewProjection * world;
 }
 )GLSL";
+const char* const kLitVertex = kLitVertexSource.c_str();
 
 const char* const kLitFragment = R"GLSL(
 in vec3 v_World;
@@ -109,26 +140,12 @@ void main() {
 }
 )GLSL";
 
-const char* const kDepthVertex = R"GLSL(
-layout(location = 0) in vec3 a_Corner;
-layout(location = 1) in vec3 a_Offset;
-layout(location = 5) in vec4 i_Model0;
-layout(location = 6) in vec4 i_Model1;
-layout(location = 7) in vec4 i_Model2;
-layout(location = 8) in vec4 i_Model3;
-layout(location = 10) in vec4 i_Shape;
-layout(location = 12) in vec4 i_Bend;
-
-uniform mat4 u_ViewProjection;
-
+const std::string kDepthVertexSource = std::string(kShapeInstance) + R"GLSL(
 void main() {
-    mat4 model = mat4(i_Model0, i_Model1, i_Model2, i_Model3);
-    vec3 local = a_Corner * i_Shape.xyz + a_Offset * i_Shape.w;
-    float h = max(local.y, 0.0);
-    local += i_Bend.xyz * (i_Bend.w * h * h);
-    gl_Position = u_ViewProjection * (model * vec4(local, 1.0));
+    gl_Position = u_ViewProjection * (InstanceModel() * vec4(Bent(ShapeVertex()), 1.0));
 }
 )GLSL";
+const char* const kDepthVertex = kDepthVertexSource.c_str();
 
 const char* const kDepthFragment = R"GLSL(
 void main() {}
@@ -201,7 +218,7 @@ void main() {
 }
 )GLSL";
 
-const char* const kParticleFragment = R"GLSL(
+const std::string kParticleFragmentSource = std::string(kRoundedBox) + R"GLSL(
 in vec4 v_Color;
 in vec2 v_Corner;
 flat in int v_Shape;
@@ -243,7 +260,7 @@ void main() {
     else if (v_Shape == 2) a = Fill(abs(r - 0.8) - 0.16);
     else if (v_Shape == 3) a = Fill(Star5(p + vec2(0.0, 0.06), 0.95, 0.45));
     else if (v_Shape == 4) a = Fill(Heart(p * 0.62 + vec2(0.0, 0.5)));
-    else if (v_Shape == 5) { vec2 q = abs(p) - vec2(0.72); a = Fill(length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - 0.2); }
+    else if (v_Shape == 5) a = Fill(RoundedBox(p, vec2(0.92), 0.2));
     else {
         float d = pow(abs(p.x), 0.55) + pow(abs(p.y), 0.55);
         a = clamp(1.0 - d, 0.0, 1.0) * 1.6 + pow(clamp(1.0 - r, 0.0, 1.0), 3.0);
@@ -253,6 +270,7 @@ void main() {
     o_Color = vec4(v_Color.rgb, v_Color.a * a);
 }
 )GLSL";
+const char* const kParticleFragment = kParticleFragmentSource.c_str();
 
 const char* const k2DVertex = R"GLSL(
 layout(location = 0) in vec2 a_Position;
@@ -286,7 +304,7 @@ void main() {
 }
 )GLSL";
 
-const char* const k2DFragment = R"GLSL(
+const std::string k2DFragmentSource = std::string(kRoundedBox) + R"GLSL(
 in vec2 v_UV;
 in vec2 v_Local;
 in vec4 v_Color;
@@ -319,9 +337,7 @@ void main() {
         float g = length(v_Local / (halfSize * halfSize));
         dist = (k - 1.0) * k / max(g, 1e-5);
     } else {
-        float r = v_Shape.z;
-        vec2 q = abs(v_Local) - (halfSize - vec2(r));
-        dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+        dist = RoundedBox(v_Local, halfSize, v_Shape.z);
     }
     float a = clamp(0.5 - dist, 0.0, 1.0);
     if (v_Shape.w > 0.0) a *= clamp(0.5 + dist + v_Shape.w, 0.0, 1.0);
@@ -336,5 +352,6 @@ void main() {
     o_Color = vec4(c.rgb, c.a * a);
 }
 )GLSL";
+const char* const k2DFragment = k2DFragmentSource.c_str();
 
 }  // namespace Engine::Shaders

@@ -1,0 +1,46 @@
+#include "platform/render/VisibleWith.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/render/RenderComponent.h"
+
+namespace Engine {
+
+void VisibleWith::LateUpdate() {
+    const GameObject* t = target.Get();
+    const bool shown = !t || t->ActiveInHierarchy();
+    if (shown) {
+        ShowAgain();
+        return;
+    }
+    m_Hiding = true;
+    // A renderer that left (an item handed on while hidden) is no longer ours to hide.
+    std::erase_if(m_Hidden, [this](const Ref<RenderComponent>& r) {
+        RenderComponent* rc = r.Get();
+        if (!rc) return true;
+        if (rc->transform().IsChildOf(transform())) return false;
+        rc->visible = true;
+        return true;
+    });
+    // Looked at every hidden frame: items may arrive below this object meanwhile.
+    m_Scratch.clear();
+    gameObject().GetComponentsInChildren(m_Scratch, true);
+    for (RenderComponent* rc : m_Scratch) {
+        if (!rc->visible) continue;
+        rc->visible = false;
+        m_Hidden.emplace_back(rc);
+    }
+}
+
+void VisibleWith::OnDisable() { ShowAgain(); }
+
+void VisibleWith::ShowAgain() {
+    for (const Ref<RenderComponent>& r : m_Hidden) {
+        if (RenderComponent* rc = r.Get()) rc->visible = true;
+    }
+    m_Hidden.clear();
+    m_Hiding = false;
+}
+
+}  // namespace Engine

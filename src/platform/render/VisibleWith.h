@@ -1,0 +1,36 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace Engine {
+
+class GameObject;
+class RenderComponent;
+
+// Draws the renderers below this object only while `target` is active in the hierarchy. For what
+// travels with a character's physics body rather than under the character itself (the money it
+// carries): hiding the character then hides that too. Only the renderers' `visible` flag is
+// touched, never activity, so pools and routines below keep running; whatever it hid is shown
+// again when the target comes back, this component goes off, or the renderer leaves this object.
+class VisibleWith : public Component {
+public:
+    Ref<GameObject> target;  // editor-set; none: always shown
+
+    bool WantsFrameCalls() const override { return true; }
+    void LateUpdate() override;
+    void OnDisable() override;
+
+    // True while the target is hidden and so is what is below this object.
+    bool Hiding() const { return m_Hiding; }
+
+private:
+    void ShowAgain();
+
+    bool m_Hiding = false;
+    std::vector<Ref<RenderComponent>> m_Hidden;
+    std::vector<RenderComponent*> m_Scratch;
+};
+
+}  // namespace Engine
