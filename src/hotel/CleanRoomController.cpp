@@ -208,9 +208,12 @@ void CleanRoomController::HideCleaner(Engine::GameObject& go, bool isPlayer) {
     } else {
         m_HiddenObject = &go;
         go.SetActive(false);
-        if (RoomLightController* light = roomLightController.Get()) light->StaffEnter(go);
-        m_StaffInside = true;
     }
+    // The hidden cleaner is inside: the room stays lit. The player's body stays in the world (only
+    // the character hides) and is moved to the centre, off the door's slot; the slot does not
+    // count that as leaving while the cleaning lasts.
+    if (RoomLightController* light = roomLightController.Get()) light->StaffEnter(go);
+    m_CleanerInside = true;
 }
 
 void CleanRoomController::ShowCleaner() {
@@ -220,10 +223,10 @@ void CleanRoomController::ShowCleaner() {
         CameraToPlayer();
         m_CameraOnRoom = false;
     }
-    if (m_StaffInside) {
+    if (m_CleanerInside) {
         RoomLightController* light = roomLightController.Get();
         if (Engine::GameObject* staff = m_Cleaner.Get(); light && staff) light->StaffExit(*staff);
-        m_StaffInside = false;
+        m_CleanerInside = false;
     }
 }
 

@@ -14,10 +14,14 @@
 #include "app/GameHost.h"
 #include "app/Options.h"
 #include "content/ContentAssets.h"
+#include "content/GameValues.h"
 #include "content/HotelLevelController.h"
+#include "framework/persistent/PPrefBool.h"
+#include "framework/persistent/PPrefInt.h"
 #include "hotel/ActionInRoomController.h"
 #include "hotel/CleanRoomController.h"
 #include "hotel/RoomController.h"
+#include "hotel/RoomLightController.h"
 #include "idle_arcade/CircleProgressUI.h"
 #include "idle_arcade/StuffBundleController.h"
 #include "idle_arcade/TriggerSlotActivator.h"
@@ -288,4 +292,43 @@ TEST(HotelLook, ProgressCirclesShowWhileThePlayerTakesAGroupAndWhileARoomWaitsAn
     EXPECT_GT(Shown(circle), 0.99f);
     ASSERT_TRUE(h.PlayUntil([&] { return !messy->cleaning->IsMessy() && Shown(circle) == 0.0f; }, 60));
     EXPECT_GE(Fill(circle), 1.0f);
+}
+
+// A room is lit while it is cleaned, whoever cleans it. The player's body stays in the world while
+// the character hides and is moved off the door's slot to the room's centre: that is not leaving.
+TEST(HotelLook, ARoomStaysLitWhileThePlayerOrAStaffMemberCleansIt) {
+    PlayedHotel h;
+    {
+        // The whole hotel bought and the staff hired, so that both kinds of cleaner come soon.
+        Lodgecraft::Content::GameValues v(h.store, h.assets->values);
+        v.firstZone->Set(true);
+        v.firstRoom->Set(true);
+        v.upgradeDesk->Set(true);
+        for (const auto& flag : v.hiredStaff) flag->Set(true);
+        v.money->Set(500);
+        for (const auto& room : h.assets->level.rooms) h.store.SetInt(room.slotSaveName, 0);
+        for (const auto& zone : h.assets->level.zones) {
+            if (!zone.open) h.store.SetInt(zone.slot.saveName, 0);
+        }
+        h.store.Commit();
+    }
+    ASSERT_TRUE(h.Load());
+    int cleaningFrames[2] = {0, 0};  // by staff, by the player
+    int darkFrames[2] = {0, 0};
+    ASSERT_TRUE(h.PlayUntil(
+        [&] {
+            for (const RoomParts& r : h.Level().rooms) {
+                const Lodgecraft::CleanRoomController* c = r.cleaning.Get();
+                const Lodgecraft::RoomLightController* light = r.light.Get();
+                if (!c || !light || !c->isCleaning) continue;
+                const int who = c->CleanerIsPlayer() ? 1 : 0;
+                ++cleaningFrames[who];
+                if (!light->IsLightOn()) ++darkFrames[who];
+            }
+            // Two whole cleanings of each kind, about.
+            return cleaningFrames[0] > 600 && cleaningFrames[1] > 600;
+        },
+        600));
+    EXPECT_EQ(darkFrames[0], 0) << "of " << cleaningFrames[0] << " frames of staff cleaning";
+    EXPECT_EQ(darkFrames[1], 0) << "of " << cleaningFrames[1] << " frames of the player cleaning";
 }
