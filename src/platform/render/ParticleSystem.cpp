@@ -59,10 +59,21 @@ void ParticleSystem::OnDisable() { StopSelf(ParticleStopBehavior::StopEmittingAn
 
 void ParticleSystem::LateUpdate() { Simulate(scene().GetTime().DeltaTime()); }
 
+namespace {
+// The systems under an object, into a list kept between calls (effects start and stop often).
+// Playing or stopping one system never plays or stops others, so the list is never in use twice.
+std::vector<ParticleSystem*>& SystemsUnder(const GameObject& object, bool includeInactive) {
+    thread_local std::vector<ParticleSystem*> systems;
+    systems.clear();
+    object.GetComponentsInChildren(systems, includeInactive);
+    return systems;
+}
+}  // namespace
+
 void ParticleSystem::Play(bool withChildren) {
     PlaySelf();
     if (!withChildren) return;
-    for (ParticleSystem* child : gameObject().GetComponentsInChildren<ParticleSystem>()) {
+    for (ParticleSystem* child : SystemsUnder(gameObject(), false)) {
         if (child != this) child->PlaySelf();
     }
 }
@@ -70,7 +81,7 @@ void ParticleSystem::Play(bool withChildren) {
 void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
     StopSelf(behavior);
     if (!withChildren) return;
-    for (ParticleSystem* child : gameObject().GetComponentsInChildren<ParticleSystem>(true)) {
+    for (ParticleSystem* child : SystemsUnder(gameObject(), true)) {
         if (child != this) child->StopSelf(behavior);
     }
 }
@@ -78,7 +89,7 @@ void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
 void ParticleSystem::Clear(bool withChildren) {
     m_Particles.clear();
     if (!withChildren) return;
-    for (ParticleSystem* child : gameObject().GetComponentsInChildren<ParticleSystem>(true)) {
+    for (ParticleSystem* child : SystemsUnder(gameObject(), true)) {
         if (child != this) child->m_Particles.clear();
     }
 }
