@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -140,7 +141,10 @@ private:
     bool m_CanCollect = false;
     int m_CollectBudget = 0;
     StuffPool m_StuffPool;
-    std::unordered_map<const StuffController*, std::shared_ptr<LandingCounter>> m_AddingStuff;
+    // Items still flying in, with the batch they count for; nodes come from a pool that keeps
+    // freed ones, as items land many times a second.
+    std::pmr::unsynchronized_pool_resource m_AddingPool;
+    std::pmr::unordered_map<const StuffController*, std::shared_ptr<LandingCounter>> m_AddingStuff{&m_AddingPool};
     Engine::RoutineHandle m_Collecting;
     bool m_WarnedNoStore = false;
 };

@@ -10,7 +10,7 @@
 namespace IdleArcade {
 
 void StuffController::Throw(Engine::Transform* parent, const glm::vec3& destination,
-                            Engine::Transform* targetRotation, std::function<void()> callback) {
+                            Engine::Transform* targetRotation, LandingCallback callback) {
     StopAnimation();
     m_Animation = StartRoutine(CR_Throw(parent, destination, targetRotation, std::move(callback)));
 }
@@ -32,7 +32,7 @@ void StuffController::OnDisable() { m_Animation = {}; }
 
 Engine::Routine StuffController::CR_Throw(Engine::Ref<Engine::Transform> parent, glm::vec3 destination,
                                           Engine::Ref<Engine::Transform> targetRotation,
-                                          std::function<void()> callback) {
+                                          LandingCallback callback) {
     Engine::Transform& self = transform();
     // Fly free of the pile's layout object, and come back to where we were on landing.
     Engine::Ref<Engine::Transform> rememberedParent = self.Parent();

@@ -76,7 +76,7 @@ void SubBundle::RemoveAll(StuffPool& pool) {
 
 void SubBundle::ThrowLastStuffTo(Engine::Transform* parent, const glm::vec3& destination,
                                  Engine::Transform* targetRotation, StuffController*& item,
-                                 std::function<void()> callback) {
+                                 LandingCallback callback) {
     item = nullptr;
     if (stuffList.empty()) return;
     item = stuffList.back().Get();
@@ -85,7 +85,7 @@ void SubBundle::ThrowLastStuffTo(Engine::Transform* parent, const glm::vec3& des
 }
 
 void SubBundle::ThrowFakeLastStuffTo(StuffController* item, Engine::Transform* parent, const glm::vec3& destination,
-                                     Engine::Transform* targetRotation, std::function<void()> callback) {
+                                     Engine::Transform* targetRotation, LandingCallback callback) {
     if (!item) return;
     if (StuffController* last = LastStuff()) {
         item->transform().SetPositionAndRotation(last->transform().Position(), last->transform().Rotation());

@@ -1,10 +1,10 @@
 #pragma once
 #include <deque>
-#include <functional>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
+#include "idle_arcade/StuffController.h"
 #include "platform/core/Ref.h"
 
 namespace Engine {
@@ -49,10 +49,10 @@ public:
     void RemoveAll(StuffPool& pool);
     // Unlists the last item and throws it; `item` names it (null when the grid was empty).
     void ThrowLastStuffTo(Engine::Transform* parent, const glm::vec3& destination, Engine::Transform* targetRotation,
-                          StuffController*& item, std::function<void()> callback);
+                          StuffController*& item, LandingCallback callback);
     // Puts a spare item exactly on the last listed one and throws it; the grid keeps its items.
     void ThrowFakeLastStuffTo(StuffController* item, Engine::Transform* parent, const glm::vec3& destination,
-                              Engine::Transform* targetRotation, std::function<void()> callback);
+                              Engine::Transform* targetRotation, LandingCallback callback);
 
     void PlayGlow();
     void StopGlow();
