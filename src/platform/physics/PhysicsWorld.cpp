@@ -35,6 +35,19 @@ std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
 
 btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.Rotation()), ToBt(t.Position())); }
 
+// The exit notification of a pair that was announced.
+ContactEvent ExitEvent(std::uint64_t key, const PairState& s) {
+    ContactEvent e;
+    e.phase = ContactEvent::Phase::Exit;
+    e.trigger = s.trigger;
+    e.key = key;
+    e.lo = s.lo;
+    e.hi = s.hi;
+    e.loBody = s.loBody;
+    e.hiBody = s.hiBody;
+    return e;
+}
+
 float DragToDamping(float drag) { return std::clamp(1.0f - std::exp(-std::max(drag, 0.0f)), 0.0f, 1.0f); }
 
 template <class F>
@@ -204,17 +217,7 @@ void PhysicsWorld::Impl::EndContacts(std::uint32_t id) {
             ++it;
             continue;
         }
-        if (it->second.announced) {
-            ContactEvent e;
-            e.phase = ContactEvent::Phase::Exit;
-            e.trigger = it->second.trigger;
-            e.key = it->first;
-            e.lo = it->second.lo;
-            e.hi = it->second.hi;
-            e.loBody = it->second.loBody;
-            e.hiBody = it->second.hiBody;
-            queuedExits.push_back(std::move(e));
-        }
+        if (it->second.announced) queuedExits.push_back(ExitEvent(it->first, it->second));
         it = contacts.erase(it);
     }
 }
@@ -812,17 +815,7 @@ void PhysicsWorld::Impl::Detect(bool stepped) {
             ++it;
             continue;
         }
-        if (it->second.announced) {
-            ContactEvent e;
-            e.phase = ContactEvent::Phase::Exit;
-            e.trigger = it->second.trigger;
-            e.key = it->first;
-            e.lo = it->second.lo;
-            e.hi = it->second.hi;
-            e.loBody = it->second.loBody;
-            e.hiBody = it->second.hiBody;
-            events.push_back(std::move(e));
-        }
+        if (it->second.announced) events.push_back(ExitEvent(it->first, it->second));
         it = contacts.erase(it);
     }
     for (std::size_t i = 0; i < currentCount; ++i) {
