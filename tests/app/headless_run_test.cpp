@@ -11,40 +11,27 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Application.h"
+#include "support/app/GameRun.h"
 #include "app/Options.h"
 
 namespace {
 
-int RunGame(std::vector<std::string> args) {
-    args.insert(args.begin(), "lodgecraft");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    return Lodgecraft::App::RunApplication(static_cast<int>(args.size()), argv.data());
-}
+using Lodgecraft::TestSupport::RunGame;
 
 class HeadlessRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lodgecraft-run-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        folder = Lodgecraft::TestSupport::MakeTempFolder("lodgecraft-run");
+        ASSERT_FALSE(folder.empty());
     }
     void TearDown() override {
         ::unsetenv("LODGECRAFT_ASSETS");
         std::filesystem::remove_all(folder);
     }
     std::string Path(const std::string& name) const { return (folder / name).string(); }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    static std::string Read(const std::string& path) { return Lodgecraft::TestSupport::ReadFile(path); }
     static nlohmann::json Report(const std::string& path) { return nlohmann::json::parse(Read(path)); }
-    static int Sum(const nlohmann::json& byKind) {
-        int n = 0;
-        for (const auto& [kind, count] : byKind.items()) n += count.get<int>();
-        return n;
-    }
+    static int Sum(const nlohmann::json& byKind) { return Lodgecraft::TestSupport::SumCounts(byKind); }
     std::filesystem::path folder;
 };
 

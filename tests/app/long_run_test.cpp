@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Application.h"
+#include "support/app/GameRun.h"
 
 namespace {
 
@@ -20,35 +21,21 @@ bool LongRunsWanted() {
     return flag && std::string(flag) == "1";
 }
 
-int RunGame(std::vector<std::string> args) {
-    args.insert(args.begin(), "lodgecraft");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    return Lodgecraft::App::RunApplication(static_cast<int>(args.size()), argv.data());
-}
+using Lodgecraft::TestSupport::RunGame;
 
 class LongRun : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!LongRunsWanted()) GTEST_SKIP() << "set LODGECRAFT_LONG_RUNS=1 to play the whole games";
-        std::string pattern = (std::filesystem::temp_directory_path() / "lodgecraft-long-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        folder = Lodgecraft::TestSupport::MakeTempFolder("lodgecraft-long");
+        ASSERT_FALSE(folder.empty());
     }
     void TearDown() override {
         if (!folder.empty()) std::filesystem::remove_all(folder);
     }
     std::string Path(const std::string& name) const { return (folder / name).string(); }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    static int Sum(const nlohmann::json& byKind) {
-        int n = 0;
-        for (const auto& [kind, count] : byKind.items()) n += count.get<int>();
-        return n;
-    }
+    static std::string Read(const std::string& path) { return Lodgecraft::TestSupport::ReadFile(path); }
+    static int Sum(const nlohmann::json& byKind) { return Lodgecraft::TestSupport::SumCounts(byKind); }
     std::filesystem::path folder;
 };
 

@@ -6,16 +6,11 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "support/app/GameRun.h"
 
 namespace {
 
-int RunGame(std::vector<std::string> args) {
-    args.insert(args.begin(), "lodgecraft");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    return Lodgecraft::App::RunApplication(static_cast<int>(args.size()), argv.data());
-}
+using Lodgecraft::TestSupport::RunGame;
 
 }  // namespace
 

@@ -9,24 +9,18 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "support/app/GameRun.h"
 #include "platform/store/SqliteStore.h"
 
 namespace {
 
-int RunGame(std::vector<std::string> args) {
-    args.insert(args.begin(), "lodgecraft");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    return Lodgecraft::App::RunApplication(static_cast<int>(args.size()), argv.data());
-}
+using Lodgecraft::TestSupport::RunGame;
 
 class SaveOption : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lodgecraft-app-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        folder = Lodgecraft::TestSupport::MakeTempFolder("lodgecraft-app");
+        ASSERT_FALSE(folder.empty());
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
     std::filesystem::path folder;

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Application.h"
+#include "support/app/GameRun.h"
 #include "app/GameHost.h"
 #include "app/Options.h"
 #include "app/ServicesHost.h"
@@ -35,18 +36,9 @@ constexpr const char* kDevKey = "afdevkey-SENTINEL-7731";
 constexpr const char* kAppId = "afappid-SENTINEL-8842";
 constexpr const char* kFlurryKey = "SENTINEL7731FLURRY42";  // a well-formed key, so the client starts
 
-int RunGame(std::vector<std::string> args) {
-    args.insert(args.begin(), "lodgecraft");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    return Lodgecraft::App::RunApplication(static_cast<int>(args.size()), argv.data());
-}
+using Lodgecraft::TestSupport::RunGame;
 
-std::string Read(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using Lodgecraft::TestSupport::ReadFile;
 
 // "event param" per level event of a service's file, in order.
 std::vector<std::string> LevelEvents(const std::filesystem::path& file) {
@@ -69,9 +61,8 @@ std::shared_ptr<const Lodgecraft::Content::ContentAssets> Assets() {
 class ServicesRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lodgecraft-services-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        folder = Lodgecraft::TestSupport::MakeTempFolder("lodgecraft-services");
+        ASSERT_FALSE(folder.empty());
     }
     void TearDown() override {
         ::unsetenv("APPSFLYER_APP_ID");
@@ -108,7 +99,7 @@ TEST_F(ServicesRun, AnAutoplayRunThatOpensBothZonesTellsEachServiceTheStartAndEv
         for (const Engine::LogLine& line : capture.Lines()) log += line.message + "\n";
     }
     ASSERT_EQ(code, 0) << log;
-    const auto report = nlohmann::json::parse(Read(folder / "report.json"));
+    const auto report = nlohmann::json::parse(ReadFile(folder / "report.json"));
     ASSERT_EQ(report["zonesUnlocked"], 2) << "the run must open both zones for this test to mean anything";
 
     // The files sit beside the save. The level loop's own start is level 0; the zones count from 1.
@@ -133,7 +124,7 @@ TEST_F(ServicesRun, AnAutoplayRunThatOpensBothZonesTellsEachServiceTheStartAndEv
     EXPECT_GE(files.size(), 4u);
     for (const char* key : {kDevKey, kAppId, kFlurryKey}) {
         EXPECT_EQ(log.find(key), std::string::npos) << key << " in the log";
-        for (const auto& file : files) EXPECT_EQ(Read(file).find(key), std::string::npos) << key << " in " << file;
+        for (const auto& file : files) EXPECT_EQ(ReadFile(file).find(key), std::string::npos) << key << " in " << file;
     }
 }
 
