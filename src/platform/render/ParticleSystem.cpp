@@ -49,7 +49,12 @@ void ParticleSystem::EnsureSeeded() {
     m_Random.SetSeed(seed);
 }
 
-void ParticleSystem::Awake() { EnsureSeeded(); }
+void ParticleSystem::Awake() {
+    EnsureSeeded();
+    // Storage for the most it may hold, made with the object: effects start and stop all game long.
+    m_Particles.reserve(static_cast<std::size_t>(std::clamp(maxParticles, 0, 2000)));
+    m_BurstFired.reserve(bursts.size());
+}
 
 void ParticleSystem::OnEnable() {
     if (playOnAwake) PlaySelf();
