@@ -208,12 +208,9 @@ void CleanRoomController::HideCleaner(Engine::GameObject& go, bool isPlayer) {
     } else {
         m_HiddenObject = &go;
         go.SetActive(false);
+        if (RoomLightController* light = roomLightController.Get()) light->StaffEnter(go);
+        m_StaffInside = true;
     }
-    // The hidden cleaner is inside: the room stays lit. The player's body stays in the world (only
-    // the character hides) and is moved to the centre, off the door's slot; the slot does not
-    // count that as leaving while the cleaning lasts.
-    if (RoomLightController* light = roomLightController.Get()) light->StaffEnter(go);
-    m_CleanerInside = true;
 }
 
 void CleanRoomController::ShowCleaner() {
@@ -223,10 +220,10 @@ void CleanRoomController::ShowCleaner() {
         CameraToPlayer();
         m_CameraOnRoom = false;
     }
-    if (m_CleanerInside) {
+    if (m_StaffInside) {
         RoomLightController* light = roomLightController.Get();
         if (Engine::GameObject* staff = m_Cleaner.Get(); light && staff) light->StaffExit(*staff);
-        m_CleanerInside = false;
+        m_StaffInside = false;
     }
 }
 

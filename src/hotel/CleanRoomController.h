@@ -117,7 +117,7 @@ private:
     Engine::Ref<CleanerController> m_MainClone, m_ExtraClone1, m_ExtraClone2;
     bool m_CleanerIsPlayer = false;
     bool m_CameraOnRoom = false;
-    bool m_CleanerInside = false;
+    bool m_StaffInside = false;
 };
 
 }  // namespace Lodgecraft

@@ -61,7 +61,10 @@ bool RoomLightController::IsLightOn() const {
     const RoomController* room = roomController.Get();
     if (room && room->IsAvailable()) return true;
     if (!isUnlockedRoom) return true;
-    if (isPartyGroupDancing || (!IsStaffStay() && !isGuestStay)) return false;
+    // A room being cleaned counts as occupied: the hidden cleaner is inside, whether or not its
+    // slot still holds it (the player's body is moved off the door's slot to the centre).
+    const bool cleaning = room && room->CleanerIsWorking();
+    if (isPartyGroupDancing || (!IsStaffStay() && !isGuestStay && !cleaning)) return false;
     return true;
 }
 

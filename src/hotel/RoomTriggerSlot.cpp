@@ -19,10 +19,7 @@ void RoomTriggerSlot::TriggerEnter(Engine::GameObject& go) {
 }
 
 void RoomTriggerSlot::TriggerExit(Engine::GameObject& go) {
-    // A cleaner hidden in the room is still inside; the cleaning reports its exit when it ends.
-    const CleanRoomController* cleaner = cleanRoomController.Get();
-    const bool cleaningInside = cleaner && cleaner->isCleaning && cleaner->Cleaner() == &go;
-    if (RoomLightController* light = roomLightController.Get(); light && !cleaningInside) light->StaffExit(go);
+    if (RoomLightController* light = roomLightController.Get()) light->StaffExit(go);
     currentStaff = nullptr;
 }
 
