@@ -18,21 +18,16 @@ namespace {
 
 using Lodgecraft::TestSupport::RunGame;
 
-class HeadlessRun : public ::testing::Test {
+class HeadlessRun : public Lodgecraft::TestSupport::FolderTest {
 protected:
-    void SetUp() override {
-        folder = Lodgecraft::TestSupport::MakeTempFolder("lodgecraft-run");
-        ASSERT_FALSE(folder.empty());
-    }
+    HeadlessRun() : FolderTest("lodgecraft-run") {}
     void TearDown() override {
         ::unsetenv("LODGECRAFT_ASSETS");
-        std::filesystem::remove_all(folder);
+        FolderTest::TearDown();
     }
-    std::string Path(const std::string& name) const { return (folder / name).string(); }
     static std::string Read(const std::string& path) { return Lodgecraft::TestSupport::ReadFile(path); }
     static nlohmann::json Report(const std::string& path) { return nlohmann::json::parse(Read(path)); }
     static int Sum(const nlohmann::json& byKind) { return Lodgecraft::TestSupport::SumCounts(byKind); }
-    std::filesystem::path folder;
 };
 
 }  // namespace

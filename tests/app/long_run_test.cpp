@@ -23,20 +23,15 @@ bool LongRunsWanted() {
 
 using Lodgecraft::TestSupport::RunGame;
 
-class LongRun : public ::testing::Test {
+class LongRun : public Lodgecraft::TestSupport::FolderTest {
 protected:
+    LongRun() : FolderTest("lodgecraft-long") {}
     void SetUp() override {
         if (!LongRunsWanted()) GTEST_SKIP() << "set LODGECRAFT_LONG_RUNS=1 to play the whole games";
-        folder = Lodgecraft::TestSupport::MakeTempFolder("lodgecraft-long");
-        ASSERT_FALSE(folder.empty());
+        FolderTest::SetUp();
     }
-    void TearDown() override {
-        if (!folder.empty()) std::filesystem::remove_all(folder);
-    }
-    std::string Path(const std::string& name) const { return (folder / name).string(); }
     static std::string Read(const std::string& path) { return Lodgecraft::TestSupport::ReadFile(path); }
     static int Sum(const nlohmann::json& byKind) { return Lodgecraft::TestSupport::SumCounts(byKind); }
-    std::filesystem::path folder;
 };
 
 }  // namespace

@@ -16,14 +16,9 @@ namespace {
 
 using Lodgecraft::TestSupport::RunGame;
 
-class SaveOption : public ::testing::Test {
+class SaveOption : public Lodgecraft::TestSupport::FolderTest {
 protected:
-    void SetUp() override {
-        folder = Lodgecraft::TestSupport::MakeTempFolder("lodgecraft-app");
-        ASSERT_FALSE(folder.empty());
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-    std::filesystem::path folder;
+    SaveOption() : FolderTest("lodgecraft-app") {}
 };
 
 }  // namespace

@@ -58,15 +58,12 @@ std::shared_ptr<const Lodgecraft::Content::ContentAssets> Assets() {
         Lodgecraft::Content::ContentAssets::Load(Lodgecraft::App::AssetsDir(), ""));
 }
 
-class ServicesRun : public ::testing::Test {
+class ServicesRun : public Lodgecraft::TestSupport::FolderTest {
 protected:
-    void SetUp() override {
-        folder = Lodgecraft::TestSupport::MakeTempFolder("lodgecraft-services");
-        ASSERT_FALSE(folder.empty());
-    }
+    ServicesRun() : FolderTest("lodgecraft-services") {}
     void TearDown() override {
         ::unsetenv("APPSFLYER_APP_ID");
-        std::filesystem::remove_all(folder);
+        FolderTest::TearDown();
     }
     // A save with money enough for both zones, so that the autoplay opens them in a few minutes.
     void RichSave(const std::filesystem::path& path) const {
@@ -74,7 +71,6 @@ protected:
         store->SetInt("Money", 3000);
         store->Commit();
     }
-    std::filesystem::path folder;
 };
 
 }  // namespace

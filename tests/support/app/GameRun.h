@@ -5,8 +5,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "app/Application.h"
@@ -40,5 +42,24 @@ inline int SumCounts(const nlohmann::json& byKind) {
     for (const auto& [kind, count] : byKind.items()) n += count.get<int>();
     return n;
 }
+
+// A test with a fresh folder of its own for what its runs write, removed afterwards.
+class FolderTest : public ::testing::Test {
+protected:
+    explicit FolderTest(std::string prefix) : m_Prefix(std::move(prefix)) {}
+    void SetUp() override {
+        folder = MakeTempFolder(m_Prefix);
+        ASSERT_FALSE(folder.empty());
+    }
+    void TearDown() override {
+        if (!folder.empty()) std::filesystem::remove_all(folder);
+    }
+    std::string Path(const std::string& name) const { return (folder / name).string(); }
+
+    std::filesystem::path folder;
+
+private:
+    std::string m_Prefix;
+};
 
 }  // namespace Lodgecraft::TestSupport
