@@ -91,12 +91,6 @@ void CollectRootCanvases(const Transform& t, std::vector<Canvas*>& out) {
 
 }  // namespace
 
-std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder(const Scene& scene) {
-    std::vector<Canvas*> out;
-    RootCanvasesInDrawOrder(scene, out);
-    return out;
-}
-
 void Canvas::RootCanvasesInDrawOrder(const Scene& scene, std::vector<Canvas*>& out) {
     out.clear();
     for (const Transform* root : scene.Roots()) CollectRootCanvases(*root, out);

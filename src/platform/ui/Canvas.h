@@ -71,8 +71,7 @@ public:
 
     // The active and enabled root canvases, in drawing order: by sorting order, then by their order
     // in the hierarchy (depth first). The last one is on top.
-    static std::vector<Canvas*> RootCanvasesInDrawOrder(const Scene& scene);
-    // The same into a caller's list (cleared first), which keeps its storage from frame to frame.
+    // Filled into a caller's list (cleared first), which keeps its storage from frame to frame.
     static void RootCanvasesInDrawOrder(const Scene& scene, std::vector<Canvas*>& out);
 
 private:
