@@ -102,9 +102,15 @@ int RunApplication(int argc, char** argv) {
         std::int64_t frames = options.frames.value_or(kDefaultFrames);
         if (options.gameMinutes) frames = static_cast<std::int64_t>(*options.gameMinutes * 60.0 / GameHost::kFrameTime + 0.5);
         ProgressBar progress(stderr);
+        nlohmann::ordered_json timeline = nlohmann::ordered_json::array();
+        const auto framesPerMinute = static_cast<std::int64_t>(60.0 / GameHost::kFrameTime + 0.5);
         for (std::int64_t i = 0; i < frames; ++i) {
             if (driver) driver->Update();
             host.Step();
+            if ((i + 1) % framesPerMinute == 0) {
+                const int minute = static_cast<int>((i + 1) / framesPerMinute);
+                timeline.push_back(RunReport::TimelineRecord(level, host.Ledger().Close(level, host.Store()), minute));
+            }
             if (progress.Enabled() && i % 30 == 0) {
                 progress.Show(static_cast<double>(i), static_cast<double>(frames),
                               fmt::format("{:.1f} game min, money {}", host.GameSeconds() / 60.0, level.values->money->Get()));
@@ -118,6 +124,7 @@ int RunApplication(int argc, char** argv) {
         }
         figures = host.Ledger().Close(level, host.Store());
         report = RunReport::Make(level, *figures, host.GameSeconds(), host.Frames(), options.seed);
+        report["timeline"] = std::move(timeline);
     }
     store->Commit();
 

@@ -8,6 +8,7 @@
 #include "content/HotelStats.h"
 #include "framework/persistent/PPrefBool.h"
 #include "framework/persistent/PPrefInt.h"
+#include "hotel/CheckInReception.h"
 #include "hotel/RoomController.h"
 #include "idle_arcade/UnlockableSlot.h"
 
@@ -24,7 +25,45 @@ nlohmann::ordered_json ByKind(const std::array<std::int64_t, Content::HotelStats
     return out;
 }
 
+std::int64_t Sum(const std::array<std::int64_t, Content::HotelStats::kKinds>& n) {
+    std::int64_t sum = 0;
+    for (const std::int64_t v : n) sum += v;
+    return sum;
+}
+
+int StaffHired(const Content::GameValues& v) {
+    int hired = 0;
+    for (const auto& flag : v.hiredStaff) hired += flag && flag->Get() ? 1 : 0;
+    return hired;
+}
+
 }  // namespace
+
+nlohmann::ordered_json RunReport::TimelineRecord(const Content::HotelLevelController& level, const MoneyLedger::Figures& ledger,
+                                                 int minute) {
+    std::int64_t roomsUnlocked = 0;
+    for (const Content::RoomParts& parts : level.rooms) {
+        if (const RoomController* room = parts.room.Get(); room && room->IsUnlock()) ++roomsUnlocked;
+    }
+    std::int64_t zonesUnlocked = 0;
+    for (const Content::ZoneParts& zone : level.zones) {
+        if (!zone.open && zone.slot && zone.slot->IsUnlocked()) ++zonesUnlocked;
+    }
+    const Content::HotelStats* stats = level.stats.Get();
+    const CheckInReception* desk = level.desk.Get();
+    nlohmann::ordered_json record;
+    record["minute"] = minute;
+    record["money"] = ledger.money;
+    record["income"] = ledger.income;
+    record["roomsUnlocked"] = roomsUnlocked;
+    record["zonesUnlocked"] = zonesUnlocked;
+    record["groupsSpawned"] = stats ? Sum(stats->groupsSpawned) : 0;
+    record["groupsServed"] = stats ? Sum(stats->groupsServed) : 0;
+    record["roomsCleaned"] = stats ? stats->roomsCleaned : 0;
+    record["groupsWaiting"] = desk ? desk->OccupiedCount() : 0;
+    record["staffHired"] = StaffHired(*level.values);
+    return record;
+}
 
 nlohmann::ordered_json RunReport::Make(const Content::HotelLevelController& level, const MoneyLedger::Figures& ledger,
                                        double gameSeconds, std::int64_t frames, std::uint32_t seed) {
@@ -60,9 +99,7 @@ nlohmann::ordered_json RunReport::Make(const Content::HotelLevelController& leve
     report["roomsCleaned"] = stats ? stats->roomsCleaned : 0;
     report["roomsCleanedByStaff"] = stats ? stats->roomsCleanedByStaff : 0;
     const Content::GameValues& v = *level.values;
-    int hired = 0;
-    for (const auto& flag : v.hiredStaff) hired += flag && flag->Get() ? 1 : 0;
-    report["staffHired"] = hired;
+    report["staffHired"] = StaffHired(v);
     report["upgrades"] = {{"playerCapability", v.playerCapabilityLevel->Get()},
                           {"playerCleaningSpeed", v.playerCleaningUpTimeLevel->Get()},
                           {"staffCapability", v.staffCapabilityLevel->Get()},

@@ -19,6 +19,10 @@ class RunReport {
 public:
     static nlohmann::ordered_json Make(const Content::HotelLevelController& level, const MoneyLedger::Figures& ledger,
                                        double gameSeconds, std::int64_t frames, std::uint32_t seed);
+    // One record of the run's `timeline`: the hotel at `minute` (money, income so far, rooms and
+    // zones unlocked, groups spawned and served, rooms cleaned, groups waiting at the desk, staff).
+    static nlohmann::ordered_json TimelineRecord(const Content::HotelLevelController& level, const MoneyLedger::Figures& ledger,
+                                                 int minute);
     // Writes beside the path and renames, so a reader never sees half a report. False, with the
     // reason in `error`, when it cannot.
     static bool Write(const std::string& path, const nlohmann::ordered_json& report, std::string& error);
