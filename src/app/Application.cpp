@@ -97,7 +97,7 @@ int RunApplication(int argc, char** argv) {
         }
         Content::HotelLevelController& level = *host.Level();
         std::optional<AutoplayDriver> driver;
-        if (options.autoplay == Options::Autoplay::Play) driver.emplace(level, host.Input());
+        if (options.autoplay == Options::Autoplay::Play) driver.emplace(level, host.Input(), options.autoplayInput);
 
         std::int64_t frames = options.frames.value_or(kDefaultFrames);
         if (options.gameMinutes) frames = static_cast<std::int64_t>(*options.gameMinutes * 60.0 / GameHost::kFrameTime + 0.5);

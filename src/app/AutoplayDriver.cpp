@@ -99,8 +99,24 @@ const char* AutoplayDriver::TaskName(Task task) {
     return "?";
 }
 
-AutoplayDriver::AutoplayDriver(Content::HotelLevelController& level, Engine::ScriptedInputSource& input)
-    : m_Level(level), m_Scene(level.scene()), m_Input(input) {
+const char* AutoplayDriver::SteeringName(Steering steering) {
+    switch (steering) {
+        case Steering::Pointer: return "pointer";
+        case Steering::Keys: return "keys";
+        case Steering::Stick: return "stick";
+    }
+    return "?";
+}
+
+std::optional<AutoplayDriver::Steering> AutoplayDriver::SteeringFromName(std::string_view name) {
+    for (Steering s : {Steering::Pointer, Steering::Keys, Steering::Stick}) {
+        if (name == SteeringName(s)) return s;
+    }
+    return std::nullopt;
+}
+
+AutoplayDriver::AutoplayDriver(Content::HotelLevelController& level, Engine::ScriptedInputSource& input, Steering steering)
+    : m_Level(level), m_Scene(level.scene()), m_Input(input), m_Steering(steering) {
     if (const auto* in = m_Scene.GetSystem<Engine::Input>()) m_Base = in->ScreenSize() * 0.5f;
 }
 
@@ -389,12 +405,54 @@ void AutoplayDriver::Finish(bool failed) {
 }
 
 void AutoplayDriver::Release() {
-    m_Input.SetPointer(m_Base, false);
+    switch (m_Steering) {
+        case Steering::Pointer: m_Input.SetPointer(m_Base, false); break;
+        case Steering::Keys:
+            for (Engine::KeyCode key : {Engine::KeyCode::W, Engine::KeyCode::A, Engine::KeyCode::S, Engine::KeyCode::D}) {
+                m_Input.SetKey(key, false);
+            }
+            break;
+        case Steering::Stick: m_Input.SetLeftStick(glm::vec2(0)); break;
+    }
     m_Pressed = false;
+    m_KeyPattern = 0;
+}
+
+void AutoplayDriver::Steer(glm::vec2 direction) {
+    m_Pressed = true;
+    switch (m_Steering) {
+        case Steering::Pointer:
+            // The input axes are the world's: screen right is +x, screen up is +z.
+            m_Input.SetPointer(m_Base + direction * kDragPixels, true);
+            return;
+        case Steering::Stick: m_Input.SetLeftStick(direction); return;
+        case Steering::Keys: break;
+    }
+    // Keys give eight headings. Between the two nearest, the farther one is held on the share of
+    // frames that makes the walk's average heading the wanted one (an error carried over).
+    constexpr float kEighth = 3.14159265f / 4;
+    const float angle = std::atan2(direction.y, direction.x);
+    const float octant = std::floor(angle / kEighth);
+    const float share = angle / kEighth - octant;
+    m_KeyPattern += share;
+    int heading = static_cast<int>(octant);
+    if (m_KeyPattern >= 1) {
+        m_KeyPattern -= 1;
+        ++heading;
+    }
+    heading = ((heading % 8) + 8) % 8;  // 0: right, 2: up, 4: left, 6: down
+    const bool right = heading == 7 || heading == 0 || heading == 1;
+    const bool up = heading >= 1 && heading <= 3;
+    const bool left = heading >= 3 && heading <= 5;
+    const bool down = heading >= 5 && heading <= 7;
+    m_Input.SetKey(Engine::KeyCode::D, right);
+    m_Input.SetKey(Engine::KeyCode::W, up);
+    m_Input.SetKey(Engine::KeyCode::A, left);
+    m_Input.SetKey(Engine::KeyCode::S, down);
 }
 
 void AutoplayDriver::WalkTo(const glm::vec3& goal) {
-    if (!m_Pressed) {
+    if (!m_Pressed && m_Steering == Steering::Pointer) {
         // The finger goes down where the joystick's base will be; it drags from the next frame.
         m_Input.SetPointer(m_Base, true);
         m_Pressed = true;
@@ -416,8 +474,7 @@ void AutoplayDriver::WalkTo(const glm::vec3& goal) {
     glm::vec2 d(next.x - here.x, next.z - here.z);
     const float length = glm::length(d);
     if (length < 1e-4f) return;
-    // The input axes are the world's: screen right is +x, screen up is +z.
-    m_Input.SetPointer(m_Base + d / length * kDragPixels, true);
+    Steer(d / length);
 }
 
 void AutoplayDriver::Update() {

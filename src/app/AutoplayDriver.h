@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -28,12 +30,20 @@ namespace Lodgecraft::App {
 // in the upgrade menu it taps the buy buttons it wants at their place on the screen (a press and a
 // release, a frame each) and then the close button. It reads the hotel to decide but never moves a
 // character, pays, buys or unlocks anything itself.
+// It steers through one source, chosen up front: the pointer (a drag from the screen's middle), the
+// keys (W, A, S, D, eight directions held in a pattern whose average is the wanted heading) or a game
+// controller's stick. The decisions are the same for all three; the menu's buttons are always tapped.
 class AutoplayDriver {
 public:
     enum class Task { None, Lead, Fetch, Clean, Collect, Pay, Upgrade, Idle };
     static const char* TaskName(Task task);
 
-    AutoplayDriver(Content::HotelLevelController& level, Engine::ScriptedInputSource& input);
+    enum class Steering { Pointer, Keys, Stick };
+    static const char* SteeringName(Steering steering);
+    // "pointer", "keys" or "stick"; nothing for any other name.
+    static std::optional<Steering> SteeringFromName(std::string_view name);
+
+    AutoplayDriver(Content::HotelLevelController& level, Engine::ScriptedInputSource& input, Steering steering = Steering::Pointer);
 
     // Decides and steers for the coming frame; call before each frame.
     void Update();
@@ -61,6 +71,8 @@ private:
     void Start(Choice choice);
     void Finish(bool failed);
     void WalkTo(const glm::vec3& goal);
+    // Steers along `direction` (world x, z; unit length) through the chosen source.
+    void Steer(glm::vec2 direction);
     void Release();
     bool OnCooldown(Task task, int index) const;
     glm::vec3 PlayerPosition() const;
@@ -75,6 +87,8 @@ private:
     Content::HotelLevelController& m_Level;
     Engine::Scene& m_Scene;
     Engine::ScriptedInputSource& m_Input;
+    Steering m_Steering = Steering::Pointer;
+    float m_KeyPattern = 0;  // the keys' share of the second-nearest heading, carried over frames
     glm::vec2 m_Base{270, 480};  // where the finger goes down: the screen's middle
 
     Task m_Task = Task::None;
@@ -82,7 +96,7 @@ private:
     Engine::Ref<Engine::GameObject> m_Group;  // the group being fetched
     double m_StartedAt = 0;
     double m_ArrivedAt = -1;
-    bool m_Pressed = false;
+    bool m_Pressed = false;  // steering: the finger is down, a key is held or the stick is deflected
     bool m_SteppingOut = false;  // walked out of a spot to enter it anew
     glm::vec3 m_OutPoint{0};
 

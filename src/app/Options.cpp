@@ -44,6 +44,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
                                           "Play by itself through the joystick ('play', the default) or stand still ('idle')")
                                ->expected(0, 1)
                                ->check(CLI::IsMember({"", "play", "idle"}));
+    std::string autoplayInput = AutoplayDriver::SteeringName(out.autoplayInput);
+    app.add_option("--autoplay-input", autoplayInput,
+                   "How the autoplay steers: 'pointer' (a drag, the default), 'keys' (W, A, S, D) or 'stick' (a game controller's)")
+        ->check(CLI::IsMember({"pointer", "keys", "stick"}))
+        ->needs(autoplayOption);
 
     AddWindowOptions(app, out.window);
 
@@ -81,6 +86,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
         }
     }
     if (autoplayOption->count() > 0) out.autoplay = autoplay == "idle" ? Options::Autoplay::Idle : Options::Autoplay::Play;
+    out.autoplayInput = AutoplayDriver::SteeringFromName(autoplayInput).value_or(AutoplayDriver::Steering::Pointer);
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/AutoplayDriver.h"
 #include "app/window/WindowCommandLine.h"
 
 namespace Lodgecraft::App {
@@ -21,6 +22,7 @@ struct Options {
     std::optional<double> gameMinutes;   // stop after this much game time
     std::string reportPath;              // empty: no report
     Autoplay autoplay = Autoplay::Off;
+    AutoplayDriver::Steering autoplayInput = AutoplayDriver::Steering::Pointer;  // how the autoplay steers
     WindowCommandLine window;  // read only when the game opens its window
 
     // services

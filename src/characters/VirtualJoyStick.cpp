@@ -51,17 +51,21 @@ void VirtualJoyStick::Update() {
     const float dragSize = data ? data->DragSize : 200.0f;
     const glm::vec2 pointer = input->PointerPosition();
     current = pointer;
+    const bool wasDragging = dragging;
 
+    bool tapped = false;  // a press off the interface that also ended within the frame
     if (input->GetPointerDown()) {
         const Engine::EventSystem* events = scene().GetSystem<Engine::EventSystem>();
         m_PointerDrag = !(events && events->PressBeganOverUI());
         if (m_PointerDrag) mouseDown = current;
+        tapped = m_PointerDrag;
     }
     if (input->GetPointerUp() || !input->GetPointerHeld()) m_PointerDrag = false;
 
     if (m_PointerDrag) {
         dragging = true;
         m_Steering = false;
+        if (!wasDragging) ++m_SteeringStarts;
         if (data && data->MouseDownFollow && glm::length(current - mouseDown) > dragSize) {
             mouseDown = current - glm::normalize(current - mouseDown) * dragSize;
         }
@@ -87,4 +91,5 @@ void VirtualJoyStick::Update() {
     }
     m_Steering = steering;
     dragging = steering;
+    if ((dragging && !wasDragging) || (tapped && !dragging)) ++m_SteeringStarts;
 }

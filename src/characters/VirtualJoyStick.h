@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include <glm/vec2.hpp>
@@ -28,6 +29,7 @@ public:
     glm::vec2 GetMouseDown() const override { return mouseDown; }
     bool GetDragging() const override { return dragging; }
     bool GetPointerDragging() const override { return dragging && m_PointerDrag; }
+    std::uint32_t GetSteeringStarts() const override { return m_SteeringStarts; }
 
     glm::vec2 current{0};    // this frame's steering point, pixels
     glm::vec2 mouseDown{0};  // the joystick's base, pixels
@@ -36,4 +38,5 @@ public:
 private:
     bool m_PointerDrag = false;  // a press that began off the interface is held
     bool m_Steering = false;     // keys or the stick steered in the last update
+    std::uint32_t m_SteeringStarts = 0;
 };

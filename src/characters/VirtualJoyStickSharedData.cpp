@@ -25,6 +25,11 @@ bool VirtualJoyStickSharedData::PointerDragging() const {
     return s && s->GetPointerDragging();
 }
 
+std::uint32_t VirtualJoyStickSharedData::SteeringStarts() const {
+    const Source* s = m_Source.Get();
+    return s ? s->GetSteeringStarts() : 0;
+}
+
 glm::vec2 VirtualJoyStickSharedData::RawDragVector() const { return Dragging() ? CurrentMouse() - MouseDown() : glm::vec2(0); }
 
 glm::vec2 VirtualJoyStickSharedData::NormalizedDrag() const {

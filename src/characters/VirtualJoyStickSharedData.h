@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include <glm/vec2.hpp>
 
 #include "platform/core/Ref.h"
@@ -19,6 +21,8 @@ public:
         virtual bool GetDragging() const = 0;
         // The steering comes from the pointer (the only kind with a finger to draw the stick under).
         virtual bool GetPointerDragging() const { return GetDragging(); }
+        // How often steering has begun so far, a press and release within one frame included.
+        virtual std::uint32_t GetSteeringStarts() const { return 0; }
     };
 
     float DragSize = 200;          // drag length in pixels that means full deflection
@@ -35,8 +39,15 @@ public:
     // Without a source: zero points and no drag.
     glm::vec2 MouseDown() const;
     glm::vec2 CurrentMouse() const;
+    // Steering input is active: the pointer drags (off the interface), a steering key is held or
+    // the stick is deflected. The player stands still exactly while this is false; every rule
+    // that asks whether the player is walking or standing reads it, whatever the source.
     bool Dragging() const;
+    bool Steering() const { return Dragging(); }
     bool PointerDragging() const;
+    // Grows by one each time steering begins; a reader that compares it with the count it saw last
+    // notices even a tap that began and ended between two of its looks.
+    std::uint32_t SteeringStarts() const;
     // CurrentMouse − MouseDown while dragging, else zero.
     glm::vec2 RawDragVector() const;
     // The drag as a deflection: its direction, with length |drag| ÷ DragSize (held at 1 with Clamp).

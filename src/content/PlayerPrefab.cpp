@@ -87,6 +87,7 @@ PlayerParts PlayerPrefab::Build(Engine::Scene& s, Engine::Transform& parent, glm
     activator.moneyStorage = values.money;
     activator.moneyBundleController = &stack;
     activator.leadingProgressDuration = values.leadingProgressDuration;
+    activator.joystick = parts.joystickData;
     activator.circleProgressUI = &ProgressCirclePrefab::Build(s, body.transform(), {0, 0.06f, 0}, 0.75f);
     parts.activator = &activator;
 

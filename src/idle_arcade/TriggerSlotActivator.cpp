@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "characters/FollowingLineController.h"
+#include "characters/VirtualJoyStickSharedData.h"
 #include "framework/persistent/PPrefFloat.h"
 #include "framework/persistent/PPrefInt.h"
 #include "hotel/GuestGroupController.h"
@@ -19,7 +20,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
-#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "ui/visibility/CanvasGroupVisibility.h"
 #include "utils/SceneObjectExt.h"
@@ -27,6 +27,7 @@
 namespace Lodgecraft {
 
 void TriggerSlotActivator::Awake() {
+    if (joystick) m_SeenSteeringStarts = joystick->SteeringStarts();
     if (!followingLineController) followingLineController = GetComponent<FollowingLineController>();
     if (!m_Collider) {
         if (Engine::Collider* trigger = SceneObjectExt::FirstTrigger(gameObject())) m_Collider = trigger;
@@ -49,13 +50,16 @@ void TriggerSlotActivator::SetIsActive(bool value) {
 }
 
 void TriggerSlotActivator::Update() {
-    const Engine::Input* input = scene().GetSystem<Engine::Input>();
-    if (!input) return;
-    if (input->GetPointerDown() && m_IsActive) SetIsActive(false);
-    // Not "else": a tap inside one frame is a down and an up, and must not leave the driver off.
-    if (input->GetPointerUp()) {
-        if (!m_IsActive) SetIsActive(true);
-        // Lifting the finger serves the spot the player stands on anew.
+    const VirtualJoyStickSharedData* steering = joystick.get();
+    const bool steers = steering && steering->Steering();
+    const std::uint32_t starts = steering ? steering->SteeringStarts() : 0;
+    const bool began = starts != m_SeenSteeringStarts;
+    m_SeenSteeringStarts = starts;
+    if ((steers || began) && m_IsActive) SetIsActive(false);
+    // Not "else": a tap inside one frame began and ended, and must not leave the driver off.
+    if (!steers && !m_IsActive) {
+        SetIsActive(true);
+        // Stopping serves the spot the player stands on anew.
         if (!currentTriggerSlot) {
             if (Engine::Collider* collider = m_Collider.Get()) {
                 collider->SetEnabled(false);

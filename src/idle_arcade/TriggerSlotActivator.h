@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "characters/FollowingLineController.h"
@@ -25,6 +26,7 @@ class UnlockableSlot;
 
 class ITriggerSlot;
 class GuestTriggerSlot;
+class VirtualJoyStickSharedData;
 
 namespace Lodgecraft {
 
@@ -34,7 +36,9 @@ class RoomTriggerSlot;
 
 // The player's interaction driver: notices the slot the player stands in and serves it. Standing
 // still pays into unlockable slots shot by shot and takes waiting guest groups after the progress
-// circle; walking into an available room hands the first led group over.
+// circle; walking into an available room hands the first led group over. Walking and standing are
+// read from the player's steering record, so a finger, the keys and a game controller's stick are
+// the same to every rule here.
 class TriggerSlotActivator : public Engine::Component, public IdleArcade::IMoneyCarrier {
 public:
     // Editor-set.
@@ -45,6 +49,8 @@ public:
     float shootingMoneyDelay = 0.05f;  // between two shots
     Engine::Ref<CircleProgressUI> circleProgressUI;
     Engine::Ref<PlayerController> player;
+    // The player's steering (the joystick's shared record). Without one the player always stands.
+    std::shared_ptr<const VirtualJoyStickSharedData> joystick;
     std::shared_ptr<const Engine::AudioClip> takingGuestSound;
     std::shared_ptr<const Engine::AudioClip> unlockingSlotSound;
 
@@ -54,7 +60,8 @@ public:
     Engine::Ref<Engine::AudioSource> audioSource;
     Engine::Ref<IdleArcade::OverlayImageShooter> moneyImageShooter;  // not used for paying
 
-    // True while no finger is on the screen, that is while the player stands still.
+    // True while nothing steers the player (no finger dragging, no steering key, no stick), that
+    // is while the player stands still.
     bool IsActive() const { return m_IsActive; }
     void SetIsActive(bool value);
     PlayerController* Player() const { return player.Get(); }
@@ -84,6 +91,7 @@ private:
     void OnMoneyLanded(Engine::Ref<IdleArcade::UnlockableSlot> slot, int value);
 
     bool m_IsActive = true;
+    std::uint32_t m_SeenSteeringStarts = 0;
     Engine::Ref<ITriggerSlot> currentTriggerSlot;
     Engine::RoutineHandle m_ShootingRoutine;
     Engine::RoutineHandle m_CircleRoutine;

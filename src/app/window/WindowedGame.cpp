@@ -56,7 +56,8 @@ void ConnectServices(WindowRunner& runner, Engine::Scene& scene) {
 
 std::unique_ptr<WindowedGame> WindowedGame::Open(const WindowRunOptions& options, Engine::KeyValueStore& store,
                                                  std::shared_ptr<const Content::ContentAssets> assets, std::uint32_t seed,
-                                                 const ServicesOptions& services, bool autoplay, std::string* error) {
+                                                 const ServicesOptions& services, bool autoplay, std::string* error,
+                                                 AutoplayDriver::Steering steering) {
     std::unique_ptr<WindowedGame> game(new WindowedGame());
     WindowRunOptions run = options;
     run.hostInput = autoplay;
@@ -72,7 +73,7 @@ std::unique_ptr<WindowedGame> WindowedGame::Open(const WindowRunOptions& options
     game->m_Dressing = HotelDressing::Dress(game->m_Host->GetScene(), game->Level(), store);
     ConnectServices(*game->m_Runner, game->m_Host->GetScene());
     if (autoplay) {
-        game->m_Driver = std::make_unique<AutoplayDriver>(game->Level(), game->m_Host->Input());
+        game->m_Driver = std::make_unique<AutoplayDriver>(game->Level(), game->m_Host->Input(), steering);
         AutoplayDriver* driver = game->m_Driver.get();
         game->m_Runner->beforeStep = [driver](Engine::Scene&) { driver->Update(); };
     }
@@ -118,7 +119,8 @@ int RunWindowed(const Options& options, std::shared_ptr<const Content::ContentAs
 
     std::string error;
     std::unique_ptr<WindowedGame> game =
-        WindowedGame::Open(run, store, std::move(assets), options.seed, ServicesFor(options), options.autoplay == Options::Autoplay::Play, &error);
+        WindowedGame::Open(run, store, std::move(assets), options.seed, ServicesFor(options), options.autoplay == Options::Autoplay::Play, &error,
+                           options.autoplayInput);
     if (!game) {
         std::cerr << "lodgecraft: " << error << "\n";
         return 2;

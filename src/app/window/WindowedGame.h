@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/AutoplayDriver.h"
 #include "app/ServicesHost.h"
 #include "app/window/HotelDressing.h"
 #include "app/window/WindowRunner.h"
@@ -18,7 +19,6 @@ class HotelLevelController;
 
 namespace Lodgecraft::App {
 
-class AutoplayDriver;
 class GameHost;
 struct Options;
 
@@ -31,7 +31,8 @@ public:
     // Opens the window and builds the hotel; null, with the reason in `error`, when either fails.
     static std::unique_ptr<WindowedGame> Open(const WindowRunOptions& options, Engine::KeyValueStore& store,
                                               std::shared_ptr<const Content::ContentAssets> assets, std::uint32_t seed,
-                                              const ServicesOptions& services, bool autoplay, std::string* error);
+                                              const ServicesOptions& services, bool autoplay, std::string* error,
+                                              AutoplayDriver::Steering steering = AutoplayDriver::Steering::Pointer);
     ~WindowedGame();
     WindowedGame(const WindowedGame&) = delete;
     WindowedGame& operator=(const WindowedGame&) = delete;

@@ -76,6 +76,7 @@ TEST(GuestRoad, AGroupGoesFromTheSpawnPointThroughTheQueueAndARoomToTheExit) {
         auto& activator = player->AddComponent<TriggerSlotActivator>();
         activator.moneyStorage = values.money;
         activator.leadingProgressDuration = values.leadingDuration;
+        activator.joystick = AddSteering(s);
     }
     ConnectCleaning(room);
     world.Bake();

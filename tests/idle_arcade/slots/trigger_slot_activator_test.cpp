@@ -57,6 +57,7 @@ struct Lobby {
             activator->moneyStorage = values.money;
             activator->leadingProgressDuration = values.leadingDuration;
             activator->takingGuestSound = Engine::AudioClip::FromFloat("TakeGuests", 8000, 1, std::vector<float>(80, 0.1f));
+            activator->joystick = AddSteering(s);
         }
         world.Bake();
         world.Step();

@@ -66,6 +66,7 @@ Player AddPlayer(Scene& s, const Values& values, glm::vec3 at) {
     p.activator->leadingProgressDuration = values.leadingDuration;
     p.activator->takingGuestSound = Clip("TakeGuests");
     p.activator->unlockingSlotSound = Clip("UnlockSlot");
+    p.activator->joystick = AddSteering(s);
     return p;
 }
 

@@ -12,6 +12,8 @@
 
 #include "characters/FollowingLineController.h"
 #include "characters/FollowingPointController.h"
+#include "characters/VirtualJoyStick.h"
+#include "characters/VirtualJoyStickSharedData.h"
 #include "characters/IGuestGroupList.h"
 #include "framework/persistent/PPrefBool.h"
 #include "framework/persistent/PPrefFloat.h"
@@ -320,6 +322,15 @@ inline void ConnectCleaning(RoomParts& parts) {
     }
     cleaner->OnRoomMessed.Subscribe([room] { room->SetIsClean(false); });
     cleaner->OnRoomCleaned.Subscribe([room] { room->SetIsClean(true); });
+}
+
+// The player's steering: a joystick that records the scene's input (pointer, keys, stick) into a
+// shared record, for the slot activator to read whether the player walks or stands.
+inline std::shared_ptr<VirtualJoyStickSharedData> AddSteering(Scene& s) {
+    auto data = std::make_shared<VirtualJoyStickSharedData>();
+    auto build = s.Build();
+    s.CreateGameObject("Joystick").AddComponent<VirtualJoyStick>().data = data;
+    return data;
 }
 
 }  // namespace HotelTestKit
