@@ -93,3 +93,32 @@ TEST_F(HeadlessRun, AnUnknownAutoplayModeIsRefused) {
     EXPECT_EQ(RunGame({"--headless", "--autoplay", "fast"}), 2);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("--autoplay"), std::string::npos);
 }
+
+TEST_F(HeadlessRun, TheAutoplaySteersThroughTheSourceAskedForAndRefusesAnyOther) {
+    const struct {
+        std::vector<std::string> args;
+        int exit;
+    } cases[] = {
+        {{"--autoplay", "--autoplay-input", "mouse"}, 2},
+        {{"--autoplay", "--autoplay-input", ""}, 2},
+        {{"--autoplay", "--autoplay-input", "Keys"}, 2},
+        {{"--autoplay-input", "keys"}, 2},  // steers nothing without the autoplay
+    };
+    for (const auto& c : cases) {
+        auto args = c.args;
+        args.insert(args.begin(), {"--headless", "--frames", "1", "--save", ":memory:"});
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(RunGame(args), c.exit) << ::testing::PrintToString(c.args);
+        EXPECT_NE(::testing::internal::GetCapturedStderr().find("--autoplay"), std::string::npos) << ::testing::PrintToString(c.args);
+    }
+    // Each source plays: the first room is bought within two game minutes.
+    for (const char* source : {"pointer", "keys", "stick"}) {
+        ASSERT_EQ(RunGame({"--headless", "--autoplay", "--autoplay-input", source, "--game-minutes", "2", "--seed", "3", "--save", ":memory:",
+                           "--report", Path(std::string(source) + ".json")}),
+                  0)
+            << source;
+        const auto r = Report(Path(std::string(source) + ".json"));
+        EXPECT_GE(Sum(r["roomsUnlocked"]), 1) << source;
+        EXPECT_EQ(r["ledger"]["imbalance"], 0) << source;
+    }
+}

@@ -1,6 +1,9 @@
-// Whole games of 20 and 60 game minutes from a fresh save, through the executable's body. They take
-// a minute or more, so they run only with LODGECRAFT_LONG_RUNS=1 (the rest of the suite stays fast):
-//   LODGECRAFT_LONG_RUNS=1 build/bin/test_app --gtest_filter='LongRun.*'
+// Whole games of 20 and 60 game minutes from a fresh save, through the executable's body, once for
+// each way the autoplay can steer (a drag, the keys, a controller's stick): every game must be
+// playable with any of them. Each game is a test of its own, so ctest runs them side by side. They
+// take up to half a minute each, so they run only with LODGECRAFT_LONG_RUNS=1 (the rest of the
+// suite stays fast):
+//   LODGECRAFT_LONG_RUNS=1 build/bin/test_app --gtest_filter='*LongRun.*'
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,7 +26,7 @@ bool LongRunsWanted() {
 
 using Lodgecraft::TestSupport::RunGame;
 
-class LongRun : public Lodgecraft::TestSupport::FolderTest {
+class LongRun : public Lodgecraft::TestSupport::FolderTest, public ::testing::WithParamInterface<const char*> {
 protected:
     LongRun() : FolderTest("lodgecraft-long") {}
     void SetUp() override {
@@ -32,15 +35,18 @@ protected:
     }
     static std::string Read(const std::string& path) { return Lodgecraft::TestSupport::ReadFile(path); }
     static int Sum(const nlohmann::json& byKind) { return Lodgecraft::TestSupport::SumCounts(byKind); }
+    // The command line of a game steered through this test's source.
+    static std::vector<std::string> Game(const char* minutes, const char* seed) {
+        return {"--headless", "--autoplay", "--autoplay-input", GetParam(), "--game-minutes", minutes, "--seed", seed, "--save", ":memory:"};
+    }
 };
 
 }  // namespace
 
-TEST_F(LongRun, TwentyMinutesOpenEveryZoneServeEveryKindAndRepeatWithTheSameSeed) {
-    const std::vector<std::string> run = {"--headless", "--autoplay", "--game-minutes", "20", "--seed", "11", "--save", ":memory:", "--report"};
-    auto first = run, second = run;
-    first.push_back(Path("a.json"));
-    second.push_back(Path("b.json"));
+TEST_P(LongRun, TwentyMinutesOpenEveryZoneServeEveryKindAndRepeatWithTheSameSeed) {
+    auto first = Game("20", "11"), second = Game("20", "11");
+    first.insert(first.end(), {"--report", Path("a.json")});
+    second.insert(second.end(), {"--report", Path("b.json")});
     ASSERT_EQ(RunGame(first), 0);
     ASSERT_EQ(RunGame(second), 0);
     EXPECT_EQ(Read(Path("a.json")), Read(Path("b.json")));
@@ -53,8 +59,10 @@ TEST_F(LongRun, TwentyMinutesOpenEveryZoneServeEveryKindAndRepeatWithTheSameSeed
     EXPECT_EQ(r["ledger"]["inFlight"], 0);
 }
 
-TEST_F(LongRun, SixtyMinutesHireAllStaffRaiseEveryUpgradeAndUnlockEveryRoom) {
-    ASSERT_EQ(RunGame({"--headless", "--autoplay", "--game-minutes", "60", "--seed", "1", "--save", ":memory:", "--report", Path("r.json")}), 0);
+TEST_P(LongRun, SixtyMinutesHireAllStaffRaiseEveryUpgradeAndUnlockEveryRoom) {
+    auto game = Game("60", "1");
+    game.insert(game.end(), {"--report", Path("r.json")});
+    ASSERT_EQ(RunGame(game), 0);
     const auto r = nlohmann::json::parse(Read(Path("r.json")));
     for (const char* flag : {"firstZone", "firstRoom", "upgradeDesk"}) EXPECT_TRUE(r["introduction"][flag].get<bool>()) << flag;
     EXPECT_EQ(r["staffHired"], 4);
@@ -66,3 +74,6 @@ TEST_F(LongRun, SixtyMinutesHireAllStaffRaiseEveryUpgradeAndUnlockEveryRoom) {
     EXPECT_EQ(r["ledger"]["imbalance"], 0);
     EXPECT_EQ(r["ledger"]["inFlight"], 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(EverySource, LongRun, ::testing::Values("pointer", "keys", "stick"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
