@@ -9,7 +9,9 @@ namespace Lodgecraft::App {
 // The input of a game in a window: the window's own (mouse, touch, keys, controller), or the
 // source the headless game host made (its script: the autoplay driver, the still finger held while
 // money settles before quitting), one at a time. The host's source is kept alive here, so the host
-// may go on using it.
+// may go on using it. Both feed the same frame: the pointer, the keys and the left stick steer the
+// same way whichever source fills them. On a switch, what the old source held (a finger, keys, a
+// stick deflection) is let go, since only that source would ever have released it.
 class WindowInputSource final : public Engine::InputSource {
 public:
     WindowInputSource(std::unique_ptr<Engine::SdlInputSource> window, std::unique_ptr<Engine::InputSource> host)
@@ -21,6 +23,10 @@ public:
     Engine::SdlInputSource& Window() { return *m_Window; }
 
     void Poll(double unscaledTime, Engine::InputFrame& frame) override {
+        if (m_UseHost != m_PolledHost) {
+            ReleaseHeld(frame);
+            m_PolledHost = m_UseHost;
+        }
         if (m_UseHost) {
             m_Host->Poll(unscaledTime, frame);
             // Whatever plays, the screen is the window's.
@@ -32,9 +38,20 @@ public:
     }
 
 private:
+    static void ReleaseHeld(Engine::InputFrame& frame) {
+        if (frame.pointerHeld) {
+            frame.pointerHeld = false;
+            frame.pointerWentUp = true;
+        }
+        frame.keysWentUp |= frame.keysHeld;
+        frame.keysHeld.reset();
+        frame.leftStick = glm::vec2(0);
+    }
+
     std::unique_ptr<Engine::SdlInputSource> m_Window;
     std::unique_ptr<Engine::InputSource> m_Host;
     bool m_UseHost = false;
+    bool m_PolledHost = false;  // the source the last poll read
 };
 
 }  // namespace Lodgecraft::App

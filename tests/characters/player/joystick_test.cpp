@@ -124,6 +124,7 @@ TEST(VirtualJoyStick, APressThatBeginsOnTheInterfaceDoesNotSteer) {
     s.level.script->SetPointer({400, 300}, true);  // dragged off it
     s.level.Step(3);
     EXPECT_FALSE(s.data.Dragging());
+    EXPECT_EQ(s.data.SteeringStarts(), 0u);  // the player stood still all the while
     s.level.script->SetPointer({400, 300}, false);
     s.level.Step();
 
@@ -221,4 +222,40 @@ TEST(VirtualJoyStickVisual, ShowsBaseAndKnobWhilstThePointerDragsInCanvasUnits) 
     s.level.Step(2);
     EXPECT_TRUE(s.data.Dragging());
     EXPECT_FALSE(base->Enabled());  // no finger to draw it under
+}
+
+TEST(VirtualJoyStick, CountsEachStartOfSteeringFromAnySourceATapIncluded) {
+    JoystickScene s;
+    EXPECT_EQ(s.data.SteeringStarts(), 0u);
+    s.Drag(kBase + glm::vec2(0, 150));
+    s.level.Step(3);
+    EXPECT_EQ(s.data.SteeringStarts(), 1u);  // one drag, however long
+    // A key taking over from the finger, and the finger coming back, go on steering.
+    s.level.script->SetKey(Engine::KeyCode::D, true);
+    s.level.Step();
+    s.level.script->SetPointer(kBase, false);
+    s.level.Step();
+    s.Drag(kBase + glm::vec2(50, 0));
+    EXPECT_TRUE(s.data.Dragging());
+    EXPECT_EQ(s.data.SteeringStarts(), 1u);
+    s.level.script->SetPointer(kBase, false);
+    s.level.script->SetKey(Engine::KeyCode::D, false);
+    s.level.Step();
+    EXPECT_FALSE(s.data.Dragging());
+
+    // A tap inside one frame: never seen dragging, still a start.
+    s.level.script->Tap(s.level.scene.GetTime().UnscaledTimeExact() + 0.001, kBase);
+    s.level.Step();
+    EXPECT_FALSE(s.data.Dragging());
+    EXPECT_EQ(s.data.SteeringStarts(), 2u);
+    // The stick beyond its dead zone, then a key while it is still deflected.
+    s.level.script->SetLeftStick({0, 1});
+    s.level.Step();
+    s.level.script->SetKey(Engine::KeyCode::W, true);
+    s.level.Step();
+    EXPECT_EQ(s.data.SteeringStarts(), 3u);
+    s.level.script->SetLeftStick({0, 0});
+    s.level.script->SetKey(Engine::KeyCode::W, false);
+    s.level.Step();
+    EXPECT_FALSE(s.data.Steering());
 }

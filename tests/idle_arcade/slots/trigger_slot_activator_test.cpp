@@ -2,6 +2,7 @@
 // circle, and handing the first led group to a room by walking into it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -187,4 +188,53 @@ TEST(TriggerSlotActivator, StandingStillInARoomHandsNothingOver) {
     lobby.input->Press(lobby.Now() + 0.01, {100, 100});
     lobby.world.Step(3);
     EXPECT_EQ(lobby.room.room->currentGuestGroupController.Get(), &a);
+}
+
+TEST(TriggerSlotActivator, AKeyOrTheStickSteersLikeAFingerAndLettingGoStandsStill) {
+    const struct Case {
+        const char* name;
+        std::function<void(Engine::ScriptedInputSource&, double)> steer, stop;
+    } cases[] = {
+        {"pointer", [](Engine::ScriptedInputSource& in, double at) { in.Press(at, {100, 100}); },
+         [](Engine::ScriptedInputSource& in, double at) { in.Release(at); }},
+        {"arrow key", [](Engine::ScriptedInputSource& in, double at) { in.KeyDown(at, Engine::KeyCode::UpArrow); },
+         [](Engine::ScriptedInputSource& in, double at) { in.KeyUp(at, Engine::KeyCode::UpArrow); }},
+        {"WASD key", [](Engine::ScriptedInputSource& in, double at) { in.KeyDown(at, Engine::KeyCode::A); },
+         [](Engine::ScriptedInputSource& in, double at) { in.KeyUp(at, Engine::KeyCode::A); }},
+        {"stick", [](Engine::ScriptedInputSource& in, double at) { in.StickAt(at, {0.0f, 0.9f}); },
+         [](Engine::ScriptedInputSource& in, double at) { in.StickAt(at, {0.1f, 0.0f}); }},  // inside the dead zone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lobby lobby;
+        GuestGroupController& a = lobby.WaitingGroup("A", 0);
+        a.JoinList(*lobby.line);
+        lobby.room.room->UnlockRoom();
+        lobby.world.Step(3);
+        c.steer(*lobby.input, lobby.Now() + 0.01);
+        lobby.world.Step(2);
+        EXPECT_FALSE(lobby.activator->IsActive());
+        // Walking into the free room hands the group over at once.
+        lobby.WalkTo(lobby.room.roomSlot->transform().Position());
+        lobby.world.StepFor(0.2);
+        EXPECT_EQ(lobby.room.room->currentGuestGroupController.Get(), &a);
+        c.stop(*lobby.input, lobby.Now() + 0.01);
+        lobby.world.Step(2);
+        EXPECT_TRUE(lobby.activator->IsActive());
+    }
+}
+
+TEST(TriggerSlotActivator, WalkingOnAPickUpSpotWithAKeyHeldTakesNobody) {
+    Lobby lobby;
+    GuestGroupController& group = lobby.WaitingGroup("A", 0);
+    lobby.input->KeyDown(lobby.Now() + 0.01, Engine::KeyCode::W);
+    lobby.world.Step(2);
+    lobby.WalkTo(group.guestTriggerSlot->transform().Position());
+    lobby.world.StepFor(1.0);  // twice the leading time
+    EXPECT_TRUE(group.IsSameState(group.waitingInLineState));
+    EXPECT_TRUE(lobby.line->IsEmpty());
+    // Letting go of the key on the spot stands still there: the circle runs and takes the group.
+    lobby.input->KeyUp(lobby.Now() + 0.01, Engine::KeyCode::W);
+    lobby.world.StepFor(0.7);
+    EXPECT_TRUE(group.IsSameState(group.trackingObjectState));
 }
