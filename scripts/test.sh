@@ -5,6 +5,6 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 export LC_WERROR=ON
 bash scripts/build.sh release
-LODGECRAFT_LONG_RUNS=1 ctest --preset release  # the 20- and 60-game-minute autoplay runs too
+LODGECRAFT_LONG_RUNS=1 ctest --preset release  # the 20- and 60-game-minute autoplay runs too, one process per steering source
 bash scripts/build.sh asan
 ctest --preset asan
