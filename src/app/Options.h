@@ -20,6 +20,7 @@ struct Options {
     std::string configPath;              // empty: assets/config/game_configs.json
     std::optional<double> gameMinutes;   // stop after this much game time
     std::string reportPath;              // empty: no report
+    std::string wealthLogPath;           // empty: none; headless runs only
     Autoplay autoplay = Autoplay::Off;
     WindowCommandLine window;  // read only when the game opens its window
 
