@@ -38,9 +38,10 @@ namespace {
 constexpr std::int64_t kDefaultFrames = 600;
 constexpr double kSettleSeconds = 15;
 
-// The wealth log of a crash test: a line whenever the wealth changes, written straight to the file
-// (no buffer a kill could lose) before the frame's commit, so that whatever frame the save holds
-// after a kill, its wealth is the last line or the one before.
+// The wealth log of a crash test: a line 'FRAME WEALTH IN-FLIGHT' whenever the wealth or the money
+// in flight changes, written straight to the file (no buffer a kill could lose) before the frame's
+// commit, so that whatever frame the save holds after a kill, its wealth is on the last line or the
+// one before.
 class WealthLog {
 public:
     ~WealthLog() {
@@ -51,11 +52,12 @@ public:
         if (m_Fd < 0) error = fmt::format("cannot write the wealth log '{}': {}", path, std::strerror(errno));
         return m_Fd >= 0;
     }
-    void Note(std::int64_t frame, std::int64_t wealth) {
-        if (m_Fd < 0 || (m_Written && wealth == m_Last)) return;
+    void Note(std::int64_t frame, std::int64_t wealth, std::int64_t inFlight) {
+        if (m_Fd < 0 || (m_Written && wealth == m_Last && inFlight == m_LastInFlight)) return;
         m_Written = true;
         m_Last = wealth;
-        const std::string line = fmt::format("{} {}\n", frame, wealth);
+        m_LastInFlight = inFlight;
+        const std::string line = fmt::format("{} {} {}\n", frame, wealth, inFlight);
         if (::write(m_Fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
             Engine::Log::Warning("The wealth log could not be written: {}; it stops here", std::strerror(errno));
             ::close(m_Fd);
@@ -67,6 +69,7 @@ private:
     int m_Fd = -1;
     bool m_Written = false;
     std::int64_t m_Last = 0;
+    std::int64_t m_LastInFlight = 0;
 };
 
 int NameSavedObjects(const Options& options) {
@@ -139,9 +142,9 @@ int RunApplication(int argc, char** argv) {
                 std::cerr << "lodgecraft: " << error << "\n";
                 return 2;
             }
-            wealthLog.Note(0, MoneyLedger::WealthInPlay(level, host.Store()));
+            wealthLog.Note(0, MoneyLedger::WealthInPlay(level, host.Store()), MoneyLedger::MoneyInFlight(level));
             host.BeforeCommit([&wealthLog, &level, &host] {
-                wealthLog.Note(host.Frames() + 1, MoneyLedger::WealthInPlay(level, host.Store()));
+                wealthLog.Note(host.Frames() + 1, MoneyLedger::WealthInPlay(level, host.Store()), MoneyLedger::MoneyInFlight(level));
             });
         }
         std::optional<AutoplayDriver> driver;
