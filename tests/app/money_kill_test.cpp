@@ -44,6 +44,19 @@ constexpr int kLongestRunMs = 700;
 constexpr int kWarmUpMinutes = 5;
 constexpr int kLongestWaitForFlightMs = 3000;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Under the sanitizers each of the ~220 processes is several times slower: there the test is a
+// long run.
+bool Wanted() {
+    const char* flag = std::getenv("LODGECRAFT_LONG_RUNS");
+    return !kSanitized || (flag && std::string(flag) == "1");
+}
+
 std::string Binary() {
     const char* dir = std::getenv("LC_BIN_DIR");
     return std::string(dir ? dir : "build/bin") + "/lodgecraft";
@@ -212,6 +225,7 @@ protected:
 }  // namespace
 
 TEST_F(MoneyKill, KillingTheGameAtRandomMomentsLosesNoMoney) {
+    if (!Wanted()) GTEST_SKIP() << "a sanitizer build: set LODGECRAFT_LONG_RUNS=1 to kill the game 104 times";
     ASSERT_TRUE(std::filesystem::exists(Binary())) << Binary() << " is not built";
     std::vector<Tally> tallies(kChains);
     std::vector<std::vector<std::string>> failures(kChains);
