@@ -1,6 +1,11 @@
 #include "app/Application.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -32,6 +37,40 @@ namespace {
 
 constexpr std::int64_t kDefaultFrames = 600;
 constexpr double kSettleSeconds = 15;
+
+// The wealth log of a crash test: a line 'FRAME WEALTH IN-FLIGHT' whenever the wealth or the money
+// in flight changes, written straight to the file (no buffer a kill could lose) before the frame's
+// commit, so that whatever frame the save holds after a kill, its wealth is on the last line or the
+// one before.
+class WealthLog {
+public:
+    ~WealthLog() {
+        if (m_Fd >= 0) ::close(m_Fd);
+    }
+    bool Open(const std::string& path, std::string& error) {
+        m_Fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (m_Fd < 0) error = fmt::format("cannot write the wealth log '{}': {}", path, std::strerror(errno));
+        return m_Fd >= 0;
+    }
+    void Note(std::int64_t frame, std::int64_t wealth, std::int64_t inFlight) {
+        if (m_Fd < 0 || (m_Written && wealth == m_Last && inFlight == m_LastInFlight)) return;
+        m_Written = true;
+        m_Last = wealth;
+        m_LastInFlight = inFlight;
+        const std::string line = fmt::format("{} {} {}\n", frame, wealth, inFlight);
+        if (::write(m_Fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+            Engine::Log::Warning("The wealth log could not be written: {}; it stops here", std::strerror(errno));
+            ::close(m_Fd);
+            m_Fd = -1;
+        }
+    }
+
+private:
+    int m_Fd = -1;
+    bool m_Written = false;
+    std::int64_t m_Last = 0;
+    std::int64_t m_LastInFlight = 0;
+};
 
 int NameSavedObjects(const Options& options) {
     try {
@@ -96,6 +135,18 @@ int RunApplication(int argc, char** argv) {
             return 2;
         }
         Content::HotelLevelController& level = *host.Level();
+        WealthLog wealthLog;
+        if (!options.wealthLogPath.empty()) {
+            std::string error;
+            if (!wealthLog.Open(options.wealthLogPath, error)) {
+                std::cerr << "lodgecraft: " << error << "\n";
+                return 2;
+            }
+            wealthLog.Note(0, MoneyLedger::WealthInPlay(level, host.Store()), MoneyLedger::MoneyInFlight(level));
+            host.BeforeCommit([&wealthLog, &level, &host] {
+                wealthLog.Note(host.Frames() + 1, MoneyLedger::WealthInPlay(level, host.Store()), MoneyLedger::MoneyInFlight(level));
+            });
+        }
         std::optional<AutoplayDriver> driver;
         if (options.autoplay == Options::Autoplay::Play) driver.emplace(level, host.Input(), options.autoplayInput);
 
@@ -123,6 +174,7 @@ int RunApplication(int argc, char** argv) {
             Engine::Log::Warning("Money was still on its way after {} s of settling; it is reported as in flight", kSettleSeconds);
         }
         figures = host.Ledger().Close(level, host.Store());
+        host.BeforeCommit({});
         report = RunReport::Make(level, *figures, host.GameSeconds(), host.Frames(), options.seed);
         report["timeline"] = std::move(timeline);
     }
@@ -137,10 +189,15 @@ int RunApplication(int argc, char** argv) {
     }
     if (figures->Imbalance() != 0) {
         std::cerr << fmt::format("lodgecraft: the money ledger does not balance: off by {} (start {} + piles {} + income {} - "
-                                 "slots {} - menu {} - money {} - piles {} - in flight {})\n",
+                                 "slots {} - menu {} - money {} - piles {}; in flight {})\n",
                                  figures->Imbalance(), figures->startMoney, figures->startRoomPiles, figures->income,
                                  figures->paidIntoSlots, figures->spentInMenu, figures->money, figures->roomPiles,
                                  figures->inFlight);
+        return 3;
+    }
+    if (figures->SaveGap() != 0) {
+        std::cerr << fmt::format("lodgecraft: the save does not hold the hotel's money: the game counts {}, the save {}\n",
+                                 figures->wealthInPlay, figures->wealth);
         return 3;
     }
     return 0;

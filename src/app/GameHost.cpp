@@ -14,6 +14,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneSystem.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/nav/NavMeshSystem.h"
@@ -22,6 +23,17 @@
 #include "platform/ui/EventSystem.h"
 
 namespace Lodgecraft::App {
+
+namespace {
+// Added before the store's commit, so its frame end runs first.
+class BeforeCommitSystem : public Engine::SceneSystem {
+public:
+    void OnFrameEnd(Engine::Scene&) override {
+        if (hook) hook();
+    }
+    std::function<void()> hook;
+};
+}  // namespace
 
 GameHost::GameHost(Engine::KeyValueStore& store, std::shared_ptr<const Content::ContentAssets> assets, std::uint32_t seed,
                    const ServicesOptions& services, std::unique_ptr<Engine::AudioBackend> audio)
@@ -34,6 +46,7 @@ GameHost::GameHost(Engine::KeyValueStore& store, std::shared_ptr<const Content::
     Engine::PhysicsWorld::Of(*m_Scene);
     m_Scene->AddSystem<Engine::NavMeshSystem>();
     m_Scene->AddSystem<Engine::AudioSystem>(std::move(audio));
+    m_BeforeCommit = &m_Scene->AddSystem<BeforeCommitSystem>().hook;
     m_Scene->AddSystem<Engine::StoreCommitSystem>(m_Store);
     ServicesHost::Install(*m_Scene, services);
 }
@@ -79,6 +92,8 @@ bool GameHost::Load() {
     m_Ledger.WatchPurchases(*level);
     return true;
 }
+
+void GameHost::BeforeCommit(std::function<void()> hook) { *m_BeforeCommit = std::move(hook); }
 
 Content::HotelLevelController* GameHost::Level() const {
     if (!m_GameController) return nullptr;

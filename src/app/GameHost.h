@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "app/MoneyLedger.h"
@@ -46,6 +47,9 @@ public:
     // frames until no money is on its way, for at most maxSeconds of game time. True when settled.
     bool SettleMoney(double maxSeconds);
 
+    // Runs at the end of every frame, just before the store commits the frame's writes.
+    void BeforeCommit(std::function<void()> hook);
+
     Engine::Scene& GetScene() { return *m_Scene; }
     Engine::ScriptedInputSource& Input() { return *m_Input; }
     Content::HotelLevelController* Level() const;
@@ -61,6 +65,7 @@ private:
     std::unique_ptr<Engine::Scene> m_Scene;
     Engine::ScriptedInputSource* m_Input = nullptr;
     Quillon::StateGameController* m_GameController = nullptr;
+    std::function<void()>* m_BeforeCommit = nullptr;  // held by the scene's hook system
     MoneyLedger m_Ledger;
     std::int64_t m_Frames = 0;
 };

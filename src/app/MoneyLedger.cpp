@@ -13,25 +13,52 @@
 #include "idle_arcade/TriggerSlotActivator.h"
 #include "idle_arcade/UnlockableSlot.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/store/KeyValueStore.h"
 #include "upgrades/UpgradeMenu.h"
 
 namespace Lodgecraft::App {
 
+namespace {
+
+int RoomPrice(const Content::HotelLevelController& level, const Content::RoomLayout& room) {
+    return RoomController::UnlockingPrice(*level.assets->configs, room.type);
+}
+
+int ZonePrice(const Content::HotelLevelController& level, const Content::ZoneLayout& zone) {
+    return zone.sharedPrice ? level.assets->configs->hotelZoneUnlockingPrice : zone.price;
+}
+
+// What a slot still owes in play: its live price once it has started, else what it will start with.
+std::int64_t OwedInPlay(const IdleArcade::UnlockableSlot* slot, const Engine::KeyValueStore& store, const std::string& key,
+                        int price) {
+    if (slot && slot->HasStarted()) return slot->CurrentValue();
+    return store.GetInt(key, price);
+}
+
+}  // namespace
+
 std::int64_t MoneyLedger::SlotsOwed(const Content::HotelLevelController& level, const Engine::KeyValueStore& store) {
     const Content::LevelLayout& plan = level.assets->level;
-    const GameConfigs& configs = *level.assets->configs;
     std::int64_t owed = 0;
     // A slot that never changed has stored nothing: it still owes its whole price.
-    for (const Content::RoomLayout& room : plan.rooms) {
-        owed += store.GetInt(room.slotSaveName, RoomController::UnlockingPrice(configs, room.type));
-    }
+    for (const Content::RoomLayout& room : plan.rooms) owed += store.GetInt(room.slotSaveName, RoomPrice(level, room));
     for (const Content::ZoneLayout& zone : plan.zones) {
         if (zone.open) continue;
-        owed += store.GetInt(zone.slot.saveName, zone.sharedPrice ? configs.hotelZoneUnlockingPrice : zone.price);
+        owed += store.GetInt(zone.slot.saveName, ZonePrice(level, zone));
     }
     return owed;
+}
+
+std::int64_t MoneyLedger::SlotPrices(const Content::HotelLevelController& level) {
+    const Content::LevelLayout& plan = level.assets->level;
+    std::int64_t prices = 0;
+    for (const Content::RoomLayout& room : plan.rooms) prices += RoomPrice(level, room);
+    for (const Content::ZoneLayout& zone : plan.zones) {
+        if (!zone.open) prices += ZonePrice(level, zone);
+    }
+    return prices;
 }
 
 std::int64_t MoneyLedger::PilesHeld(const Content::HotelLevelController& level, const Engine::KeyValueStore& store) {
@@ -50,11 +77,39 @@ std::int64_t MoneyLedger::MoneyInFlight(const Content::HotelLevelController& lev
         if (const auto* slot = zone.slot.Get()) flying += slot->PendingValue();
     }
     // Stacks flying onto the player are on the carried stack already, not in the money yet; with
-    // nothing flying the two agree (the stack is rebuilt from the money after every purchase).
+    // nothing flying the two agree (the stack is rebuilt for the money after every purchase).
     if (const auto* carried = level.player.carried.Get()) {
         flying += std::max<std::int64_t>(0, carried->TotalValue() - level.values->money->Get());
     }
     return flying;
+}
+
+std::int64_t MoneyLedger::StoredWealth(const Content::HotelLevelController& level, const Engine::KeyValueStore& store) {
+    const std::int64_t money = store.GetInt(level.values->money->key, level.values->money->defaultValue);
+    return money + PilesHeld(level, store) + SlotPrices(level) - SlotsOwed(level, store);
+}
+
+std::int64_t MoneyLedger::WealthInPlay(const Content::HotelLevelController& level, const Engine::KeyValueStore& store) {
+    const Content::LevelLayout& plan = level.assets->level;
+    std::int64_t wealth = level.values->money->Get() + MoneyInFlight(level);
+    for (std::size_t i = 0; i < plan.rooms.size(); ++i) {
+        const Content::RoomLayout& room = plan.rooms[i];
+        const Content::RoomParts* parts = i < level.rooms.size() ? &level.rooms[i] : nullptr;
+        const IdleArcade::StuffBundleController* pile = parts ? parts->pile.Get() : nullptr;
+        // A pile that has not started yet holds what it will restore.
+        wealth += pile && pile->HasStarted() ? pile->TotalValue() : store.GetInt(room.pileSaveName, 0);
+        const int price = RoomPrice(level, room);
+        wealth += price - OwedInPlay(parts ? parts->unlockSlot.Get() : nullptr, store, room.slotSaveName, price);
+    }
+    std::size_t z = 0;
+    for (const Content::ZoneLayout& zone : plan.zones) {
+        const Content::ZoneParts* parts = z < level.zones.size() ? &level.zones[z] : nullptr;
+        ++z;
+        if (zone.open) continue;
+        const int price = ZonePrice(level, zone);
+        wealth += price - OwedInPlay(parts ? parts->slot.Get() : nullptr, store, zone.slot.saveName, price);
+    }
+    return wealth;
 }
 
 void MoneyLedger::Begin(const Content::HotelLevelController& level, const Engine::KeyValueStore& store) {
@@ -67,10 +122,12 @@ void MoneyLedger::Begin(const Content::HotelLevelController& level, const Engine
 void MoneyLedger::WatchPurchases(Content::HotelLevelController& level) {
     auto* menu = level.scene().FindObjectOfType<UpgradeMenu>(true);
     if (!menu) return;
-    // A purchase takes the price from the money, then tells: the last change is the price.
-    level.values->money->ValueChanged.Subscribe(
-        [this](Quillon::PPrefInt::ValueChangedData change) { m_LastMoneyDelta = change.newValue - change.oldValue; });
-    menu->OnPurchaseItem.Subscribe([this] { m_Spent += -m_LastMoneyDelta; });
+    // Booked from what the purchase took, not from the money's last change: a free purchase
+    // changes nothing, and the last change seen would be some earlier landing.
+    Engine::Ref<UpgradeMenu> watched = menu;
+    menu->OnPurchaseItem.Subscribe([this, watched] {
+        if (const UpgradeMenu* m = watched.Get()) m_Spent += m->LastPurchaseTaken();
+    });
 }
 
 MoneyLedger::Figures MoneyLedger::Close(const Content::HotelLevelController& level, const Engine::KeyValueStore& store) const {
@@ -81,6 +138,8 @@ MoneyLedger::Figures MoneyLedger::Close(const Content::HotelLevelController& lev
     f.money = level.values->money->Get();
     f.roomPiles = PilesHeld(level, store);
     f.inFlight = MoneyInFlight(level);
+    f.wealth = StoredWealth(level, store);
+    f.wealthInPlay = WealthInPlay(level, store);
     return f;
 }
 

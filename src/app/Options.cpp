@@ -30,6 +30,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     app.add_option("--config", out.configPath, "Tuning record to play with (default: assets/config/game_configs.json)");
     app.add_option("--game-minutes", out.gameMinutes, "Stop after M minutes of game time")->check(NotNegative("M"));
     app.add_option("--report", out.reportPath, "Write a JSON report of the run to FILE");
+    app.add_option("--wealth-log", out.wealthLogPath,
+                   "Headless: write the hotel's wealth and the money in flight to FILE whenever they change, each "
+                   "line 'FRAME WEALTH IN-FLIGHT' written before the save commits that frame (for crash tests)");
     app.add_option("--analytics-dir", out.analyticsDir,
                    "Folder of the analytics files, one JSON line per event (default: 'analytics' beside the save)");
     app.add_option("--analytics", out.analytics,

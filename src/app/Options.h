@@ -21,6 +21,7 @@ struct Options {
     std::string configPath;              // empty: assets/config/game_configs.json
     std::optional<double> gameMinutes;   // stop after this much game time
     std::string reportPath;              // empty: no report
+    std::string wealthLogPath;           // empty: none; headless runs only
     Autoplay autoplay = Autoplay::Off;
     AutoplayDriver::Steering autoplayInput = AutoplayDriver::Steering::Pointer;  // how the autoplay steers
     WindowCommandLine window;  // read only when the game opens its window

@@ -110,7 +110,8 @@ nlohmann::ordered_json RunReport::Make(const Content::HotelLevelController& leve
                         {"income", ledger.income},             {"paidIntoSlots", ledger.paidIntoSlots},
                         {"spentInMenu", ledger.spentInMenu},   {"money", ledger.money},
                         {"roomPiles", ledger.roomPiles},       {"inFlight", ledger.inFlight},
-                        {"imbalance", ledger.Imbalance()}};
+                        {"imbalance", ledger.Imbalance()},     {"wealth", ledger.wealth},
+                        {"wealthInPlay", ledger.wealthInPlay}};
     return report;
 }
 

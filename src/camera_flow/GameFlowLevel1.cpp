@@ -76,6 +76,9 @@ void GameFlowLevel1::Start() {
 
 void GameFlowLevel1::Update() {
     if (IsSet(upgradeDeskPref) || !upgradeDeskPref || !gameConfigs) return;
+    // One flight at a time: a new flight replaces the running one, whose end would never come. With
+    // rooms that cost nothing the desk is due while the first room is still being introduced.
+    if (!IsSet(firstRoomPref) || m_CameraAway) return;
     const int unlocked = Read(normalRoomTotal) + Read(familyRoomTotal) + Read(partyRoomTotal);
     if (unlocked < gameConfigs->upgradeDeskUnlockedNumbers) return;
     upgradeDeskPref->Set(true);
@@ -225,6 +228,7 @@ void GameFlowLevel1::FlyCameraTo(const glm::vec3& end, void (GameFlowLevel1::*ne
         (this->*next)();
         return;
     }
+    m_CameraAway = true;
     cams->SwitchToCam(cams->freeCam.Get(), switchToFreeCamDuration);
     const Engine::VirtualCamera* playerCam = cams->playerCam.Get();
     const glm::vec3 start = playerCam ? playerCam->transform().Position() : end;
@@ -235,6 +239,7 @@ void GameFlowLevel1::FlyCameraTo(const glm::vec3& end, void (GameFlowLevel1::*ne
 }
 
 void GameFlowLevel1::ReturnCamera() {
+    m_CameraAway = false;
     if (Lodgecraft::CamManager* cams = Lodgecraft::CamManager::Instance()) {
         cams->SwitchToCam(cams->playerCam.Get(), switchToPlayerCamDuration);
     }

@@ -102,4 +102,5 @@ private:
     bool m_IntroSubscribed = false;
     bool m_FirstRoomHidden = false;  // the first room's slot has unlocked and hidden (this game)
     bool m_WarnedNoCamera = false;
+    bool m_CameraAway = false;  // a flight of the introduction is on, until the camera returns
 };

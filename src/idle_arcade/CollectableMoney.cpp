@@ -61,15 +61,21 @@ void CollectableMoney::Collect(Engine::Collider& other) {
         floatingTextGenerator->ShowText(fmt::format("${}", moneyBundleController->TotalValue()), transform().Position(),
                                         [] {});
     }
-    // The money arrives stack by stack as each lands on the player; nothing here refers to the
-    // pile, so stacks already flying still count if the pile goes away.
+    // The money arrives stack by stack as each lands on the player; until it has, the pile still
+    // keeps it in the save. Stacks already flying still reach the money if the pile goes away.
     std::shared_ptr<Quillon::PPrefInt> money = moneyStorage;
+    Engine::Ref<StuffBundleController> pile = moneyBundleController;
     moneyBundleController->CollectStuffGradually(
-        kStacksPerStep, kStepDelay, [carried, money](const glm::vec3& position, int value) {
-            auto credit = [money, value] { money->Set(AddSaturated(money->Get(), value)); };
+        kStacksPerStep, kStepDelay,
+        [carried, money, pile](const glm::vec3& position, int value) {
+            auto credit = [money, pile, value] {
+                money->Set(AddSaturated(money->Get(), value));
+                if (StuffBundleController* p = pile.Get()) p->ConfirmCollectedArrival(value);
+            };
             if (carried) carried->AddStuffStack(position, value, credit);
             else credit();
-        });
+        },
+        /*confirmsArrival=*/true);
 }
 
 }  // namespace IdleArcade

@@ -2,6 +2,7 @@
 
 #include "framework/persistent/PPrefInt.h"
 #include "idle_arcade/IPurchaseNotifier.h"
+#include "idle_arcade/SaturatingInt.h"
 #include "idle_arcade/StuffBundleController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -24,8 +25,11 @@ void MoneyStackController::OnDestroy() {
 
 void MoneyStackController::OnPurchaseItem() {
     if (!moneyStorage || !stuffBundleController) return;
-    stuffBundleController->RemoveAll();
-    stuffBundleController->SetStuffStackImmediately(moneyStorage->Get());
+    IdleArcade::StuffBundleController& carried = *stuffBundleController;
+    // Stacks still flying on are not in the money yet, but their batches will credit it: the
+    // stack is rebuilt for the money plus them, so that it equals the money once they have landed.
+    carried.RemoveAll();
+    carried.SetStuffStackImmediately(IdleArcade::AddSaturated(moneyStorage->Get(), carried.IncomingValue()));
 }
 
 }  // namespace Lodgecraft

@@ -16,7 +16,8 @@ class IPurchaseNotifier;
 namespace Lodgecraft {
 
 // Keeps the player's carried stack in line with the money at creation and after every purchase;
-// between those the stack follows the money by itself (collecting adds, paying throws out).
+// between those the stack follows the money by itself (collecting adds, paying throws out). The
+// stack counts stacks flying onto it before the money does, so it equals the money once they land.
 class MoneyStackController : public Engine::Component {
 public:
     // Editor-set.

@@ -43,6 +43,7 @@ void StuffBundleController::Start() {
     if (isSave) {
         if (store) {
             const int stored = store->GetInt(name(), 0);
+            if (!m_LastStored) m_LastStored = stored;
             if (stored > 0) SetStuffStackImmediately(stored);
         } else if (!m_WarnedNoStore) {
             m_WarnedNoStore = true;
@@ -73,6 +74,7 @@ void StuffBundleController::OnDisable() {
     if (m_CollectBudget > 0) {
         const int owed = m_CollectBudget;
         m_CollectBudget = 0;
+        // The stored value stays what it was: the budget only moves back into the total.
         SetTotalValue(AddSaturated(m_TotalValue, owed));
         SetCanCollect(true);
     }
@@ -97,10 +99,22 @@ int StuffBundleController::OverflowAllowance() const {
     return static_cast<int>(std::clamp<long long>(capacity, 1, 1 << 20));
 }
 
+std::int64_t StuffBundleController::StoredValue() const {
+    return static_cast<std::int64_t>(m_TotalValue) + m_CollectBudget + m_CollectedAway;
+}
+
+void StuffBundleController::StoreValue() {
+    if (!isSave || !store) return;
+    const std::int32_t value = AddSaturated(0, StoredValue());
+    if (m_LastStored && *m_LastStored == value) return;
+    m_LastStored = value;
+    store->SetInt(name(), value);
+}
+
 void StuffBundleController::SetTotalValue(int value) {
     if (value == m_TotalValue) return;
     m_TotalValue = value;
-    if (isSave && store) store->SetInt(name(), value);
+    StoreValue();
     OnTotalValueChanged.Invoke();
 }
 
@@ -202,8 +216,26 @@ void StuffBundleController::AddStuffStack(const glm::vec3& startPosition, int st
     StartRoutine(CR_AddStuffStack(startPosition, stuffValue, std::move(callback)));
 }
 
+namespace {
+// Counts a batch's value as incoming until its callback is due, also when the routine is stopped.
+struct IncomingGuard {
+    Engine::Ref<StuffBundleController> owner;
+    std::int64_t* incoming;
+    std::int64_t value;
+    IncomingGuard(StuffBundleController* o, std::int64_t* in, std::int64_t v) : owner(o), incoming(in), value(v) { *incoming += v; }
+    IncomingGuard(const IncomingGuard&) = delete;
+    IncomingGuard& operator=(const IncomingGuard&) = delete;
+    void Release() {
+        if (owner && value != 0) *incoming -= value;
+        value = 0;
+    }
+    ~IncomingGuard() { Release(); }
+};
+}  // namespace
+
 Engine::Routine StuffBundleController::CR_AddStuffStack(glm::vec3 startPosition, int stuffValue,
                                                         std::function<void()> callback) {
+    IncomingGuard incoming(this, &m_IncomingValue, stuffValue);
     SetTotalValue(AddSaturated(m_TotalValue, stuffValue));
     const Split split = SplitValue(stuffValue);
     auto counter = std::make_shared<LandingCounter>();
@@ -240,6 +272,7 @@ Engine::Routine StuffBundleController::CR_AddStuffStack(glm::vec3 startPosition,
         const LandingCounter* landing = counter.get();
         co_await Engine::Until{[landing] { return landing->remaining <= 0; }};
     }
+    incoming.Release();
     if (callback) callback();
 }
 
@@ -356,9 +389,11 @@ Engine::Routine StuffBundleController::CR_ThrowStuffTo(int stuffValue, glm::vec3
 
 // ---- Collecting ----
 
-void StuffBundleController::CollectStuffGradually(int amountPerFrame, float delayPerFrame, ReportStuff removeStuffCallback) {
+void StuffBundleController::CollectStuffGradually(int amountPerFrame, float delayPerFrame, ReportStuff removeStuffCallback,
+                                                  bool confirmsArrival) {
     // What the collector is owed: the total now, plus whatever a collection cut short still owed.
     m_CollectBudget = AddSaturated(m_CollectBudget, std::max(0, m_TotalValue));
+    m_CollectorConfirms = confirmsArrival;
     SetTotalValue(0);
     SetCanCollect(false);
     if (m_Collecting) StopRoutine(m_Collecting);
@@ -381,16 +416,28 @@ bool StuffBundleController::TakeOneForCollect(const ReportStuff& report, glm::ve
     grid->RemoveLastStuff(position, value, m_StuffPool);
     if (grid->IsEmpty()) grid->StopGlow();
     const int paid = std::clamp(value, 0, m_CollectBudget);
-    m_CollectBudget -= paid;
-    if (paid > 0 && report) report(position, paid);
+    HandOver(report, position, paid);
     return true;
+}
+
+void StuffBundleController::HandOver(const ReportStuff& report, const glm::vec3& position, int value) {
+    if (value <= 0) return;
+    m_CollectBudget -= value;
+    // A confirming collector still owes the arrival: the value stays stored here until then.
+    if (m_CollectorConfirms && report) m_CollectedAway += value;
+    StoreValue();
+    if (report) report(position, value);
+}
+
+void StuffBundleController::ConfirmCollectedArrival(int value) {
+    if (value <= 0) return;
+    m_CollectedAway = std::max<std::int64_t>(0, m_CollectedAway - value);
+    StoreValue();
 }
 
 void StuffBundleController::PayCollectRemainder(const ReportStuff& report, const glm::vec3& position) {
     // Value the grids could not show (items beyond their capacity) goes with the last item.
-    const int rest = m_CollectBudget;
-    m_CollectBudget = 0;
-    if (rest > 0 && report) report(position, rest);
+    HandOver(report, position, m_CollectBudget);
 }
 
 Engine::Routine StuffBundleController::CR_CollectStuffGradually(int amountPerFrame, float delayPerFrame, ReportStuff report) {

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <memory_resource>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -36,6 +37,10 @@ namespace IdleArcade {
 // - an item still flying in can be taken (it is listed already); its adding batch then counts it as
 //   landed, so that batch's callback still follows;
 // - collecting pays out exactly the total it took, whatever the items carry (see CollectStuffGradually).
+//
+// What is stored is the total plus what a collection has taken off and not handed over yet (and,
+// for a collector that confirms arrivals, what it has not confirmed): money on its way off a pile
+// is still in the save, so a game killed mid-collection finds it in the pile again.
 class StuffBundleController : public Engine::Component {
 public:
     using SubBundle = IdleArcade::SubBundle;
@@ -81,7 +86,12 @@ public:
     // position and value. The total is 0 and CanCollect false at once. The reports add up to exactly
     // the total taken: an item reports at most what is left of it, and what the items could not
     // carry (values beyond the grids' capacity) is reported with the last one.
-    void CollectStuffGradually(int amountPerFrame, float delayPerFrame, ReportStuff removeStuffCallback);
+    // A collector that passes confirmsArrival moves the reported value on its own way (the player's
+    // carried stack) and calls ConfirmCollectedArrival with it once it has arrived; until then the
+    // value is still stored with the pile.
+    void CollectStuffGradually(int amountPerFrame, float delayPerFrame, ReportStuff removeStuffCallback,
+                               bool confirmsArrival = false);
+    void ConfirmCollectedArrival(int value);
     // Total 0 and every listed item back to the pool; CanCollect and items flying out are untouched.
     void RemoveAll();
     // An item ready for use: from the pool, else newly made; null if the template cannot make one.
@@ -98,6 +108,12 @@ public:
     std::size_t PoolSize() const { return m_StuffPool.size(); }
     // Value still owed to the collector of a running CollectStuffGradually.
     int PendingCollectValue() const { return m_CollectBudget; }
+    // Value reported to a confirming collector and not confirmed yet.
+    std::int64_t CollectedInFlight() const { return m_CollectedAway; }
+    // What the store holds for this pile: the total plus the two above.
+    std::int64_t StoredValue() const;
+    // Value of the adding batches whose callback has not run yet (they run once the items land).
+    std::int64_t IncomingValue() const { return m_IncomingValue; }
 
     // Sway state, world units.
     glm::vec3 pos{0}, velocity{0}, force{0}, offset{0}, currentVelocity{0}, lastPos{0};
@@ -125,6 +141,7 @@ private:
     Engine::Routine CR_CollectStuffGradually(int amountPerFrame, float delayPerFrame, ReportStuff report);
 
     void SetTotalValue(int value);
+    void StoreValue();
     void SetCanCollect(bool value);
     glm::vec3 TargetIn(const SubBundle& grid);
     void OnStuffLanded(StuffController* item, int gridIndex, bool wasFull, bool wasEmpty,
@@ -134,12 +151,18 @@ private:
     // Takes the top item off for a collection, reporting at most what the collector is still owed.
     bool TakeOneForCollect(const ReportStuff& report, glm::vec3& position);
     void PayCollectRemainder(const ReportStuff& report, const glm::vec3& position);
+    // Hands a collected value to the collector: out of the budget, into what is on its way.
+    void HandOver(const ReportStuff& report, const glm::vec3& position, int value);
     int GridIndex(const SubBundle* grid) const;
     void UpdateSway(float dt);
 
     int m_TotalValue = 0;
     bool m_CanCollect = false;
     int m_CollectBudget = 0;
+    std::int64_t m_CollectedAway = 0;
+    bool m_CollectorConfirms = false;
+    std::int64_t m_IncomingValue = 0;
+    std::optional<std::int32_t> m_LastStored;  // what the store holds, once known
     StuffPool m_StuffPool;
     // Items still flying in, with the batch they count for; nodes come from a pool that keeps
     // freed ones, as items land many times a second.

@@ -1,5 +1,6 @@
 #include "idle_arcade/UnlockableSlot.h"
 
+#include "idle_arcade/SaturatingInt.h"
 #include "idle_arcade/TextBasedOnIntUI.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -35,6 +36,11 @@ void UnlockableSlot::Init(int initialValue) {
     if (TextBasedOnIntUI* text = moneyText.Get()) text->SetText(initialValue);
 }
 
+void UnlockableSlot::OnEnable() {
+    // Hidden while shrinking: the shrink was stopped with the object's routines and goes on now.
+    if (m_Unlocked && !m_HidingDone) ScaleObject(container.Get(), hidingScaleAnimationConfig, true);
+}
+
 void UnlockableSlot::Start() {
     Engine::KeyValueStore* s = Store();
     const int stored = s ? s->GetInt(name(), currentValue) : currentValue;
@@ -44,10 +50,24 @@ void UnlockableSlot::Start() {
     if (currentValue <= 0 && !m_Unlocked) Unlock();
 }
 
+int UnlockableSlot::StoredValue() const {
+    return AddSaturated(currentValue, -static_cast<std::int64_t>(m_PendingValue));
+}
+
+void UnlockableSlot::StoreValue() {
+    if (Engine::KeyValueStore* s = Store()) s->SetInt(name(), StoredValue());
+}
+
+void UnlockableSlot::AddPendingValue(int value) {
+    if (value == 0) return;
+    m_PendingValue = AddSaturated(m_PendingValue, value);
+    StoreValue();
+}
+
 void UnlockableSlot::SetCurrentValue(int value) {
     if (value == currentValue) return;
     currentValue = value;
-    if (Engine::KeyValueStore* s = Store()) s->SetInt(name(), currentValue);
+    StoreValue();
     if (TextBasedOnIntUI* text = moneyText.Get()) text->SetTextGradually(currentValue);
     if (currentValue <= 0 && !m_Unlocked) Unlock();
 }
@@ -74,7 +94,7 @@ void UnlockableSlot::ScaleObject(Engine::GameObject* object,
     StopRoutine(m_ScaleRoutine);
     if (!gameObject().ActiveInHierarchy()) {
         // No routine can run here: land on the end at once.
-        if (raiseHidingDone) OnHidingCanvasDone.Invoke();
+        if (raiseHidingDone) RaiseHidingDone();
         return;
     }
     m_ScaleRoutine = StartRoutine(CR_ScaleObject(object, std::move(config), raiseHidingDone));
@@ -83,15 +103,23 @@ void UnlockableSlot::ScaleObject(Engine::GameObject* object,
 Engine::Routine UnlockableSlot::CR_ScaleObject(Engine::Ref<Engine::GameObject> object,
                                                std::shared_ptr<const Quillon::Utils::AnimationConfig> config,
                                                bool raiseHidingDone) {
-    float t = 0;
+    // The shrink goes on from where a hiding stopped it; the pops start over.
+    float t = raiseHidingDone ? m_HidingT : 0.0f;
     while (t < 1.0f) {
         const float duration = config ? config->duration : 0.0f;
         t = duration > 0 ? t + scene().GetTime().DeltaTime() / duration : 1.0f;
+        if (raiseHidingDone) m_HidingT = t;
         const float s = config ? config->curve.Evaluate(t) * config->coefficient : 1.0f;
         if (Engine::GameObject* o = object.Get()) o->transform().SetLocalScale(glm::vec3(s));
         co_await Engine::NextFrame{};
     }
-    if (raiseHidingDone) OnHidingCanvasDone.Invoke();
+    if (raiseHidingDone) RaiseHidingDone();
+}
+
+void UnlockableSlot::RaiseHidingDone() {
+    if (m_HidingDone) return;
+    m_HidingDone = true;
+    OnHidingCanvasDone.Invoke();
 }
 
 }  // namespace IdleArcade

@@ -24,6 +24,11 @@ class TextBasedOnIntUI;
 // A floor spot that takes money until its price is paid, then shrinks away and raises
 // OnHidingCanvasDone, through which the scene unlocks what it guards. The remaining price is stored
 // under the scene object's name on every change, so a paid-off slot unlocks again at every start.
+// What is stored is the price less the money already flying here: that money has left the player,
+// so a game killed before it lands finds it paid.
+//
+// A paid-off slot raises OnHidingCanvasDone exactly once: hidden while its container shrinks, it
+// finishes the shrink when it is shown again.
 class UnlockableSlot : public Engine::Component, public ITriggerSlot {
 public:
     // Editor-set.
@@ -52,12 +57,17 @@ public:
     // Money already taken from the player and flying here, not yet credited. Payers add it when
     // they throw and remove it when it lands, so that a new payment never pays for it twice.
     int PendingValue() const { return m_PendingValue; }
-    void AddPendingValue(int value) { m_PendingValue += value; }
+    void AddPendingValue(int value);
+    // What the store holds: the price still owed once everything flying here has landed.
+    int StoredValue() const;
+    // True once OnHidingCanvasDone has been raised.
+    bool HasUnlockedAll() const { return m_HidingDone; }
 
     void TriggerEnter(Engine::GameObject& go) override;
     void TriggerExit(Engine::GameObject& go) override;
 
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
 
 private:
@@ -67,11 +77,15 @@ private:
     Engine::Routine CR_ScaleObject(Engine::Ref<Engine::GameObject> object,
                                    std::shared_ptr<const Quillon::Utils::AnimationConfig> config, bool raiseHidingDone);
     Engine::KeyValueStore* Store();
+    void StoreValue();
+    void RaiseHidingDone();
 
     Engine::Ref<Engine::Collider> m_Collider;
     Engine::RoutineHandle m_ScaleRoutine;
     int m_PendingValue = 0;
     bool m_Unlocked = false;
+    bool m_HidingDone = false;
+    float m_HidingT = 0;  // how far the container's shrink has got
     bool m_WarnedNoStore = false;
 };
 

@@ -67,12 +67,16 @@ void UpgradeMenu::FinishDisplay(bool show, const std::function<void()>& callback
 }
 
 void UpgradeMenu::PurchaseItem(int price) {
+    m_LastPurchaseTaken = 0;
     if (MoneyStorage) {
         // Wide arithmetic, held within the stored range: a bad price must not wrap the money round.
         const std::int64_t left = static_cast<std::int64_t>(MoneyStorage->Get()) - price;
         const std::int64_t lo = std::numeric_limits<std::int32_t>::min();
         const std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+        const std::int64_t before = MoneyStorage->Get();
         MoneyStorage->Set(static_cast<std::int32_t>(left < lo ? lo : (left > hi ? hi : left)));
+        // Between 0 and the price: within the int range.
+        m_LastPurchaseTaken = static_cast<int>(before - MoneyStorage->Get());
     }
     OnPurchaseItem.Invoke();
 }

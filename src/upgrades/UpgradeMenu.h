@@ -44,6 +44,9 @@ public:
     void DisplayMenu(bool show, std::function<void()> callback);
     // MoneyStorage -= price, then OnPurchaseItem. The caller has checked the money.
     void PurchaseItem(int price);
+    // What the latest purchase took from the money: its price (0 for a free one), less whatever
+    // the money's range could not give. Read it in OnPurchaseItem.
+    int LastPurchaseTaken() const { return m_LastPurchaseTaken; }
     // Nothing to load: every item reads its persistent values each frame.
     void LoadData() {}
 
@@ -58,4 +61,5 @@ private:
     Engine::RoutineHandle m_Fading;
     Engine::Event<>::Token m_CloseToken = 0;
     bool m_CloseWired = false;
+    int m_LastPurchaseTaken = 0;
 };

@@ -329,8 +329,9 @@ TEST_F(StuffBundle, CollectingTakesFivePerStepAndReportsEachItemsValue) {
     });
     EXPECT_EQ(pile.TotalValue(), 0);
     EXPECT_FALSE(pile.CanCollect());
-    EXPECT_EQ(store.GetInt("Pile", -1), 0);
     EXPECT_EQ(reports.size(), 5u);
+    // What has not been handed over yet is still stored with the pile.
+    EXPECT_EQ(store.GetInt("Pile", -1), 610 - 250);
     ExpectNear(positions.front(), top);  // taken from the top down
     Step();
     EXPECT_EQ(reports.size(), 10u);
@@ -338,6 +339,7 @@ TEST_F(StuffBundle, CollectingTakesFivePerStepAndReportsEachItemsValue) {
     EXPECT_EQ(reports.size(), 12u);
     EXPECT_EQ(reports.back(), 60);
     EXPECT_EQ(Sum(reports), 610);
+    EXPECT_EQ(store.GetInt("Pile", -1), 0);
     EXPECT_EQ(pile.PoolSize(), 12u);
     Step(10);
     EXPECT_EQ(reports.size(), 12u);
@@ -377,6 +379,50 @@ TEST_F(StuffBundle, RestartingACollectionOrOverfillingThePileLosesNoMoney) {
     EXPECT_EQ(reported + cut.TotalValue(), 600);
     EXPECT_EQ(store.GetInt("Cut", 0), 350);
     EXPECT_TRUE(cut.CanCollect());
+}
+
+TEST_F(StuffBundle, ACollectionThatConfirmsArrivalsKeepsTheValueStoredUntilItHasArrived) {
+    auto& pile = MakePile();
+    Step();
+    pile.SetStuffStackImmediately(300);  // 6 items of 50
+    std::vector<int> reports;
+    pile.CollectStuffGradually(5, 0.01f, [&](const glm::vec3&, int v) { reports.push_back(v); }, true);
+    EXPECT_EQ(pile.TotalValue(), 0);
+    EXPECT_EQ(pile.CollectedInFlight(), 250);
+    EXPECT_EQ(pile.PendingCollectValue(), 50);
+    EXPECT_EQ(store.GetInt("Pile", -1), 300);  // nothing has arrived anywhere yet
+    Step();
+    EXPECT_EQ(Sum(reports), 300);
+    EXPECT_EQ(store.GetInt("Pile", -1), 300);
+
+    // New money paid in meanwhile adds to what is stored; arrivals take theirs off.
+    pile.AddStuffStack(glm::vec3(0, 0, 4), 40);
+    EXPECT_EQ(store.GetInt("Pile", -1), 340);
+    for (int v : reports) pile.ConfirmCollectedArrival(v);
+    EXPECT_EQ(pile.CollectedInFlight(), 0);
+    EXPECT_EQ(store.GetInt("Pile", -1), 40);
+    pile.ConfirmCollectedArrival(50);  // more than is on its way: nothing below the total
+    EXPECT_EQ(store.GetInt("Pile", -1), 40);
+}
+
+TEST_F(StuffBundle, IncomingValueCountsEveryBatchUntilItsCallbackRuns) {
+    auto& pile = MakePile();
+    Step();
+    int called = 0;
+    pile.AddStuffStack(glm::vec3(0, 0, 10), 120, [&] { ++called; });
+    pile.AddStuffStack(glm::vec3(0, 0, 20), 30, [&] { ++called; });
+    EXPECT_EQ(pile.IncomingValue(), 150);
+    // Taken away on their way, the items still count until their batch calls back.
+    pile.RemoveAll();
+    EXPECT_EQ(pile.IncomingValue(), 150);
+    StepUntil([&] { return called == 2; });
+    EXPECT_EQ(pile.IncomingValue(), 0);
+
+    // A batch stopped by deactivation never calls back and is no longer incoming.
+    pile.AddStuffStack(glm::vec3(0, 0, 20), 70, [&] { ++called; });
+    EXPECT_EQ(pile.IncomingValue(), 70);
+    pile.gameObject().SetActive(false);
+    EXPECT_EQ(pile.IncomingValue(), 0);
 }
 
 TEST_F(StuffBundle, RemoveAllEmptiesThePileButLeavesCanCollect) {

@@ -215,6 +215,11 @@ TEST(UpgradeMenu, ShortMoneyShowsRedAndRefusesTheClickThenTheExactPriceLeavesNot
     game.ClickOn(*item.buyButton);
     EXPECT_EQ(save.money->Get(), 0);
     EXPECT_EQ(moneyWhenNotified, std::vector<int>{0});  // told after the price left the money
+    EXPECT_EQ(game.panel.menu->LastPurchaseTaken(), 100);
+    // A free purchase takes nothing, and says so.
+    game.panel.menu->PurchaseItem(0);
+    EXPECT_EQ(game.panel.menu->LastPurchaseTaken(), 0);
+    EXPECT_EQ(save.money->Get(), 0);
     EXPECT_EQ(game.carried->TotalValue(), 0);
     EXPECT_EQ(game.carried->ListedStuffCount(), 0);
     EXPECT_EQ(save.playerCapabilityLevel->Get(), 2);

@@ -36,6 +36,8 @@ public:
     bool IsActiveAndEnabled() const;
     // True from the start of destruction on.
     bool IsDestroying() const { return m_Destroying; }
+    // True once Start has been called.
+    bool HasStarted() const { return m_Started; }
 
     // Runs the routine's first step inside this call; the routine stops when this component is
     // destroyed or its object deactivated. Starting on an inactive object does nothing.

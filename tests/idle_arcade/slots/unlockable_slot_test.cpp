@@ -196,6 +196,55 @@ TEST(UnlockableSlot, ThePriceDropsOnlyAsTheThrownStacksLand) {
     EXPECT_EQ(lot.Money(), 4000);
 }
 
+TEST(UnlockableSlot, TheStoreHoldsThePriceLessWhatIsFlyingThere) {
+    Engine::MemoryStore store;
+    Lot lot(store, 1000, 5000, {12, 0, 0});  // 1.2 s of flight
+    lot.world.Step();
+    lot.WalkTo(kSlotAt);
+    Pay(lot, 0.5, 5000, 1000);
+    ASSERT_GT(lot.slot->PendingValue(), 0);
+    EXPECT_EQ(lot.slot->CurrentValue(), 1000);
+    // Money that has left the player is paid in the save, landed or not: the money plus what the
+    // save holds as paid stays what it was at every moment.
+    EXPECT_EQ(store.GetInt(kSlotName, -1), 1000 - (5000 - lot.Money()));
+    for (int i = 0; i < 150; ++i) {
+        lot.world.Step();
+        ASSERT_EQ(lot.Money() + (1000 - store.GetInt(kSlotName, -1)), 5000) << "frame " << i;
+    }
+    EXPECT_EQ(lot.slot->CurrentValue(), 0);
+    EXPECT_EQ(store.GetInt(kSlotName, -1), 0);
+}
+
+TEST(UnlockableSlot, APaidOffSlotHiddenWhileItShrinksUnlocksOnceWhenShownAgain) {
+    struct Case {
+        const char* what;
+        int price;
+        int stored;  // -1: nothing stored
+    };
+    for (const Case& c : {Case{"priced 0", 0, -1}, Case{"stored 0", 300, 0}}) {
+        SCOPED_TRACE(c.what);
+        Engine::MemoryStore store;
+        if (c.stored >= 0) store.SetInt(kSlotName, c.stored);
+        Lot lot(store, c.price, 100);
+        lot.world.Step();  // the slot starts, paid off: its container starts to shrink
+        ASSERT_TRUE(lot.slot->IsUnlocked());
+        lot.world.StepFor(0.05);
+        lot.slot->gameObject().SetActive(false);
+        lot.world.StepFor(1.0);
+        EXPECT_EQ(lot.hidingDone, 0);
+        lot.slot->gameObject().SetActive(true);
+        lot.world.StepFor(0.5);
+        EXPECT_EQ(lot.hidingDone, 1);
+        EXPECT_NEAR(lot.slot->container->transform().LocalScale().x, 0.01f, 1e-4f);
+        // Hiding and showing it again changes nothing.
+        lot.slot->gameObject().SetActive(false);
+        lot.slot->gameObject().SetActive(true);
+        lot.world.StepFor(0.5);
+        EXPECT_EQ(lot.hidingDone, 1);
+        EXPECT_EQ(lot.Money(), 100);
+    }
+}
+
 TEST(UnlockableSlot, WalkingOutStopsFurtherShotsWhileThrownStacksStillLand) {
     Engine::MemoryStore store;
     Lot lot(store, 1000, 5000, {6, 0, 0});
