@@ -18,6 +18,7 @@
 #include "app/samples/SampleWindow.h"
 #include "app/samples/Samples.h"
 #include "app/ProgressBar.h"
+#include "app/QuitSignals.h"
 #include "app/RunReport.h"
 #include "app/ServicesHost.h"
 #include "app/window/WindowedGame.h"
@@ -100,12 +101,23 @@ int RunSample(const Options& options) {
     return Samples::RunSampleWindowed(options.sampleName, frames, options.seed, options.screenshotPath);
 }
 
+// After the last commit: false, with the count and the reason, when changes never reached the
+// save (a full disk); the run then ends with exit code 4, whatever else it did.
+bool SaveWritten(const Engine::KeyValueStore& store) {
+    const std::size_t unsaved = store.UnsavedCount();
+    if (unsaved == 0) return true;
+    std::cerr << fmt::format("lodgecraft: {} changes could not be written to the save and are lost: {}\n", unsaved,
+                             store.LastWriteError());
+    return false;
+}
+
 }  // namespace
 
 int RunApplication(int argc, char** argv) {
     Options options;
     if (auto exit = ParseOptions(argc, argv, options)) return *exit;
     Engine::Log::UseStandardError();
+    QuitSignals::Install();
     if (options.command == Options::Command::NameSavedObjects) return NameSavedObjects(options);
     if (options.command == Options::Command::Sample) return RunSample(options);
 
@@ -124,7 +136,13 @@ int RunApplication(int argc, char** argv) {
         std::cerr << "lodgecraft: " << e.what() << "\n";
         return 2;
     }
-    if (!options.headless) return RunWindowed(options, assets, *store);
+    if (!options.headless) {
+        const int code = RunWindowed(options, assets, *store);
+        store->Commit();
+        if (!SaveWritten(*store)) return code != 0 ? code : 4;
+        if (code == 0 && QuitSignals::Requested()) return 128 + QuitSignals::Requested();
+        return code;
+    }
 
     std::optional<MoneyLedger::Figures> figures;
     nlohmann::ordered_json report;
@@ -155,7 +173,7 @@ int RunApplication(int argc, char** argv) {
         ProgressBar progress(stderr);
         nlohmann::ordered_json timeline = nlohmann::ordered_json::array();
         const auto framesPerMinute = static_cast<std::int64_t>(60.0 / GameHost::kFrameTime + 0.5);
-        for (std::int64_t i = 0; i < frames; ++i) {
+        for (std::int64_t i = 0; i < frames && !QuitSignals::Requested(); ++i) {
             if (driver) driver->Update();
             host.Step();
             if ((i + 1) % framesPerMinute == 0) {
@@ -177,8 +195,10 @@ int RunApplication(int argc, char** argv) {
         host.BeforeCommit({});
         report = RunReport::Make(level, *figures, host.GameSeconds(), host.Frames(), options.seed);
         report["timeline"] = std::move(timeline);
+        if (const int signal = QuitSignals::Requested()) report["stoppedBy"] = QuitSignals::Name(signal);
     }
     store->Commit();
+    const bool saved = SaveWritten(*store);
 
     if (!options.reportPath.empty()) {
         std::string error;
@@ -199,6 +219,12 @@ int RunApplication(int argc, char** argv) {
         std::cerr << fmt::format("lodgecraft: the save does not hold the hotel's money: the game counts {}, the save {}\n",
                                  figures->wealthInPlay, figures->wealth);
         return 3;
+    }
+    if (!saved) return 4;
+    if (const int signal = QuitSignals::Requested()) {
+        std::cerr << fmt::format("lodgecraft: stopped by {} after {} frames; the save is written\n", QuitSignals::Name(signal),
+                                 report.value("frames", std::int64_t{0}));
+        return 128 + signal;
     }
     return 0;
 }

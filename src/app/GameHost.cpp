@@ -6,6 +6,7 @@
 #include "content/GameValues.h"
 #include "content/HotelLevel.h"
 #include "content/HotelLevelController.h"
+#include "content/SavedValueCheck.h"
 #include "framework/GameSession.h"
 #include "framework/LevelStorage.h"
 #include "framework/StateGameController.h"
@@ -38,6 +39,8 @@ public:
 GameHost::GameHost(Engine::KeyValueStore& store, std::shared_ptr<const Content::ContentAssets> assets, std::uint32_t seed,
                    const ServicesOptions& services, std::unique_ptr<Engine::AudioBackend> audio)
     : m_Store(store), m_Assets(std::move(assets)), m_Scene(std::make_unique<Engine::Scene>(seed)) {
+    // Before anything reads them: a value the game could never have written is held at its limit.
+    Content::CheckSavedValues(m_Store, m_Assets->values, *m_Assets->configs, m_Assets->level);
     m_Values = std::make_shared<Content::GameValues>(m_Store, m_Assets->values);
     auto script = std::make_unique<Engine::ScriptedInputSource>();
     m_Input = script.get();

@@ -13,8 +13,10 @@ Engine::Ref<CamManager> CamManager::s_Instance;
 
 void CamManager::Awake() {
     if (CamManager* older = s_Instance.Get(); older && older != this) {
-        // Never the object whose code runs now: then only the older component goes.
-        if (&older->gameObject() == &gameObject()) scene().DestroyImmediate(older);
+        // Never the object whose code runs now, nor one above it (this manager would go with it
+        // while it is being made): then only the older component goes.
+        const Engine::Transform& olderObject = older->transform();
+        if (transform().IsChildOf(olderObject)) scene().DestroyImmediate(older);
         else scene().DestroyImmediate(&older->gameObject());
     }
     s_Instance = this;

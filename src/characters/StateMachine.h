@@ -2,6 +2,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/Callback.h"
 #include "platform/event/Event.h"
 
 namespace Quillon {
@@ -49,11 +50,12 @@ public:
         ActionBehaviour() = default;
         ActionBehaviour(Action onEnable, Action onDisable, Action onUpdate);
 
-        const Action& OnEnable() const { return onEnable; }
+        // A callback may replace or clear itself while it runs; it finishes on what it captured.
+        const Action& OnEnable() const { return onEnable.Get(); }
         void SetOnEnable(Action action) { onEnable = std::move(action); }
-        const Action& OnDisable() const { return onDisable; }
+        const Action& OnDisable() const { return onDisable.Get(); }
         void SetOnDisable(Action action) { onDisable = std::move(action); }
-        const Action& OnUpdate() const { return onUpdate; }
+        const Action& OnUpdate() const { return onUpdate.Get(); }
         void SetOnUpdate(Action action) { onUpdate = std::move(action); }
 
         void Enable() override;
@@ -62,9 +64,9 @@ public:
         void Update() override;
 
     private:
-        Action onEnable;
-        Action onDisable;
-        Action onUpdate;
+        Engine::Callback<void()> onEnable;
+        Engine::Callback<void()> onDisable;
+        Engine::Callback<void()> onUpdate;
     };
 
     // Something that fires transitions. Only the event itself raises Triggered.

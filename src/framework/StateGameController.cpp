@@ -1,5 +1,7 @@
 #include "framework/StateGameController.h"
 
+#include <algorithm>
+
 #include "framework/LevelController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -24,7 +26,18 @@ void StateGameController::StartNextLevel() {
         Engine::Log::Warning("LevelStorage is null");
         return;
     }
-    LevelAsset* level = levelStorage->GetLevel(PlayerAchievedLevel() + 1, LevelStorage::EndOfLevelBehaviour::LoopBack);
+    // The save's index of the last level won is held within the list (and past 2^31 - 1 it would
+    // overflow here).
+    int achieved = PlayerAchievedLevel();
+    const int count = static_cast<int>(levelStorage->levelAssets.size());
+    if (count > 0 && (achieved < -1 || achieved >= count)) {
+        const int held = std::clamp(achieved, -1, count - 1);
+        Engine::Log::Warning("The save holds {} for PLAYER_ACHIEVED_LEVEL, outside what the game allows (-1 to {}); {} is used",
+                             achieved, count - 1, held);
+        if (playerAchievedLevel) playerAchievedLevel->SetValue(held);
+        achieved = held;
+    }
+    LevelAsset* level = levelStorage->GetLevel(achieved + 1, LevelStorage::EndOfLevelBehaviour::LoopBack);
     if (!level) {
         Engine::Log::Error("The level list is empty: add at least one level to the level storage");
         return;

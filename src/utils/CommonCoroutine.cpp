@@ -15,6 +15,13 @@ float FrameDeltaTime() {
     return task && task->time ? task->time->DeltaTime() : 0.0f;
 }
 
+// True once the running routine was stopped, from one of its own callbacks for one: it then calls
+// nothing more, although its step runs on until its next wait.
+bool Stopped() {
+    const Engine::RoutineTask* task = Engine::RoutineScheduler::Current();
+    return task && task->stopped;
+}
+
 // 0 / 0 would be NaN: a zero duration reports 0 before its final 1.
 float Factor(float elapsed, float duration) { return duration == 0.0f ? 0.0f : elapsed / duration; }
 
@@ -23,10 +30,12 @@ float Factor(float elapsed, float duration) { return duration == 0.0f ? 0.0f : e
 Engine::Routine CommonCoroutine::LerpFactor(float duration, std::function<void(float)> callback) {
     float elapsed = 0.0f;
     if (callback) callback(Factor(elapsed, duration));
+    if (Stopped()) co_return;
     while (elapsed < duration) {
         co_await Engine::NextFrame{};
         elapsed += FrameDeltaTime();
         if (callback) callback(Factor(elapsed, duration));
+        if (Stopped()) co_return;
     }
     if (callback) callback(1.0f);
 }
@@ -49,6 +58,7 @@ Engine::Routine CommonCoroutine::Interval(float interval, bool waitInRealtime, s
                                           std::function<void(int)> callback) {
     int count = 0;
     if (callback) callback(count);
+    if (Stopped()) co_return;
     if (!stopCondition) {
         Engine::Log::Error("CommonCoroutine::Interval was given no stop condition and ended after its first call; "
                            "pass one that returns true when the interval should end");
@@ -61,6 +71,7 @@ Engine::Routine CommonCoroutine::Interval(float interval, bool waitInRealtime, s
         co_await Delay(interval, waitInRealtime, [&count, &callback] {
             if (callback) callback(count);
         });
+        if (Stopped()) co_return;
     }
 }
 

@@ -81,6 +81,30 @@ TEST(CamManager, ANewerManagerReplacesTheOlderAndDestroysItsObject) {
     EXPECT_EQ(CamManager::Instance(), nullptr);
 }
 
+// A newer manager made under the older one's object (a prefab nested in the old rig): the older
+// manager goes, its object and the newer manager stay.
+TEST(CamManager, ANewerManagerUnderTheOlderOnesObjectRemovesOnlyTheOlderManager) {
+    CameraFlowScene s;
+    Engine::Ref<Engine::GameObject> olderObject(&s.manager->gameObject());
+    Engine::Ref<CamManager> older(s.manager);
+    CamManager* newer = nullptr;
+    {
+        auto build = s.scene.Build();
+        auto& child = s.scene.CreateGameObject("NestedCamManager", &s.manager->transform());
+        newer = &child.AddComponent<CamManager>();
+        newer->freeCamFocusPoint = s.focus;
+    }
+    EXPECT_FALSE(older);
+    ASSERT_TRUE(olderObject);
+    EXPECT_EQ(CamManager::Instance(), newer);
+    EXPECT_EQ(newer->Brain(), s.brain);
+    EXPECT_EQ(newer->transform().Parent(), &olderObject->transform());
+    s.Step(2);
+    EXPECT_EQ(CamManager::Instance(), newer);
+    s.scene.DestroyImmediate(olderObject.Get());
+    EXPECT_EQ(CamManager::Instance(), nullptr);
+}
+
 TEST(CamManager, SwitchingWithNoBlendTimeCutsInTheSameFrame) {
     CameraFlowScene s;
     s.Step();

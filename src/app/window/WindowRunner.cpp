@@ -4,6 +4,7 @@
 #include <fstream>
 #include <thread>
 
+#include "app/QuitSignals.h"
 #include "app/window/WindowInputSource.h"
 #include "app/window/WindowOverlays.h"
 #include "platform/audio/AudioSource.h"
@@ -163,6 +164,7 @@ void WindowRunner::HandleEvents(bool& quit) {
         m_GameEvents.push_back(e);
     }
     if (m_Window->ShouldClose()) quit = true;
+    if (QuitSignals::Requested()) quit = true;  // a terminal's signal closes the game as the window does
 }
 
 WindowRunResult WindowRunner::Run(Engine::Scene& scene, Engine::KeyValueStore* store) {

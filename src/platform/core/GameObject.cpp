@@ -59,9 +59,11 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     stack.resize(base);
 }
 
-void GameObject::MarkPendingDestroy() {
-    m_PendingDestroy = true;
-    for (Transform* child : m_Transform->Children()) child->gameObject().MarkPendingDestroy();
+void GameObject::RefreshPendingDestroy(bool parentPending) {
+    const bool now = m_DestroyRequested || parentPending;
+    if (now == m_PendingDestroy) return;
+    m_PendingDestroy = now;
+    for (Transform* child : m_Transform->Children()) child->gameObject().RefreshPendingDestroy(now);
 }
 
 }  // namespace Engine

@@ -110,7 +110,9 @@ private:
 
     void Attach(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy(bool parentActive);
-    void MarkPendingDestroy();
+    // Pending when Destroy was called on it or it lies under a pending object; again after every
+    // move, down its subtree.
+    void RefreshPendingDestroy(bool parentPending);
 
     Scene* m_Scene;
     std::string m_Name;
@@ -119,6 +121,7 @@ private:
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = true;
     bool m_PendingDestroy = false;
+    bool m_DestroyRequested = false;  // Destroy was called on this object itself
     bool m_Destroying = false;
     bool m_Built = false;  // its build scope has closed: components awake on attach
     Transform* m_Transform = nullptr;

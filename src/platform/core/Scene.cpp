@@ -173,8 +173,11 @@ void Scene::Step(double realSeconds) {
 }
 
 void Scene::Destroy(GameObject* object) {
-    if (!object || object->m_PendingDestroy) return;
-    object->MarkPendingDestroy();
+    if (!object || object->m_DestroyRequested || object->m_Destroying) return;
+    object->m_DestroyRequested = true;
+    const Transform* parent = object->transform().Parent();
+    object->RefreshPendingDestroy(parent && parent->gameObject().m_PendingDestroy);
+    // Queued even under a pending parent: it may be moved out of that tree before the flush.
     m_DestroyQueue.emplace_back(object);
 }
 
@@ -251,9 +254,10 @@ void Scene::DestroyImmediate(GameObject* object) {
     std::vector<GameObject*>& stack = m_DestroyStack;
     const std::size_t base = stack.size();
     CollectTree(*object, stack);
-    const std::size_t end = stack.size();
+    std::size_t end = stack.size();
     for (std::size_t k = base; k < end; ++k) stack[k]->m_PendingDestroy = true;
     // OnDisable over the whole tree first, then OnDestroy, then the memory.
+    const std::uint64_t reparents = m_Reparents;
     for (std::size_t k = base; k < end; ++k) {
         GameObject* go = stack[k];
         for (std::size_t i = 1; i < go->m_Components.size(); ++i) {
@@ -261,6 +265,8 @@ void Scene::DestroyImmediate(GameObject* object) {
             if (!c.m_Destroying) Deactivate(c);
         }
     }
+    // OnDisable moved objects: what left the tree lives on, what came into it goes with it.
+    if (m_Reparents != reparents) end = RecollectTree(*object, base, end);
     for (std::size_t k = base; k < end; ++k) stack[k]->m_Destroying = true;
     for (std::size_t k = base; k < end; ++k) {
         GameObject* go = stack[k];
@@ -301,6 +307,36 @@ void Scene::DestroyImmediate(GameObject* object) {
     }
     stack.resize(base);
     if (m_TearingDown && m_RegistryHoles > 0) CompactRegistry();
+}
+
+std::size_t Scene::RecollectTree(GameObject& object, std::size_t base, std::size_t end) {
+    std::vector<GameObject*>& stack = m_DestroyStack;
+    for (;;) {
+        std::vector<GameObject*> before(stack.begin() + static_cast<std::ptrdiff_t>(base), stack.begin() + static_cast<std::ptrdiff_t>(end));
+        stack.resize(base);
+        CollectTree(object, stack);
+        end = stack.size();
+        const std::uint64_t reparents = m_Reparents;
+        for (GameObject* go : before) {
+            if (go->transform().IsChildOf(object.transform())) continue;
+            // Out of the tree: enabled again where it is now, unless it is pending there too.
+            if (go->m_PendingDestroy || !go->m_Built || !go->m_ActiveInHierarchy) continue;
+            for (std::size_t i = 1; i < go->m_Components.size(); ++i) {
+                Component& c = *go->m_Components[i];
+                if (!c.m_Destroying) Activate(c);
+            }
+        }
+        // Newcomers are disabled with the rest; these callbacks may move objects again.
+        for (std::size_t k = base; k < end; ++k) {
+            GameObject* go = stack[k];
+            go->m_PendingDestroy = true;
+            for (std::size_t i = 1; i < go->m_Components.size(); ++i) {
+                Component& c = *go->m_Components[i];
+                if (!c.m_Destroying && c.m_EnableCalled) Deactivate(c);
+            }
+        }
+        if (m_Reparents == reparents) return end;
+    }
 }
 
 void Scene::RemoveRoot(Transform& t) {

@@ -130,6 +130,9 @@ private:
     void FlushDestroyed();
     void CompactRegistry();
     void DestroyTree(GameObject& object);
+    // After callbacks moved objects during a destruction: the tree collected again in
+    // m_DestroyStack[base..), whoever left enabled again and whoever came disabled; the new end.
+    std::size_t RecollectTree(GameObject& object, std::size_t base, std::size_t end);
     void RemoveRoot(Transform& t);
     void AddRoot(Transform& t, int index = -1);
 
@@ -148,6 +151,7 @@ private:
     std::vector<Ref<GameObject>> m_FlushObjects;  // what the running flush walks
     std::vector<Ref<Component>> m_FlushComponents;
     std::vector<GameObject*> m_DestroyStack;  // trees being destroyed, nested calls stacked
+    std::uint64_t m_Reparents = 0;            // SetParent calls: tells a destruction that its tree changed
     bool m_Flushing = false;
     // Children lists that activation walks, stacked by depth: the storage stays from call to call.
     std::vector<Transform*> m_ActivationStack;

@@ -121,6 +121,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Log::Error("Cannot parent '{}' under an object of another scene", gameObject().Name());
         return;
     }
+    // Its destruction has begun (OnDestroy runs) and its memory goes with the tree it was in.
+    if (gameObject().m_Destroying || (parent && parent->gameObject().m_Destroying)) {
+        Log::Error("Cannot move '{}' {} an object that is being destroyed", gameObject().Name(),
+                   gameObject().m_Destroying ? "out of" : "under");
+        return;
+    }
     const glm::vec3 worldPosition = Position();
     const glm::quat worldRotation = Rotation();
     const glm::vec3 worldScale = LossyScale();
@@ -152,6 +158,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     m_Dirty = false;
     MarkDirty();
+    ++s.m_Reparents;
+    gameObject().RefreshPendingDestroy(parent && parent->gameObject().m_PendingDestroy);
     gameObject().RefreshActiveInHierarchy(parent ? parent->gameObject().ActiveInHierarchy() : true);
 }
 

@@ -84,11 +84,15 @@ public:
     std::size_t Count() const { return m_Slots ? m_Slots->size() : 0; }
     bool Empty() const { return Count() == 0; }
 
+    // A listener may destroy the event (its owner) at once: the invocation then ends after that
+    // listener, nested ones included, and touches nothing of the event any more.
     void Invoke(Args... args) {
         if (!m_Slots || m_Slots->empty()) return;
         std::shared_ptr<std::vector<Slot>> snapshot = m_Slots;  // changes during the call copy on write
+        const ListenerErrors errors = m_Errors;
+        Invocation invocation(*this);
         for (const Slot& slot : *snapshot) {
-            if (m_Errors == ListenerErrors::Propagate) {
+            if (errors == ListenerErrors::Propagate) {
                 slot.listener(args...);
             } else {
                 try {
@@ -99,6 +103,14 @@ public:
                     Log::Error("A listener failed with an unknown error");
                 }
             }
+            if (invocation.destroyed) return;
+        }
+    }
+
+    ~Event() {
+        for (Invocation* i = m_Running; i; i = i->outer) {
+            i->destroyed = true;
+            i->event = nullptr;
         }
     }
 
@@ -119,6 +131,20 @@ private:
         return token;
     }
 
+    // One running Invoke, on its caller's stack; nested ones are chained so that the destructor can
+    // tell each of them.
+    struct Invocation {
+        explicit Invocation(Event& e) : event(&e), outer(e.m_Running) { e.m_Running = this; }
+        ~Invocation() {
+            if (event) event->m_Running = outer;
+        }
+        Invocation(const Invocation&) = delete;
+        Invocation& operator=(const Invocation&) = delete;
+        Event* event;
+        Invocation* outer;
+        bool destroyed = false;
+    };
+
     template <class F>
     void Mutate(F&& change) {
         if (!m_Slots) m_Slots = std::make_shared<std::vector<Slot>>();
@@ -129,6 +155,7 @@ private:
     std::shared_ptr<std::vector<Slot>> m_Slots;
     Token m_NextToken = 0;
     ListenerErrors m_Errors;
+    Invocation* m_Running = nullptr;  // the innermost running Invoke
 };
 
 }  // namespace Engine

@@ -36,4 +36,10 @@ void MemoryStore::DeleteKey(std::string_view key) {
     if (it != m_Values.end()) m_Values.erase(it);
 }
 
+std::optional<StoreKind> MemoryStore::KindOf(std::string_view key) const {
+    const StoreValue* value = Find(key);
+    if (!value) return std::nullopt;
+    return static_cast<StoreKind>(value->index());  // the variant's order is the enum's
+}
+
 }  // namespace Engine

@@ -21,6 +21,7 @@ public:
     void SetString(std::string_view key, std::string_view value) override { Put(key, StoreValue(std::string(value))); }
     void DeleteKey(std::string_view key) override;
     bool HasKey(std::string_view key) const override { return Find(key) != nullptr; }
+    std::optional<StoreKind> KindOf(std::string_view key) const override;
     void Commit() override {}
 
     // The value under `key`, or null; valid until the next write.

@@ -5,7 +5,13 @@
 #include <limits>
 #include <vector>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "platform/core/Log.h"
 #include "platform/store/SetAsideUnreadableSave.h"
@@ -17,6 +23,11 @@ namespace {
 constexpr std::int64_t kApplicationId = 0x4C4F4447;  // "LODG": tells our saves from other SQLite files
 constexpr std::int64_t kSchemaVersion = 1;
 constexpr const char* kAdvice = "Pass --save with a writable file path, or --save :memory: to keep nothing";
+
+std::string InUse(const std::filesystem::path& path) {
+    return fmt::format("The save {} is in use by another running game. Close that game, or pass --save with another file",
+                       path.string());
+}
 
 // Runs a statement and collects every row's columns as texts.
 int Query(sqlite3* db, const char* sql, std::vector<std::vector<std::string>>& rows) {
@@ -83,11 +94,14 @@ SqliteStore::SqliteStore(const std::filesystem::path& path, Options options) : m
         throw StoreError(fmt::format("The save path {} is a folder. {}", m_Path.string(), kAdvice));
     }
     try {
+        Lock();
         std::string reason;
         if (TryOpen(reason) == OpenResult::Unreadable) {
             Close(false);  // no checkpoint: the file and its WAL move aside exactly as they are
             m_Values = MemoryStore();
             const std::filesystem::path aside = SetAsideUnreadableSave(m_Path, LocalNow());
+            Unlock();  // the lock went aside with the file: the new one is locked in its turn
+            Lock();
             Log::Error("The save {} cannot be read ({}). It was kept as {} and a new save was started", m_Path.string(),
                        reason, aside.string());
             if (TryOpen(reason) == OpenResult::Unreadable) {
@@ -101,9 +115,28 @@ SqliteStore::SqliteStore(const std::filesystem::path& path, Options options) : m
         Prepare(m_Delete, "DELETE FROM prefs WHERE key = ?1");
     } catch (...) {
         Close(false);
+        Unlock();
         throw;
     }
     m_LastCheckpoint = std::chrono::steady_clock::now();
+}
+
+void SqliteStore::Lock() {
+    // A file lock of its own kind: SQLite's locks are POSIX record locks, which flock never meets.
+    m_LockFd = ::open(m_Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (m_LockFd < 0) m_LockFd = ::open(m_Path.c_str(), O_RDONLY | O_CLOEXEC);  // read-only: SQLite says so below
+    if (m_LockFd < 0) return;  // not openable at all: SQLite names the reason below
+    if (::flock(m_LockFd, LOCK_EX | LOCK_NB) == 0) return;
+    const int error = errno;
+    Unlock();
+    if (error == EWOULDBLOCK) throw StoreError(InUse(m_Path));
+    throw StoreError(fmt::format("Cannot lock the save {}: {}. {}", m_Path.string(), std::strerror(error), kAdvice));
+}
+
+void SqliteStore::Unlock() {
+    if (m_LockFd < 0) return;
+    ::close(m_LockFd);  // releases the lock
+    m_LockFd = -1;
 }
 
 SqliteStore::~SqliteStore() {
@@ -112,11 +145,12 @@ SqliteStore::~SqliteStore() {
         Log::Error("{} changes could not be written to the save {} and are lost", m_Dirty.size(), m_Path.string());
     }
     Close(true);
+    Unlock();
 }
 
 SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
-    int rc = sqlite3_open_v2(m_Path.c_str(), &m_Db, flags, nullptr);
+    int rc = sqlite3_open_v2(m_Path.c_str(), &m_Db, flags, m_Options.vfs);
     if (rc != SQLITE_OK) {
         throw StoreError(fmt::format("Cannot open the save {}: {}. {}", m_Path.string(), sqlite3_errstr(rc), kAdvice));
     }
@@ -246,9 +280,7 @@ SqliteStore::OpenResult SqliteStore::Classify(int rc, std::string& reason) {
             return OpenResult::Unreadable;
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            throw StoreError(fmt::format("The save {} is in use by another running game. Close that game, or pass --save "
-                                         "with another file",
-                                         m_Path.string()));
+            throw StoreError(InUse(m_Path));
         default:
             throw StoreError(fmt::format("Cannot use the save {}: {}. {}", m_Path.string(), sqlite3_errmsg(m_Db), kAdvice));
     }
@@ -322,6 +354,7 @@ void SqliteStore::Commit() {
     if (m_Dirty.empty() || !m_Db) return;
     std::string error;
     if (!WriteDirty(error)) {
+        m_LastError = fmt::format("cannot write the save {}: {}", m_Path.string(), error);
         if (!m_Failing) {
             Log::Error("Cannot write the save {}: {}. The changes stay in memory and are written by the next commit that "
                        "succeeds; free disk space or check the file",
@@ -332,6 +365,7 @@ void SqliteStore::Commit() {
     }
     if (m_Failing) Log::Info("The save {} is written again", m_Path.string());
     m_Failing = false;
+    m_LastError.clear();
     m_Dirty.clear();
     m_WroteSinceCheckpoint = true;
     const std::chrono::duration<double> since = std::chrono::steady_clock::now() - m_LastCheckpoint;

@@ -13,8 +13,10 @@ struct sqlite3_stmt;
 
 namespace Engine {
 
-// The game's save: an SQLite file (WAL, synchronous=NORMAL, held with an exclusive lock so that a
-// second running game cannot interleave its writes). Everything is loaded at open and reads are
+// The game's save: an SQLite file (WAL, synchronous=NORMAL). One game at a time: the file is locked
+// (flock) before SQLite touches it and for as long as the store lives, so of two games opened at the
+// same moment exactly one gets it and the other is told the save is in use; SQLite's own exclusive
+// locking mode stays as a second fence. Everything is loaded at open and reads are
 // answered from memory; the keys written since the last Commit() go to the file in one
 // transaction, so a killed process loses at most the frame it was in.
 //
@@ -26,6 +28,8 @@ public:
         // WAL checkpoints copy pages into the main file and sync it (milliseconds), so they run at
         // most this often after a commit, on Checkpoint() and at close; never automatically.
         double checkpointIntervalSeconds = 5.0;
+        // The SQLite VFS to open the file through (null: the default); tests put faults in there.
+        const char* vfs = nullptr;
     };
 
     explicit SqliteStore(const std::filesystem::path& path);
@@ -43,7 +47,12 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
     void DeleteKey(std::string_view key) override;
     bool HasKey(std::string_view key) const override { return m_Values.HasKey(key); }
+    std::optional<StoreKind> KindOf(std::string_view key) const override { return m_Values.KindOf(key); }
+    // Tries again at every call while writes fail (a full disk): what is not written yet stays
+    // pending, and the first commit that succeeds writes it all.
     void Commit() override;
+    std::size_t UnsavedCount() const override { return m_Dirty.size(); }
+    std::string LastWriteError() const override { return m_LastError; }
 
     // Copies the WAL into the main file now; for quiet moments (level loads, pauses).
     void Checkpoint();
@@ -55,6 +64,9 @@ public:
 private:
     enum class OpenResult { Opened, Unreadable };
 
+    // Takes the file's lock (creating the file if need be); throws StoreError when another game has it.
+    void Lock();
+    void Unlock();
     OpenResult TryOpen(std::string& reason);
     OpenResult CreateSchema(std::string& reason);
     OpenResult CheckSchema(std::string& reason);
@@ -80,6 +92,8 @@ private:
     std::chrono::steady_clock::time_point m_LastCheckpoint;
     bool m_WroteSinceCheckpoint = false;
     bool m_Failing = false;  // the last commit failed: log again only once it recovers
+    std::string m_LastError;
+    int m_LockFd = -1;
 };
 
 }  // namespace Engine

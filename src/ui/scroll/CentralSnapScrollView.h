@@ -2,6 +2,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/Callback.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/event/Event.h"
@@ -29,7 +30,8 @@ public:
 
     // Raised when the centre element changes (before IndexPositionChanged is called).
     Engine::Event<> OnIndexChanged;
-    std::function<void()> IndexPositionChanged;
+    // May replace itself while it runs.
+    Engine::Callback<void()> IndexPositionChanged;
 
     float position = 0;        // scroll position
     float spacing = 300;       // distance between slots

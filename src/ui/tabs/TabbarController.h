@@ -2,6 +2,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/Callback.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/event/Event.h"
@@ -26,15 +27,16 @@ public:
     Engine::Event<> TabIndexChanged;
     // The buttons; a button's index is its place here. Set before the component wakes.
     std::vector<TabButton> tabButtons;
-    // Called after every click with the button's index, whether or not the tab changed.
-    std::function<void(int)> TabButtonClicked = [](int) {};
+    // Called after every click with the button's index, whether or not the tab changed. It may
+    // replace itself while it runs.
+    Engine::Callback<void(int)> TabButtonClicked = [](int) {};
 
     bool WantsFrameCalls() const override { return false; }
     void Awake() override;
     void OnDestroy() override;
 
     // The owner's gate: asked with the new index, true lets the change happen. Without a gate no
-    // change happens.
+    // change happens. The gate may replace itself (Init again) while it runs.
     void Init(std::function<bool(int)> changeTabIndex) { ChangeTabIndex = std::move(changeTabIndex); }
     void ChangeTab(int newIndex);
 
@@ -43,7 +45,7 @@ public:
 private:
     void OnButtonClicked(int index);
 
-    std::function<bool(int)> ChangeTabIndex;
+    Engine::Callback<bool(int)> ChangeTabIndex;
     int currentIndex = 0;
     std::vector<Engine::Event<>::Token> clickTokens;  // one per button, for leaving them on destroy
 };

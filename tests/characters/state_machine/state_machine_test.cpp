@@ -401,5 +401,45 @@ TEST(StateMachine, ATransitionToTheRunningStateRestartsIt) {
     EXPECT_EQ(log, (Log{"A disable", "A ended", "A enable", "A started"}));
 }
 
+
+// A callback that replaces itself (a one-shot enable, an update that hands over to the next phase)
+// keeps running to its end on what it captured: the replaced closure is not destroyed under it.
+TEST(StateMachine, ActionCallbacksMayReplaceThemselvesWhileTheyRun) {
+    Log log;
+    SM::ActionBehaviour behaviour;
+    // Long enough to live on the heap, so that a freed closure is noticed.
+    const std::string tag(64, 'x');
+    auto selfReplacing = [&](void (SM::ActionBehaviour::*set)(SM::ActionBehaviour::Action), std::string name) {
+        (behaviour.*set)([&behaviour, &log, set, name, tag] {
+            (behaviour.*set)([&log, name] { log.push_back(name + " next"); });
+            log.push_back(name + " first " + std::to_string(tag.size()));
+        });
+    };
+    selfReplacing(&SM::ActionBehaviour::SetOnEnable, "enable");
+    selfReplacing(&SM::ActionBehaviour::SetOnDisable, "disable");
+    selfReplacing(&SM::ActionBehaviour::SetOnUpdate, "update");
+    SM::State state(behaviour);
+    SM::Controller controller;
+    for (int round = 0; round < 2; ++round) {
+        controller.Start(state);
+        controller.Update();
+        controller.Stop();
+    }
+    // The second Start leaves the stopped state once more before entering it.
+    EXPECT_EQ(log, (Log{"enable first 64", "update first 64", "disable first 64", "disable next", "enable next",
+                        "update next", "disable next"}));
+
+    // Clearing itself from inside works too: nothing runs afterwards.
+    int cleared = 0;
+    behaviour.SetOnUpdate([&behaviour, &cleared, tag] {
+        behaviour.SetOnUpdate(nullptr);
+        cleared += static_cast<int>(tag.size());
+    });
+    behaviour.Update();
+    behaviour.Update();
+    EXPECT_EQ(cleared, 64);
+    EXPECT_FALSE(behaviour.OnUpdate());
+}
+
 }  // namespace
 }  // namespace Quillon

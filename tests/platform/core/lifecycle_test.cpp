@@ -140,6 +140,136 @@ TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndRefsReadNullAfter) {
                                              "c.OnDisable", "r.OnDestroy", "c.OnDestroy"}));
 }
 
+// A child taken out of a tree that is to be destroyed leaves the destruction: it is no longer
+// marked, survives the flush, and a Destroy of its own later works.
+TEST(Lifecycle, AChildMovedOutOfATreeMarkedForDestructionIsNoLongerMarked) {
+    Scene scene;
+    GameObject* parent = nullptr;
+    GameObject* child = nullptr;
+    GameObject* grandchild = nullptr;
+    {
+        auto build = scene.Build();
+        parent = &scene.CreateGameObject("parent");
+        child = &scene.CreateGameObject("child", &parent->transform());
+        grandchild = &scene.CreateGameObject("grandchild", &child->transform());
+    }
+    Ref<GameObject> parentRef(parent), childRef(child), grandchildRef(grandchild);
+    scene.Destroy(parent);
+    EXPECT_TRUE(grandchild->IsPendingDestroy());
+    child->transform().SetParent(nullptr);
+    EXPECT_FALSE(child->IsPendingDestroy());
+    EXPECT_FALSE(grandchild->IsPendingDestroy());
+    scene.Step(kFrame);
+    EXPECT_FALSE(parentRef);
+    ASSERT_TRUE(childRef);
+    ASSERT_TRUE(grandchildRef);
+
+    // Moving into a marked tree marks; a Destroy of its own stays when it moves out again.
+    GameObject& doomed = scene.CreateGameObject("doomed");
+    scene.Destroy(&doomed);
+    grandchild->transform().SetParent(&doomed.transform());
+    EXPECT_TRUE(grandchild->IsPendingDestroy());
+    grandchild->transform().SetParent(&child->transform());
+    EXPECT_FALSE(grandchild->IsPendingDestroy());
+    scene.Destroy(grandchild);  // marked by its own Destroy now
+    grandchild->transform().SetParent(nullptr);
+    EXPECT_TRUE(grandchild->IsPendingDestroy());
+    scene.Step(kFrame);
+    EXPECT_FALSE(grandchildRef);
+
+    scene.Destroy(child);
+    scene.Step(kFrame);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+}
+
+namespace {
+// Takes its object's first child out to the scene's roots when disabled (a pooled item put back).
+class Evacuator : public Component {
+public:
+    Transform* evacuee = nullptr;
+    void OnDisable() override {
+        if (evacuee && evacuee->Parent()) evacuee->SetParent(nullptr);
+    }
+};
+}  // namespace
+
+TEST(Lifecycle, AChildMovedOutWhileItsParentIsDestroyedAtOnceSurvivesAndWorks) {
+    std::vector<std::string> log;
+    Scene scene;
+    scene.GetTime().SetFixedDeltaTime(1000);  // no physics steps in this test
+    GameObject* parent = nullptr;
+    GameObject* child = nullptr;
+    Recorder* childRecorder = nullptr;
+    {
+        auto build = scene.Build();
+        parent = &scene.CreateGameObject("parent");
+        child = &scene.CreateGameObject("child", &parent->transform());
+        childRecorder = &child->AddComponent<Recorder>();
+        childRecorder->log = &log;
+        childRecorder->label = "c";
+        parent->AddComponent<Evacuator>().evacuee = &child->transform();
+    }
+    scene.Step(kFrame);
+    Ref<GameObject> childRef(child);
+    log.clear();
+    scene.DestroyImmediate(parent);
+    ASSERT_TRUE(childRef);
+    EXPECT_EQ(child->transform().Parent(), nullptr);
+    EXPECT_FALSE(child->IsPendingDestroy());
+    EXPECT_TRUE(childRecorder->IsActiveAndEnabled());
+    // Disabled with the tree, enabled again once out of it, and never destroyed.
+    EXPECT_EQ(log, (std::vector<std::string>{"c.OnDisable", "c.OnEnable"}));
+    log.clear();
+    scene.Step(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"c.Update", "c.LateUpdate"}));
+    scene.Destroy(child);
+    scene.Step(kFrame);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+}
+
+namespace {
+// Parents an object under its own (dying) object, or its object's child out, from OnDestroy.
+class LateMover : public Component {
+public:
+    Transform* move = nullptr;
+    Transform* to = nullptr;
+    void OnDestroy() override {
+        if (move) move->SetParent(to);
+    }
+};
+}  // namespace
+
+TEST(Lifecycle, NothingMovesIntoOrOutOfATreeWhoseDestructionHasBegun) {
+    Scene scene;
+    GameObject* parent = nullptr;
+    GameObject* child = nullptr;
+    GameObject* other = nullptr;
+    LateMover* in = nullptr;
+    LateMover* out = nullptr;
+    {
+        auto build = scene.Build();
+        other = &scene.CreateGameObject("other");
+        parent = &scene.CreateGameObject("parent");
+        child = &scene.CreateGameObject("child", &parent->transform());
+        in = &parent->AddComponent<LateMover>();
+        out = &child->AddComponent<LateMover>();
+    }
+    in->move = &other->transform();
+    in->to = &parent->transform();
+    out->move = &child->transform();
+    out->to = nullptr;
+    Ref<GameObject> otherRef(other);
+    LogCapture capture;
+    scene.DestroyImmediate(parent);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 2);
+    ASSERT_TRUE(otherRef);
+    EXPECT_EQ(other->transform().Parent(), nullptr);
+    EXPECT_EQ(scene.ObjectCount(), 1u);
+    EXPECT_EQ(scene.Roots().size(), 1u);
+}
+
 TEST(Lifecycle, DestroyingAComponentLeavesTheObject) {
     std::vector<std::string> log;  // outlives the scene, whose teardown still logs
     Scene scene;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -75,4 +76,38 @@ TEST(Event, ErrorsEndTheInvocationOrAreLoggedAsChosen) {
             EXPECT_EQ(capture.Count(LogLevel::Error), 1);
         }
     }
+}
+
+// A handler that destroys the object owning the event (a button whose click closes its panel).
+TEST(Event, AHandlerMayDestroyTheEventsOwner) {
+    for (auto errors : {ListenerErrors::Propagate, ListenerErrors::LogAndContinue}) {
+        struct Owner {
+            explicit Owner(ListenerErrors e) : clicked(e) {}
+            Event<int> clicked;
+        };
+        auto owner = std::make_unique<Owner>(errors);
+        std::vector<int> calls;
+        owner->clicked.Subscribe([&](int v) {
+            calls.push_back(v);
+            owner.reset();
+        });
+        // Subscribed when the invocation began, but its event is gone: not called.
+        owner->clicked.Subscribe([&](int v) { calls.push_back(v * 10); });
+        owner->clicked.Invoke(4);
+        EXPECT_EQ(owner, nullptr);
+        EXPECT_EQ(calls, (std::vector<int>{4}));
+    }
+}
+
+TEST(Event, ANestedInvocationThatDestroysTheEventEndsTheOuterOneToo) {
+    auto event = std::make_unique<Event<int>>();
+    std::vector<int> calls;
+    event->Subscribe([&](int v) {
+        calls.push_back(v);
+        if (v == 1) event->Invoke(2);
+        else event.reset();
+    });
+    event->Subscribe([&](int v) { calls.push_back(v * 10); });
+    event->Invoke(1);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2}));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/ui/Image.h"
@@ -155,6 +156,23 @@ TEST_F(CarouselTest, IsBlockStopsDragsAndScrollToItemButNotSetPosition) {
     EXPECT_FALSE(carousel->IsMoving());
     carousel->SetPosition(elements[1]);
     EXPECT_FLOAT_EQ(carousel->position, 300.0f);
+}
+
+// The index callback may replace itself (a hint shown on the first swipe only); the closure that
+// runs finishes on what it captured.
+TEST_F(CarouselTest, TheIndexCallbackMayReplaceItselfWhileItRuns) {
+    Step();
+    const std::string tag(64, 'c');  // on the heap: a freed closure is noticed
+    std::vector<std::string> log;
+    carousel->IndexPositionChanged = [this, &log, tag] {
+        carousel->IndexPositionChanged = [this, &log] { log.push_back("next " + std::to_string(carousel->CurrentCentralIndex())); };
+        log.push_back("first " + std::to_string(carousel->CurrentCentralIndex()) + " " + std::to_string(tag.size()));
+    };
+    carousel->position = 300;
+    carousel->UpdateViewPosition();
+    carousel->position = 600;
+    carousel->UpdateViewPosition();
+    EXPECT_EQ(log, (std::vector<std::string>{"first 1 64", "next 2"}));
 }
 
 TEST_F(CarouselTest, NothingIsLaidOutBeforeInit) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/ui/Button.h"
@@ -77,6 +78,30 @@ TEST_F(TabbarTest, AnAcceptedClickHighlightsOnlyTheClickedButton) {
     EXPECT_EQ(asked, (std::vector<int>{2}));
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(clicked, (std::vector<int>{2, 2}));
+}
+
+// The gate and the click callback may each replace themselves (a one-time tutorial gate handing
+// over to the normal one); the closure that runs finishes on what it captured.
+TEST_F(TabbarTest, TheGateAndTheClickCallbackMayReplaceThemselvesWhileTheyRun) {
+    const std::string tag(64, 'g');  // on the heap: a freed closure is noticed
+    std::vector<std::string> log;
+    bar->Init([this, &log, tag](int i) {
+        bar->Init([&log](int j) {
+            log.push_back("gate " + std::to_string(j));
+            return true;
+        });
+        log.push_back("first gate " + std::to_string(i) + " " + std::to_string(tag.size()));
+        return true;
+    });
+    bar->TabButtonClicked = [this, &log, tag](int i) {
+        bar->TabButtonClicked = [&log](int j) { log.push_back("click " + std::to_string(j)); };
+        log.push_back("first click " + std::to_string(i) + " " + std::to_string(tag.size()));
+    };
+    ClickTab(1);
+    ClickTab(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"first gate 1 64", "first click 1 64", "gate 2", "click 2"}));
+    EXPECT_EQ(bar->CurrentIndex(), 2);
+    EXPECT_EQ(changed, 2);
 }
 
 TEST_F(TabbarTest, ButtonsOutlivingTheBarNoLongerReachIt) {

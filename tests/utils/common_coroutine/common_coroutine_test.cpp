@@ -297,6 +297,39 @@ TEST_F(CommonCoroutineTest, AStoppedRoutineCallsNothingMore) {
     EXPECT_EQ(Running(), 0);
 }
 
+// A fade that stops itself from its callback (it reached what it needed) gets no final 1, and an
+// interval stopped from its callback is not asked its stop condition again.
+TEST_F(CommonCoroutineTest, ARoutineStoppedFromItsOwnCallbackCallsNothingMore) {
+    struct Case {
+        const char* name;
+        int stopAtCall;  // the call (counted from 0) whose callback stops the routines
+        std::size_t expectedCalls;
+    };
+    for (const Case c : {Case{"first step", 0, 1}, Case{"later frame", 2, 3}, Case{"overshoot", 4, 5}}) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        host->StartRoutine(CommonCoroutine::LerpFactor(1.0f, [this, c](float f) {
+            calls.push_back({Frame(), f});
+            if (static_cast<int>(calls.size()) - 1 == c.stopAtCall) host->StopAllRoutines();
+        }));
+        Frames(6);
+        EXPECT_EQ(calls.size(), c.expectedCalls);
+        for (const Call& call : calls) EXPECT_NE(call.value, 1.0f);
+        EXPECT_EQ(Running(), 0);
+    }
+
+    calls.clear();
+    int asked = 0;
+    host->StartRoutine(CommonCoroutine::Interval(0.3f, false, [&] { ++asked; return false; }, [this](int n) {
+        calls.push_back({Frame(), static_cast<float>(n)});
+        if (n == 1) host->StopAllRoutines();
+    }));
+    Frames(6);
+    EXPECT_EQ(calls.size(), 2u);
+    EXPECT_EQ(asked, 1);  // after callback(0) only
+    EXPECT_EQ(Running(), 0);
+}
+
 // Built from locals that are gone when the routine runs: the routine must hold copies.
 Routine MakeLerpFromLocals(std::vector<float>& out) {
     auto sink = std::make_shared<std::vector<float>*>(&out);
