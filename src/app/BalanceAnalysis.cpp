@@ -126,7 +126,8 @@ std::vector<LabWarning> FindWarnings(const LabRun& run, int gameMinutes) {
               [&](int m) { return at(m, "groupsServed", 0) <= (m == 1 ? 0 : at(m - 1, "groupsServed", 0)); },
               [&](int from, int to) {
                   warn("stall", from - 1, to,
-                       fmt::format("no group served from minute {} to {} ({} served by then)", from - 1, to, Money(at(to, "groupsServed", 0))));
+                       fmt::format("no group served from minute {} to {} ({} served by then; {} waiting at the desk at the end)", from - 1,
+                                   to, Money(at(to, "groupsServed", 0)), Money(at(to, "groupsWaiting", 0))));
               });
     Stretches(gameMinutes, kUnaffordableMinutes,
               [&](int m) {
@@ -175,7 +176,14 @@ std::vector<std::pair<std::string, std::optional<double>>> MilestoneList(const n
     out.emplace_back("upgrade desk shown", Minutes(milestones.value("upgradeDesk", nlohmann::json())));
     list("hires", "hire", "every hire");
     if (const auto& max = milestones.value("upgradesAtMax", nlohmann::json::object()); max.is_object()) {
-        for (const auto& [name, t] : max.items()) out.emplace_back(name + " at max", Minutes(t));
+        static const std::map<std::string, std::string> kNames = {{"playerCapability", "player capability"},
+                                                                   {"playerCleaningSpeed", "player cleaning speed"},
+                                                                   {"staffCapability", "staff capability"},
+                                                                   {"staffCleaningSpeed", "staff cleaning speed"}};
+        for (const auto& [key, t] : max.items()) {
+            const auto name = kNames.find(key);
+            out.emplace_back((name != kNames.end() ? name->second : key) + " at max", Minutes(t));
+        }
     }
     out.emplace_back("hotel complete (every room and zone)", Minutes(milestones.value("hotelComplete", nlohmann::json())));
     out.emplace_back("everything bought", Minutes(milestones.value("everythingBought", nlohmann::json())));

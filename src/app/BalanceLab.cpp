@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cerrno>
 #include <map>
+#include <stdexcept>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -35,8 +36,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A child process with its output in `log`; -1 when it could not be started.
-pid_t Spawn(const std::vector<std::string>& args, const fs::path& log) {
+// A child process running `program` with `args` (args[0] its name) and its output in `log`; -1 when
+// it could not be started.
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args, const fs::path& log) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -46,7 +48,7 @@ pid_t Spawn(const std::vector<std::string>& args, const fs::path& log) {
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = -1;
-    const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     return error == 0 ? pid : -1;
 }
@@ -174,7 +176,7 @@ nlohmann::json DrawPlots(const fs::path& dir, std::string& note) {
     }
     const pid_t pid = python.empty() || ::access(python.c_str(), X_OK) != 0
                           ? -1
-                          : Spawn({python, script, (dir / "bands.json").string(), dir.string()}, log);
+                          : Spawn(python, {python, script, (dir / "bands.json").string(), dir.string()}, log);
     if (pid < 0) {
         note = fmt::format("plots skipped: no python3 found ('{}'); install python3-matplotlib (scripts/setup.sh)", Python());
         return nlohmann::json::array();
@@ -325,7 +327,8 @@ int BalanceLab::Run(const Options::Balance& options) {
                 args.push_back(configOf(run));
             }
             job.started = Clock::now();
-            job.pid = Spawn(args, job.log);
+            // This very program, even if its file is rebuilt meanwhile: every run of a lab plays the same build.
+            job.pid = Spawn("/proc/self/exe", args, job.log);
             if (job.pid < 0) {
                 end(job, LabRun::Status::Failed, "the game could not be started");
                 continue;
@@ -366,24 +369,29 @@ int BalanceLab::Run(const Options::Balance& options) {
     progress.Finish();
 
     const nlohmann::ordered_json summary = Balance::Summarise(labels, runs, gameMinutes);
-    {
-        std::ofstream out(dir / "bands.json");
-        out << summary.dump() << "\n";
-    }
-    Balance::WriteTimelines(dir, runs);
     std::string plotNote;
-    const nlohmann::json plots = DrawPlots(dir, plotNote);
-    nlohmann::ordered_json written = summary;
-    written["plots"] = plotNote.empty() ? std::string("drawn") : plotNote;
-    written["configPaths"] = configPaths;
-    written["autoplay"] = options.idle ? "idle" : "play";
-    written["startSave"] = startSave;
-    written["hire"] = options.hire;
-    {
-        std::ofstream out(dir / "summary.json");
-        out << written.dump(2) << "\n";
+    try {
+        auto write = [&](const fs::path& path, const std::string& text) {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << text << "\n";
+            out.close();
+            if (!out) throw std::runtime_error("cannot write '" + path.string() + "'");
+        };
+        write(dir / "bands.json", summary.dump());
+        Balance::WriteTimelines(dir, runs);
+        const nlohmann::json plots = DrawPlots(dir, plotNote);
+        nlohmann::ordered_json written = summary;
+        written["plots"] = plotNote.empty() ? std::string("drawn") : plotNote;
+        written["configPaths"] = configPaths;
+        written["autoplay"] = options.idle ? "idle" : "play";
+        written["startSave"] = startSave;
+        written["hire"] = options.hire;
+        write(dir / "summary.json", written.dump(2));
+        Balance::WritePage(dir, written, plots, plotNote, configPaths);
+    } catch (const std::exception& e) {
+        std::cerr << "lodgecraft: balance: the runs ended but the page could not be written: " << e.what() << "\n";
+        return 2;
     }
-    Balance::WritePage(dir, written, plots, plotNote, configPaths);
 
     const double wall = std::chrono::duration<double>(Clock::now() - began).count();
     std::cout << fmt::format("balance: {} runs ({} tuning records x {} seeds x {} game minutes) in {:.0f} s, {} failed or stalled\n",

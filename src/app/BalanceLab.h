@@ -22,7 +22,8 @@ public:
 namespace Balance {
 
 // The page and the files beside it, from the summary and the runs. `plots` lists the images the
-// plotting script drew ({"file", "title"}); `plotNote` says why there are none when empty.
+// plotting script drew ({"file", "title"}); `plotNote` says why there are none when empty. Both
+// throw std::exception when a file cannot be written.
 void WritePage(const std::filesystem::path& dir, const nlohmann::ordered_json& summary, const nlohmann::json& plots,
                const std::string& plotNote, const std::vector<std::string>& configPaths);
 void WriteTimelines(const std::filesystem::path& dir, const std::vector<LabRun>& runs);

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 
 #include <fmt/format.h>
 
@@ -100,6 +101,9 @@ void WriteTimelines(const fs::path& dir, const std::vector<LabRun>& runs) {
     }
     std::ofstream json(dir / "timelines.json");
     json << all.dump() << "\n";
+    csv.close();
+    json.close();
+    if (!csv || !json) throw std::runtime_error("cannot write the timelines into '" + dir.string() + "'");
 }
 
 void WritePage(const fs::path& dir, const nlohmann::ordered_json& summary, const nlohmann::json& plots, const std::string& plotNote,
@@ -113,17 +117,35 @@ void WritePage(const fs::path& dir, const nlohmann::ordered_json& summary, const
                         summary.value("startSave", std::string()).empty()
                             ? std::string(", from a new save")
                             : fmt::format(", from the save <code>{}</code>", Escape(summary["startSave"].get<std::string>())));
-    html << "<table><tr><th class=l>tuning record</th><th class=l>file</th><th>runs</th><th>completed</th><th>warnings</th></tr>\n";
+    html << "<table><tr><th class=l>tuning record</th><th class=l>file</th><th>runs</th><th>completed</th><th>warnings</th>"
+            "<th>hotel complete, min</th><th>everything bought, min</th><th>money at the end</th><th>income per minute, last 10 min</th>"
+            "</tr>\n";
     std::map<std::string, int> warningCount;
     for (const auto& w : summary["warnings"]) ++warningCount[w["config"].get<std::string>()];
     for (std::size_t i = 0; i < configs.size(); ++i) {
         const auto& c = configs[i];
         const std::string label = c["label"].get<std::string>();
         const int runs = c["runs"].get<int>(), done = c["completed"].get<int>();
-        html << fmt::format("<tr><td class=l>{}{}</td><td class=l>{}</td><td>{}</td><td class={}>{}</td><td class={}>{}</td></tr>\n",
+        // At a glance: medians across the seeds.
+        auto milestone = [&](const std::string& name) {
+            for (const auto& m : c["milestones"]) {
+                if (m["name"] == name) return Minutes(m["median"]);
+            }
+            return std::string("&mdash;");
+        };
+        const auto& money = c["bands"]["money"]["p50"];
+        const auto& income = c["bands"]["incomePerMinute"]["p50"];
+        double recent = 0;
+        std::size_t counted = 0;
+        for (std::size_t m = income.size() > 10 ? income.size() - 10 : 0; m < income.size(); ++m, ++counted) recent += income[m].get<double>();
+        html << fmt::format("<tr><td class=l>{}{}</td><td class=l>{}</td><td>{}</td><td class={}>{}</td><td class={}>{}</td><td>{}</td>"
+                            "<td>{}</td><td>{}</td><td>{}</td></tr>\n",
                             Escape(label), i == 0 && configs.size() > 1 ? " (base)" : "",
                             Escape(i < configPaths.size() && !configPaths[i].empty() ? configPaths[i] : "assets/config/game_configs.json"),
-                            runs, done == runs ? "good" : "bad", done, warningCount[label] ? "bad" : "good", warningCount[label]);
+                            runs, done == runs ? "good" : "bad", done, warningCount[label] ? "bad" : "good", warningCount[label],
+                            milestone("hotel complete (every room and zone)"), milestone("everything bought"),
+                            money.empty() ? std::string("&mdash;") : fmt::format("{:.0f}", money.back().get<double>()),
+                            counted ? fmt::format("{:.0f}", recent / static_cast<double>(counted)) : std::string("&mdash;"));
     }
     html << "</table>\n";
 
@@ -150,8 +172,8 @@ void WritePage(const fs::path& dir, const nlohmann::ordered_json& summary, const
         }
     }
     html << fmt::format("<p class=note>A <b>stall</b>: no group served for {} minutes or more. <b>Nothing affordable</b>: for {} minutes "
-                        "or more the player's money was below the cheapest thing on offer (slots in sight; hires and upgrades once the "
-                        "desk is shown). <b>Money piling up</b>: for {} minutes or more nothing was on offer while the money grew. "
+                        "or more nothing was bought and the player's money stayed below the cheapest thing on offer (slots in sight; "
+                        "hires and upgrades once the desk is shown). <b>Money piling up</b>: for {} minutes or more nothing was on offer while the money grew. "
                         "<b>Ledger imbalance</b>: money made or lost between the start and the end.</p>\n",
                         kStallMinutes, kUnaffordableMinutes, kIdleMoneyMinutes);
 
@@ -224,6 +246,8 @@ void WritePage(const fs::path& dir, const nlohmann::ordered_json& summary, const
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out << html.str();
+        out.close();
+        if (!out) throw std::runtime_error("cannot write '" + temp.string() + "'");
     }
     fs::rename(temp, dir / "index.html");
 }
