@@ -36,6 +36,32 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+volatile std::sig_atomic_t g_StopAsked = 0;
+extern "C" void AskToStop(int) { g_StopAsked = 1; }
+
+// While the lab runs, an interrupt or a termination stops its games too instead of leaving them
+// running on their own; the handlers in place before come back afterwards.
+class StopSignals {
+public:
+    StopSignals() {
+        g_StopAsked = 0;
+        struct sigaction action {};
+        action.sa_handler = AskToStop;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &action, &m_Before[i]);
+    }
+    ~StopSignals() {
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &m_Before[i], nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+    static bool Asked() { return g_StopAsked != 0; }
+
+private:
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction m_Before[std::size(kSignals)] {};
+};
+
 // A child process running `program` with `args` (args[0] its name) and its output in `log`; -1 when
 // it could not be started.
 pid_t Spawn(const std::string& program, const std::vector<std::string>& args, const fs::path& log) {
@@ -262,6 +288,7 @@ int BalanceLab::Run(const Options::Balance& options) {
         return configPaths[static_cast<std::size_t>(std::find(labels.begin(), labels.end(), run.config) - labels.begin())];
     };
 
+    StopSignals stopSignals;
     ProgressBar progress(stderr);
     std::vector<Job> running;
     std::size_t next = 0, finished = 0, failed = 0;
@@ -302,6 +329,21 @@ int BalanceLab::Run(const Options::Balance& options) {
         }
     };
     while (finished < runs.size()) {
+        if (StopSignals::Asked()) {
+            for (Job& job : running) {
+                ::kill(job.pid, SIGKILL);
+                int wstatus = 0;
+                while (::waitpid(job.pid, &wstatus, 0) < 0 && errno == EINTR) {
+                }
+                if (!job.save.empty()) {
+                    std::error_code ec;
+                    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(job.save.string() + suffix, ec);
+                }
+            }
+            progress.Finish();
+            std::cerr << fmt::format("lodgecraft: balance: stopped by a signal after {} of {} runs; no page written\n", finished, runs.size());
+            return 130;
+        }
         while (next < runs.size() && static_cast<int>(running.size()) < jobs) {
             Job job;
             job.run = next++;

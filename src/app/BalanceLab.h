@@ -13,7 +13,8 @@ namespace Lodgecraft::App {
 // `lodgecraft balance`: plays every (tuning record, seed) pair as its own headless autoplay game of
 // this very executable, several at once, and writes DIR/index.html with the plots, the milestone
 // table and the warnings, and the raw timelines beside it. Exit code 0 when every run ended, 1 when
-// any failed or stalled, 2 for a bad command line or an unusable folder.
+// any failed or stalled, 2 for a bad command line or an unusable folder, 130 when stopped by a
+// signal (its games are stopped with it).
 class BalanceLab {
 public:
     static int Run(const Options::Balance& options);

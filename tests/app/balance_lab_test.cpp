@@ -296,6 +296,23 @@ TEST_F(BalanceLab, AStalledRunIsReportedAndFailsTheCommand) {
     EXPECT_NE(Output().find("1 failed or stalled"), std::string::npos) << Output();
 }
 
+TEST_F(BalanceLab, ATerminatedLabStopsItsGamesWithIt) {
+    const fs::path out = folder / "lab";
+    const std::string command = "'" + Binary() + "' balance --seeds 2 --jobs 2 --game-minutes 600 --out " + out.string() + " > '" +
+                                Path("out.txt") + "' 2> '" + Path("err.txt") + "' & lab=$!; for i in $(seq 600); do ls '" + out.string() + "'/runs/*.log > /dev/null 2>&1 && break; sleep 0.1; done; "
+                                "sleep 0.5; kill -TERM $lab; wait $lab; echo $? > '" +
+                                Path("code.txt") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(ReadFile(Path("code.txt")), "130\n") << Output();
+    EXPECT_NE(Output().find("stopped by a signal"), std::string::npos) << Output();
+    // Its games had started (their logs are there), and none is left running: none names the folder.
+    EXPECT_TRUE(fs::exists(out / "runs" / "shipped-seed1.log"));
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string cmdline = ReadFile(entry.path() / "cmdline");
+        EXPECT_EQ(cmdline.find(out.string()), std::string::npos) << "process " << entry.path().filename().string() << " still runs";
+    }
+}
+
 TEST_F(BalanceLab, WithoutPythonTheDataIsWrittenAndThePageSaysThePlotsWereSkipped) {
     const fs::path out = folder / "lab";
     ASSERT_EQ(Lodgecraft("balance --seeds 1 --game-minutes 1 --out " + out.string(), "LODGECRAFT_PYTHON=/nonexistent/python3"), 0)
