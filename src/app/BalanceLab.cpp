@@ -141,6 +141,9 @@ std::vector<std::string> Labels(const std::vector<std::string>& paths) {
     return labels;
 }
 
+// Marks a folder as the lab's own, even when a lab was stopped before it wrote its page.
+constexpr const char* kMarker = ".balance-lab";
+
 // A folder the lab may write into: new, empty, or one it wrote before.
 bool PrepareFolder(const fs::path& dir, std::string& error) {
     std::error_code ec;
@@ -149,7 +152,7 @@ bool PrepareFolder(const fs::path& dir, std::string& error) {
             error = fmt::format("'{}' is not a folder", dir.string());
             return false;
         }
-        if (!fs::is_empty(dir, ec) && !fs::exists(dir / "summary.json", ec)) {
+        if (!fs::is_empty(dir, ec) && !fs::exists(dir / kMarker, ec)) {
             error = fmt::format("'{}' is neither empty nor a folder the balance lab wrote; give a new or empty folder", dir.string());
             return false;
         }
@@ -160,6 +163,7 @@ bool PrepareFolder(const fs::path& dir, std::string& error) {
         error = fmt::format("cannot make the folder '{}': {}", (dir / "runs").string(), ec.message());
         return false;
     }
+    std::ofstream(dir / kMarker) << "written by lodgecraft balance; it may clear runs/ and rewrite the files here\n";
     return true;
 }
 

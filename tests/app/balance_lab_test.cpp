@@ -307,6 +307,8 @@ TEST_F(BalanceLab, ATerminatedLabStopsItsGamesWithIt) {
     EXPECT_NE(Output().find("stopped by a signal"), std::string::npos) << Output();
     // Its games had started (their logs are there), and none is left running: none names the folder.
     EXPECT_TRUE(fs::exists(out / "runs" / "shipped-seed1.log"));
+    // The folder is still the lab's: a new lab may use it.
+    EXPECT_EQ(Lodgecraft("balance --seeds 1 --game-minutes 1 --out " + out.string()), 0) << Output();
     for (const auto& entry : fs::directory_iterator("/proc")) {
         const std::string cmdline = ReadFile(entry.path() / "cmdline");
         EXPECT_EQ(cmdline.find(out.string()), std::string::npos) << "process " << entry.path().filename().string() << " still runs";
