@@ -17,6 +17,7 @@ try:
 
     matplotlib.use("Agg")  # files only, no display
     import matplotlib.pyplot as plt
+    from matplotlib.ticker import MaxNLocator
 except ImportError as e:
     print(f"matplotlib is not installed ({e}); install python3-matplotlib (scripts/setup.sh)", file=sys.stderr)
     sys.exit(3)
@@ -47,6 +48,8 @@ def metric_plot(summary, metric, path):
     ax.set_ylabel(metric["axis"])
     ax.set_xlim(0, max(minutes) if minutes else 1)
     ax.set_ylim(bottom=0)
+    if metric["axis"] in ("rooms", "zones", "staff", "groups"):
+        ax.yaxis.set_major_locator(MaxNLocator(integer=True))  # counts: no half rooms on the axis
     ax.grid(True, alpha=0.3)
     ax.legend(loc="best", fontsize="small")
     fig.tight_layout()
