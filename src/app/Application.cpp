@@ -13,7 +13,9 @@
 #include <fmt/format.h>
 
 #include "app/AutoplayDriver.h"
+#include "app/BalanceLab.h"
 #include "app/GameHost.h"
+#include "app/Milestones.h"
 #include "app/Options.h"
 #include "app/samples/SampleWindow.h"
 #include "app/samples/Samples.h"
@@ -120,6 +122,7 @@ int RunApplication(int argc, char** argv) {
     QuitSignals::Install();
     if (options.command == Options::Command::NameSavedObjects) return NameSavedObjects(options);
     if (options.command == Options::Command::Sample) return RunSample(options);
+    if (options.command == Options::Command::Balance) return BalanceLab::Run(options.balance);
 
     // Everything the level is made of is checked before anything opens.
     std::shared_ptr<const Content::ContentAssets> assets;
@@ -173,9 +176,11 @@ int RunApplication(int argc, char** argv) {
         ProgressBar progress(stderr);
         nlohmann::ordered_json timeline = nlohmann::ordered_json::array();
         const auto framesPerMinute = static_cast<std::int64_t>(60.0 / GameHost::kFrameTime + 0.5);
+        Milestones milestones(level);
         for (std::int64_t i = 0; i < frames && !QuitSignals::Requested(); ++i) {
             if (driver) driver->Update();
             host.Step();
+            milestones.Update(level, host.GameSeconds());
             if ((i + 1) % framesPerMinute == 0) {
                 const int minute = static_cast<int>((i + 1) / framesPerMinute);
                 timeline.push_back(RunReport::TimelineRecord(level, host.Ledger().Close(level, host.Store()), minute));
@@ -195,6 +200,7 @@ int RunApplication(int argc, char** argv) {
         host.BeforeCommit({});
         report = RunReport::Make(level, *figures, host.GameSeconds(), host.Frames(), options.seed);
         report["timeline"] = std::move(timeline);
+        report["milestones"] = milestones.ToJson();
         if (const int signal = QuitSignals::Requested()) report["stoppedBy"] = QuitSignals::Name(signal);
     }
     store->Commit();

@@ -64,6 +64,32 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     sample->add_option("NAME", out.sampleName, "The sample to show");
     sample->add_flag("--list", out.listSamples, "Name the samples and exit");
     sample->add_option("--screenshot", out.screenshotPath, "With --frames: write the last frame of the window to FILE (PNG)");
+    auto* balance = app.add_subcommand("balance",
+                                       "Play every tuning record with every seed headless, in parallel, and write a page of plots, "
+                                       "milestones and warnings to compare them");
+    balance->add_option("--config", out.balance.configs,
+                        "Tuning record to compare (repeat for more; the first is the base of the differences; "
+                        "default: the shipped one)");
+    balance->add_option("--seeds", out.balance.seeds, "Seeds per tuning record (default 16)")->check(CLI::Range(1, 10000));
+    balance->add_option("--first-seed", out.balance.firstSeed, "The first seed; the others follow it (default 1)");
+    balance->add_option("--game-minutes", out.balance.gameMinutes, "Game minutes per run (default 60)")->check(CLI::Range(1, 100000));
+    std::string balanceAutoplay = "play";
+    balance->add_option("--autoplay", balanceAutoplay,
+                        "'play': the autoplay plays (the default); 'idle': the player stands still and only staff work "
+                        "(hire them with --hire, and give them rooms with a --start-save)")
+        ->check(CLI::IsMember({"play", "idle"}));
+    balance->add_option("--jobs", out.balance.jobs, "Runs at once (default: one per core)")->check(CLI::Range(1, 1024));
+    balance->add_option("--out", out.balance.outDir, "Folder for index.html, the plots and the raw timelines")->required();
+    balance->add_option("--start-save", out.balance.startSave,
+                        "A save file every run starts from (each run plays on its own copy; the file is left as it is)");
+    balance->add_option("--hire", out.balance.hire,
+                        "Mark the first N staff ranks hired in every run's save before it starts (with --start-save: on each "
+                        "run's copy)")
+        ->check(CLI::Range(0, 4));
+    balance->add_option("--run-timeout", out.balance.runTimeout,
+                        "Wall seconds after which a run that has not ended counts as stalled and is stopped (default: from "
+                        "the game minutes)")
+        ->check(CLI::Range(1.0, 1e7));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -87,6 +113,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
             std::cerr << "lodgecraft: sample: give a NAME or --list (see lodgecraft sample --help)\n";
             return 2;
         }
+    }
+    if (balance->parsed()) {
+        out.command = Options::Command::Balance;
+        out.balance.idle = balanceAutoplay == "idle";
     }
     if (autoplayOption->count() > 0) out.autoplay = autoplay == "idle" ? Options::Autoplay::Idle : Options::Autoplay::Play;
     out.autoplayInput = AutoplayDriver::SteeringFromName(autoplayInput).value_or(AutoplayDriver::Steering::Pointer);

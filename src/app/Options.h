@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/AutoplayDriver.h"
 #include "app/window/WindowCommandLine.h"
@@ -11,7 +12,7 @@ namespace Lodgecraft::App {
 // What the command line asked for.
 struct Options {
     enum class Autoplay { Off, Play, Idle };
-    enum class Command { Run, NameSavedObjects, Sample };
+    enum class Command { Run, NameSavedObjects, Sample, Balance };
 
     Command command = Command::Run;
     bool headless = false;
@@ -41,6 +42,20 @@ struct Options {
     std::string sampleName;
     bool listSamples = false;
     std::string screenshotPath;  // sample: write the last frame there (with --frames)
+
+    // balance: every (tuning record, seed) pair played headless, compared on one page
+    struct Balance {
+        std::vector<std::string> configs;  // empty: the shipped tuning record
+        int seeds = 16;
+        std::uint32_t firstSeed = 1;
+        int gameMinutes = 60;
+        bool idle = false;       // the player stands still; only staff work
+        int jobs = 0;            // 0: one per core
+        std::string outDir;
+        std::string startSave;   // a save every run starts from (copied; never written)
+        int hire = 0;            // staff ranks marked hired in every run's save before it starts
+        double runTimeout = 0;   // wall seconds before a run counts as stalled; 0: from the game minutes
+    } balance;
 };
 
 // Where the game's data files are: $LODGECRAFT_ASSETS, else the source tree's assets/.

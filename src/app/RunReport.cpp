@@ -1,5 +1,7 @@
 #include "app/RunReport.h"
 
+#include "app/Milestones.h"
+
 #include <cstdio>
 #include <fstream>
 
@@ -11,6 +13,7 @@
 #include "hotel/CheckInReception.h"
 #include "hotel/RoomController.h"
 #include "idle_arcade/UnlockableSlot.h"
+#include "platform/core/GameObject.h"
 
 namespace Lodgecraft::App {
 namespace {
@@ -62,6 +65,14 @@ nlohmann::ordered_json RunReport::TimelineRecord(const Content::HotelLevelContro
     record["roomsCleaned"] = stats ? stats->roomsCleaned : 0;
     record["groupsWaiting"] = desk ? desk->OccupiedCount() : 0;
     record["staffHired"] = StaffHired(*level.values);
+    // For the balance lab: the upgrade levels, and what there is to buy.
+    const Content::GameValues& v = *level.values;
+    record["upgradeDesk"] = level.upgradeDesk && level.upgradeDesk->ActiveInHierarchy();
+    record["upgrades"] = {v.playerCapabilityLevel->Get(), v.playerCleaningUpTimeLevel->Get(), v.staffCapabilityLevel->Get(),
+                          v.staffCleaningUpTimeLevel->Get()};
+    const ShopWindow shop = ShopWindow::Look(level);
+    record["cheapestOnOffer"] = shop.cheapest ? nlohmann::ordered_json(*shop.cheapest) : nlohmann::ordered_json(nullptr);
+    record["leftToBuy"] = shop.left;
     return record;
 }
 

@@ -20,7 +20,9 @@ public:
     static nlohmann::ordered_json Make(const Content::HotelLevelController& level, const MoneyLedger::Figures& ledger,
                                        double gameSeconds, std::int64_t frames, std::uint32_t seed);
     // One record of the run's `timeline`: the hotel at `minute` (money, income so far, rooms and
-    // zones unlocked, groups spawned and served, rooms cleaned, groups waiting at the desk, staff).
+    // zones unlocked, groups spawned and served, rooms cleaned, groups waiting at the desk, staff,
+    // whether the upgrade desk is shown, the upgrade levels in the order of the report's `upgrades`,
+    // the cheapest price on offer (null: nothing) and how many purchases are left in all).
     static nlohmann::ordered_json TimelineRecord(const Content::HotelLevelController& level, const MoneyLedger::Figures& ledger,
                                                  int minute);
     // Writes beside the path and renames, so a reader never sees half a report. False, with the
