@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -159,7 +160,9 @@ TEST(WavFile, WritesAPcmFileThatReadsBackAsTheClip) {
 // with outside tools; without the variable it only checks that the writer accepts every clip.
 TEST(ClipSynth, EveryClipCanBeWrittenForListening) {
     const char* dir = std::getenv("LC_AUDIO_DUMP_DIR");
-    const auto out = dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path() / "lc_audio_dump";
+    // A folder of this run's own: another test program may be writing and removing its own at once.
+    const auto out = dir ? std::filesystem::path(dir)
+                         : std::filesystem::temp_directory_path() / ("lc_audio_dump-" + std::to_string(::getpid()));
     std::filesystem::create_directories(out);
     for (std::string_view name : ClipSynth::Names()) {
         auto clip = ClipSynth::Make(name);
