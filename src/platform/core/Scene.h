@@ -62,6 +62,9 @@ public:
 
     // One frame that took `realSeconds` of real time (headless runs pass their fixed step).
     void Step(double realSeconds);
+    // Runs the start step of every component waiting for it now, before the first frame (as the
+    // scene does when it is loaded); components those starts create start in the same pass.
+    void StartPending() { RunStarts(); }
 
     Time& GetTime() { return m_Time; }
     const Time& GetTime() const { return m_Time; }
