@@ -44,10 +44,12 @@ Engine::Prefab EconomyPrefabs::HighlightTemplate() {
     });
 }
 
-IdleArcade::TextBasedOnIntUI& EconomyPrefabs::PriceLabel(Engine::Scene& scene, Engine::Transform& parent, const glm::vec3& localPosition) {
-    Engine::GameObject& go = PrefabKit::Child(scene, parent, "PriceLabel", localPosition);
-    // Flat on the floor, read from the camera behind the player: canvas up is the floor's forward.
-    go.transform().SetLocalRotation(Engine::Math::Euler(90, 0, 0));
+IdleArcade::TextBasedOnIntUI& EconomyPrefabs::PriceLabel(Engine::Scene& scene, Engine::Transform& parent, const glm::vec3& worldOffset) {
+    Engine::GameObject& go = PrefabKit::Child(scene, parent, "PriceLabel");
+    // Flat on the floor and read from the camera behind the player, however the spot is turned:
+    // canvas up is the world's forward, the camera's up on screen.
+    go.transform().SetPosition(parent.Position() + worldOffset);
+    go.transform().SetRotation(Engine::Math::Euler(90, 0, 0));
     go.transform().SetLocalScale(glm::vec3(kLabelWorldWidth / kLabelCanvasWidth));
     auto& rect = go.AddComponent<Engine::RectTransform>();
     rect.SetSizeDelta({kLabelCanvasWidth, kLabelCanvasWidth * 0.4f});
@@ -128,8 +130,8 @@ IdleArcade::UnlockableSlot& EconomyPrefabs::UnlockSpot(Engine::Scene& scene, Eng
     slot.container = &container;
     slot.centerGroup = &center;
     slot.moneyIcon = &icon;
-    // The price still owed, on the pad before the icon; it shrinks away with the container.
-    slot.moneyText = &PriceLabel(scene, container.transform(), {0, 0.05f, -0.5f});
+    // The price still owed, on the pad just below the icon on screen; it shrinks away with the container.
+    slot.moneyText = &PriceLabel(scene, container.transform(), {0, 0.05f, -0.45f});
     slot.scaleUpAnimationConfig = assets.GetAnimation("slotScaleUp");
     slot.scaleDownAnimationConfig = assets.GetAnimation("slotScaleDown");
     slot.hidingScaleAnimationConfig = assets.GetAnimation("slotHide");

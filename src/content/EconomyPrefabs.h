@@ -38,9 +38,9 @@ public:
     static Engine::Prefab HighlightTemplate();
     // The level's rising "$240" texts over collected piles, on the level's screen canvas.
     static IdleArcade::FloatingTextGenerator& FloatingTexts(Engine::Scene& scene, Engine::Transform& canvas);
-    // A counting label lying flat on the floor at `localPosition`, on a world canvas of its own,
-    // read from the game's camera; its owner sets the values.
-    static IdleArcade::TextBasedOnIntUI& PriceLabel(Engine::Scene& scene, Engine::Transform& parent, const glm::vec3& localPosition);
+    // A counting label lying flat on the floor `worldOffset` from its parent, on a world canvas of
+    // its own, read from the game's camera; its owner sets the values.
+    static IdleArcade::TextBasedOnIntUI& PriceLabel(Engine::Scene& scene, Engine::Transform& parent, const glm::vec3& worldOffset);
 
     // A room's money pile named `saveName` (its store key) at `localPosition`: the pile with one
     // 3 x 2 x 20 grid, the trigger that the player walks into (tag "Player"), the collector and a
