@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "app/AutoplayDriver.h"
 #include "app/GameHost.h"
 #include "app/Options.h"
@@ -21,6 +26,7 @@
 #include "content/HotelLevel.h"
 #include "content/HotelLevelController.h"
 #include "content/SoundBank.h"
+#include "support/app/GameRun.h"
 #include "support/e2e/WindowTestKit.h"
 #include "framework/GameSession.h"
 #include "framework/LevelController.h"
@@ -448,16 +454,35 @@ TEST_F(ShippedLevel, ThePlayersActivatorSharesTheStaffsEnteringRoomTime) {
 
 // ---- The window: Esc, the pause screen's tap ----
 
-TEST(ShippedLevelInAWindow, EscPausesTheGameStateAndATapOnThePauseScreenResumesIt) {
+// The "level_started" lines of the game's level (not of a zone) that a Facebook analytics file holds.
+int LevelStarts(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    int n = 0;
+    for (std::string line; std::getline(in, line);) {
+        const auto record = nlohmann::json::parse(line);
+        if (record["event"] == "level_started" && record["params"].value("fb_level", -1) == 0) ++n;
+    }
+    return n;
+}
+
+TEST(ShippedLevelInAWindow, EscPausesTheGameStateAndATapOnThePauseScreenResumesItAndAnalyticsSeeTheResume) {
+    const std::filesystem::path folder = Lodgecraft::TestSupport::MakeTempFolder("lodgecraft-level-pause");
+    ASSERT_FALSE(folder.empty());
+    Lodgecraft::App::ServicesOptions services;
+    services.config.analytics.output = Engine::AnalyticsOutput::File;
+    services.config.analytics.folder = folder;
+    services.config.advertising.enabled = false;
     Engine::MemoryStore store;
     Lodgecraft::App::WindowRunOptions options;
     options.clock = Lodgecraft::App::WindowClock::FixedStep;
     options.sound = false;
     options.frames = 40;
     std::string error;
-    auto game = Lodgecraft::App::WindowedGame::Open(options, store, ShippedAssets(), 3, Lodgecraft::App::ServicesOptions::Silent(), false,
-                                                    &error);
-    if (!game) GTEST_SKIP() << "no window here: " << error;
+    auto game = Lodgecraft::App::WindowedGame::Open(options, store, ShippedAssets(), 3, services, false, &error);
+    if (!game) {
+        std::filesystem::remove_all(folder);
+        GTEST_SKIP() << "no window here: " << error;
+    }
     Quillon::StateGameController& controller = *game->Host().GameController();
     LcTest::EventScript script;
     script.byFrame = true;
@@ -475,6 +500,10 @@ TEST(ShippedLevelInAWindow, EscPausesTheGameStateAndATapOnThePauseScreenResumesI
     EXPECT_EQ(game->Host().GetScene().GetTime().TimeScale(), 0.0f) << "paused again by the second Esc";
     EXPECT_EQ(states[20], State::Playing);
     EXPECT_EQ(states.back(), State::Pause);
+    game.reset();
+    // The start of the level, and its start again on resuming.
+    EXPECT_EQ(LevelStarts(folder / "facebook.jsonl"), 2) << Lodgecraft::TestSupport::ReadFile(folder / "facebook.jsonl");
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
