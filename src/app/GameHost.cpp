@@ -7,6 +7,7 @@
 #include "content/HotelLevel.h"
 #include "content/HotelLevelController.h"
 #include "content/SavedValueCheck.h"
+#include "content/SoundBank.h"
 #include "framework/GameSession.h"
 #include "framework/LevelStorage.h"
 #include "framework/StateGameController.h"
@@ -61,8 +62,9 @@ GameHost::~GameHost() {
 }
 
 bool GameHost::Load() {
+    m_Sounds = Content::SoundBank::Make();
     auto asset = std::make_shared<Quillon::TemplateBasedLevelAsset>();
-    asset->levelTemplate = Content::HotelLevel::Template(m_Assets, m_Values);
+    asset->levelTemplate = Content::HotelLevel::Template(m_Assets, m_Values, m_Sounds);
     auto storage = std::make_shared<Quillon::LevelStorage>();
     storage->levelAssets.push_back(asset);
     {
@@ -72,27 +74,40 @@ bool GameHost::Load() {
         m_GameController->levelStorage = storage;
         m_GameController->store = &m_Store;
         ServicesHost::FollowGameController(*m_GameController);
+        // Each level the loop loads is answered the moment its loop begins, before its
+        // components start (they walk on the navigation mesh from their first step).
+        m_GameController->StateChanged.Subscribe([this] {
+            if (m_GameController->CurrentState() != Quillon::StateGameController::State::Playing) return;
+            Content::HotelLevelController* level = Level();
+            if (!level || level == m_LoadedLevel) return;
+            m_LoadedLevel = level;
+            m_LevelReady = OnLevelLoaded(*level);
+        });
+        m_GameState = Content::GameStatePrefab::Build(*m_Scene, *m_GameController, m_Sounds.get());
     }
     int errors = 0;
     {
         // A level that logs an error while it comes up is missing a part: it is not played.
         Engine::LogCapture capture;
-        m_GameController->StartNextLevel();
+        m_Scene->StartPending();
         errors = capture.Count(Engine::LogLevel::Error);
     }
-    Content::HotelLevelController* level = Level();
-    if (!level || errors > 0) {
+    if (!Level() || !m_LevelReady || errors > 0) {
         Engine::Log::Error("The hotel level did not come up whole ({} errors): see the messages above", errors);
         return false;
     }
+    return true;
+}
+
+bool GameHost::OnLevelLoaded(Content::HotelLevelController& level) {
     const Engine::NavMeshBakeResult baked = m_Scene->GetSystem<Engine::NavMeshSystem>()->Bake(*m_Scene);
     if (!baked.Succeeded()) {
         Engine::Log::Error("The hotel's navigation mesh could not be baked: {}", baked.error);
         return false;
     }
-    ServicesHost::ReportZones(*level);
-    m_Ledger.Begin(*level, m_Store);
-    m_Ledger.WatchPurchases(*level);
+    ServicesHost::ReportZones(level);
+    m_Ledger.Begin(level, m_Store);
+    m_Ledger.WatchPurchases(level);
     return true;
 }
 

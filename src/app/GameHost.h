@@ -5,6 +5,7 @@
 
 #include "app/MoneyLedger.h"
 #include "app/ServicesHost.h"
+#include "content/GameStatePrefab.h"
 #include "platform/audio/AudioBackend.h"
 
 namespace Engine {
@@ -18,6 +19,7 @@ class StateGameController;
 namespace Lodgecraft::Content {
 struct ContentAssets;
 struct GameValues;
+struct SoundBank;
 class HotelLevelController;
 }  // namespace Lodgecraft::Content
 
@@ -28,6 +30,9 @@ namespace Lodgecraft::App {
 // level loop that loads level 1, the navigation mesh baked from the loaded level, and frames of a
 // fixed length. Same seed, same save and same input give the same run, to the bit. The services
 // (analytics, ads, remote settings) are in its scene too; without options they deliver nowhere.
+// The level is loaded by the game loop manager beside the game-state controller as the scene
+// starts; the host only answers each loaded level (its navigation mesh, its zone analytics, the
+// ledger).
 class GameHost {
 public:
     static constexpr double kFrameTime = 1.0 / 60.0;
@@ -39,8 +44,9 @@ public:
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;
 
-    // Loads the level through the level loop and bakes its navigation mesh; false (logged) when
-    // the level did not come up whole.
+    // Builds the game-state controller with what sits beside it and starts the scene, whose loop
+    // manager loads the level; bakes its navigation mesh. False (logged) when the level did not
+    // come up whole.
     bool Load();
     void Step();
     // Holds the player still (a finger down and not moving, so nothing is paid or taken) and runs
@@ -55,10 +61,16 @@ public:
     Content::HotelLevelController* Level() const;
     Engine::KeyValueStore& Store() { return m_Store; }
     MoneyLedger& Ledger() { return m_Ledger; }
+    Quillon::StateGameController* GameController() const { return m_GameController; }
+    const Content::GameStatePrefab::Parts& GameState() const { return m_GameState; }
+    const std::shared_ptr<Content::SoundBank>& Sounds() const { return m_Sounds; }
     std::int64_t Frames() const { return m_Frames; }
     double GameSeconds() const;
 
 private:
+    // A level's loop began: bake its navigation mesh and follow it. False (logged) when it fails.
+    bool OnLevelLoaded(Content::HotelLevelController& level);
+
     Engine::KeyValueStore& m_Store;
     std::shared_ptr<const Content::ContentAssets> m_Assets;
     std::shared_ptr<Content::GameValues> m_Values;
@@ -66,6 +78,10 @@ private:
     Engine::ScriptedInputSource* m_Input = nullptr;
     Quillon::StateGameController* m_GameController = nullptr;
     std::function<void()>* m_BeforeCommit = nullptr;  // held by the scene's hook system
+    Content::GameStatePrefab::Parts m_GameState;
+    std::shared_ptr<Content::SoundBank> m_Sounds;
+    const Content::HotelLevelController* m_LoadedLevel = nullptr;  // the level the host last answered
+    bool m_LevelReady = false;
     MoneyLedger m_Ledger;
     std::int64_t m_Frames = 0;
 };

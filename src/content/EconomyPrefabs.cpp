@@ -2,15 +2,24 @@
 
 #include "content/PrefabKit.h"
 #include "idle_arcade/CollectableMoney.h"
+#include "idle_arcade/FloatingTextGenerator.h"
 #include "idle_arcade/PileGlow.h"
 #include "idle_arcade/StuffBundleController.h"
 #include "idle_arcade/StuffController.h"
+#include "idle_arcade/TextBasedOnIntUI.h"
 #include "idle_arcade/TouchToCollect.h"
 #include "idle_arcade/UnlockableSlot.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/math/Math.h"
+#include "platform/render/ColorUtils.h"
+#include "platform/render/EffectPresets.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/ShapeRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace Lodgecraft::Content {
 
@@ -23,6 +32,62 @@ Engine::Prefab EconomyPrefabs::BanknoteTemplate() {
         item.visual = &visual;
         return go;
     });
+}
+
+Engine::Prefab EconomyPrefabs::HighlightTemplate() {
+    return Engine::Prefab("MoneyHighlight", [](Engine::Scene& scene) -> Engine::GameObject& {
+        Engine::GameObject& go = scene.CreateGameObject("MoneyHighlight");
+        auto& fx = go.AddComponent<Engine::ParticleSystem>();
+        Engine::EffectPresets::MoneySparkles(fx);
+        fx.playOnAwake = false;
+        return go;
+    });
+}
+
+IdleArcade::TextBasedOnIntUI& EconomyPrefabs::PriceLabel(Engine::Scene& scene, Engine::Transform& parent, const glm::vec3& worldOffset) {
+    Engine::GameObject& go = PrefabKit::Child(scene, parent, "PriceLabel");
+    // Flat on the floor and read from the camera behind the player, however the spot is turned:
+    // canvas up is the world's forward, the camera's up on screen.
+    go.transform().SetPosition(parent.Position() + worldOffset);
+    go.transform().SetRotation(Engine::Math::Euler(90, 0, 0));
+    go.transform().SetLocalScale(glm::vec3(kLabelWorldWidth / kLabelCanvasWidth));
+    auto& rect = go.AddComponent<Engine::RectTransform>();
+    rect.SetSizeDelta({kLabelCanvasWidth, kLabelCanvasWidth * 0.4f});
+    go.AddComponent<Engine::Canvas>().SetRenderMode(Engine::CanvasRenderMode::WorldSpace);
+    auto& text = go.AddComponent<Engine::Text>();
+    text.SetFontSize(kLabelCanvasWidth * 0.36f);
+    text.SetBold(true);
+    text.SetColor(glm::vec4(1));
+    auto& label = go.AddComponent<IdleArcade::TextBasedOnIntUI>();
+    label.showingText = &text;
+    // Quick, so that the last shots' count reaches 0 before the paid-off slot shrinks away.
+    label.countingDuration = 0.25f;
+    label.countingTime = 15;  // a step a frame
+    return label;
+}
+
+IdleArcade::FloatingTextGenerator& EconomyPrefabs::FloatingTexts(Engine::Scene& scene, Engine::Transform& canvas) {
+    Engine::GameObject& go = scene.CreateGameObject("FloatingTexts", &canvas);
+    auto& area = go.AddComponent<Engine::RectTransform>();
+    area.SetAnchors({0, 0}, {1, 1});
+    area.SetSizeDelta({0, 0});
+    auto& generator = go.AddComponent<IdleArcade::FloatingTextGenerator>();
+    generator.textTemplate = Engine::Prefab("FloatingText", [](Engine::Scene& s) -> Engine::GameObject& {
+        Engine::GameObject& text = s.CreateGameObject("FloatingText");
+        auto& rect = text.AddComponent<Engine::RectTransform>();
+        rect.SetSizeDelta({320, 80});
+        auto& label = text.AddComponent<Engine::Text>();
+        label.SetFontSize(54);
+        label.SetBold(true);
+        label.SetColor(Engine::ColorFromHex(0xFFE066));
+        return text;
+    });
+    // Rises quickly and settles; stays clear for most of its life, then fades.
+    generator.floatingCurve = Engine::AnimationCurve({{0, 0, 2.2f, 2.2f}, {1, 1, 0, 0}});
+    generator.fadingCurve = Engine::AnimationCurve({{0, 1, 0, 0}, {0.6f, 1, 0, 0}, {1, 0, -2.5f, -2.5f}});
+    generator.floatingDuration = 1.1f;
+    generator.floatingHeight = 120;
+    return generator;
 }
 
 IdleArcade::StuffBundleController& EconomyPrefabs::MoneyPile(Engine::Scene& scene, Engine::Transform& parent,
@@ -44,6 +109,9 @@ IdleArcade::StuffBundleController& EconomyPrefabs::MoneyPile(Engine::Scene& scen
     go.AddComponent<IdleArcade::TouchToCollect>().interactableTag = "Player";
     go.AddComponent<Engine::AudioSource>();
     go.AddComponent<IdleArcade::CollectableMoney>().moneyStorage = std::move(money);
+    // The grid's own highlight plays while it holds stacks; the floor glow beneath is seen from afar.
+    pile.isHighLightMoney = true;
+    pile.moneyHighlightFX = HighlightTemplate();
     IdleArcade::PileGlow::Build(scene, go.transform(), 1.1f);
     return pile;
 }
@@ -62,6 +130,8 @@ IdleArcade::UnlockableSlot& EconomyPrefabs::UnlockSpot(Engine::Scene& scene, Eng
     slot.container = &container;
     slot.centerGroup = &center;
     slot.moneyIcon = &icon;
+    // The price still owed, on the pad just below the icon on screen; it shrinks away with the container.
+    slot.moneyText = &PriceLabel(scene, container.transform(), {0, 0.05f, -0.45f});
     slot.scaleUpAnimationConfig = assets.GetAnimation("slotScaleUp");
     slot.scaleDownAnimationConfig = assets.GetAnimation("slotScaleDown");
     slot.hidingScaleAnimationConfig = assets.GetAnimation("slotHide");

@@ -14,6 +14,8 @@ class Transform;
 }  // namespace Engine
 namespace IdleArcade {
 class StuffBundleController;
+class TextBasedOnIntUI;
+class FloatingTextGenerator;
 class UnlockableSlot;
 }  // namespace IdleArcade
 namespace Quillon {
@@ -27,9 +29,18 @@ class EconomyPrefabs {
 public:
     // Money one banknote stack stands for in every pile of the hotel.
     static constexpr int kValuePerStack = 10;
+    static constexpr float kLabelWorldWidth = 1.3f;    // world units across a price label
+    static constexpr float kLabelCanvasWidth = 260.0f;  // canvas units across it
 
     // One banknote stack: a flat green box that flies between piles.
     static Engine::Prefab BanknoteTemplate();
+    // The sparkles a pile's grid plays while it holds stacks (its moneyHighlightFX).
+    static Engine::Prefab HighlightTemplate();
+    // The level's rising "$240" texts over collected piles, on the level's screen canvas.
+    static IdleArcade::FloatingTextGenerator& FloatingTexts(Engine::Scene& scene, Engine::Transform& canvas);
+    // A counting label lying flat on the floor `worldOffset` from its parent, on a world canvas of
+    // its own, read from the game's camera; its owner sets the values.
+    static IdleArcade::TextBasedOnIntUI& PriceLabel(Engine::Scene& scene, Engine::Transform& parent, const glm::vec3& worldOffset);
 
     // A room's money pile named `saveName` (its store key) at `localPosition`: the pile with one
     // 3 x 2 x 20 grid, the trigger that the player walks into (tag "Player"), the collector and a

@@ -6,7 +6,10 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "audio/ReferentialSoundClip.h"
+#include "content/CharacterSounds.h"
 #include "content/GroupTally.h"
+#include "content/SoundBank.h"
 #include "content/PrefabKit.h"
 #include "hotel/CharacterLooks.h"
 #include "hotel/GuestController.h"
@@ -43,8 +46,8 @@ struct GroupPlan {
     glm::vec4 color;
 };
 
-Engine::Prefab Group(GroupPlan plan) {
-    return Engine::Prefab(plan.name, [plan](Scene& s) -> GameObject& {
+Engine::Prefab Group(GroupPlan plan, std::shared_ptr<const SoundBank> sounds) {
+    return Engine::Prefab(plan.name, [plan, sounds](Scene& s) -> GameObject& {
         GameObject& go = s.CreateGameObject(plan.name);
         // The leader is invisible and stays out of its guests' way.
         auto& agent = go.AddComponent<Engine::NavMeshAgent>();
@@ -76,7 +79,7 @@ Engine::Prefab Group(GroupPlan plan) {
             memberAgent.SetAcceleration(24);
             memberAgent.SetAngularSpeed(540);
             memberAgent.SetRadius(0.25f);
-            member.AddComponent<Engine::Animator>();
+            auto& animator = member.AddComponent<Engine::Animator>();
             Engine::CharacterRig::Build(s, member.transform(),
                                         Lodgecraft::CharacterLooks::Guest(m.role, plan.color, plan.vip, static_cast<int>(i)));
             if (m.role == GuestType::Speaker) {
@@ -87,6 +90,9 @@ Engine::Prefab Group(GroupPlan plan) {
                 Engine::EffectPresets::PartyNotes(fx);
                 fx.playOnAwake = false;
                 music.musicFX = &fx;
+                if (sounds) music.musicSound = sounds->partyMusic->Clip();
+            } else if (sounds) {
+                CharacterSounds::AddFootsteps(s, member, animator, sounds->footStep);
             }
             auto& guest = member.AddComponent<Lodgecraft::GuestController>();
             guest.target = &s.CreateGameObject("Target", &member.transform());
@@ -98,22 +104,22 @@ Engine::Prefab Group(GroupPlan plan) {
 
 }  // namespace
 
-Engine::Prefab GuestGroupPrefabs::Couple() {
+Engine::Prefab GuestGroupPrefabs::Couple(std::shared_ptr<const SoundBank> sounds) {
     return Group({"CoupleGroup", GuestGroupType::Couple, false,
                   {{GuestType::Male1, {-0.4f, 0, 0}}, {GuestType::Female1, {0.4f, 0, 0}}},
-                  {0.85f, 0.45f, 0.45f, 1}});
+                  {0.85f, 0.45f, 0.45f, 1}}, std::move(sounds));
 }
 
-Engine::Prefab GuestGroupPrefabs::Family() {
+Engine::Prefab GuestGroupPrefabs::Family(std::shared_ptr<const SoundBank> sounds) {
     return Group({"FamilyGroup", GuestGroupType::Family, false,
                   {{GuestType::Male1, {-0.4f, 0, 0.3f}},
                    {GuestType::Female1, {0.4f, 0, 0.3f}},
                    {GuestType::Kid1, {-0.4f, 0, -0.5f}},
                    {GuestType::Kid2, {0.4f, 0, -0.5f}}},
-                  {0.45f, 0.7f, 0.45f, 1}});
+                  {0.45f, 0.7f, 0.45f, 1}}, std::move(sounds));
 }
 
-Engine::Prefab GuestGroupPrefabs::Party() {
+Engine::Prefab GuestGroupPrefabs::Party(std::shared_ptr<const SoundBank> sounds) {
     return Group({"PartyGroup", GuestGroupType::Party, false,
                   {{GuestType::Male1, {-0.7f, 0, 0.5f}},
                    {GuestType::Female1, {0, 0, 0.5f}},
@@ -122,13 +128,13 @@ Engine::Prefab GuestGroupPrefabs::Party() {
                    {GuestType::Male3, {0, 0, -0.3f}},
                    {GuestType::Female3, {0.7f, 0, -0.3f}},
                    {GuestType::Speaker, {0, 0, -1.0f}}},
-                  {0.55f, 0.45f, 0.85f, 1}});
+                  {0.55f, 0.45f, 0.85f, 1}}, std::move(sounds));
 }
 
-Engine::Prefab GuestGroupPrefabs::Vip() {
+Engine::Prefab GuestGroupPrefabs::Vip(std::shared_ptr<const SoundBank> sounds) {
     return Group({"VipGroup", GuestGroupType::Couple, true,
                   {{GuestType::Male1, {-0.4f, 0, 0}}, {GuestType::Female1, {0.4f, 0, 0}}},
-                  {0.95f, 0.8f, 0.2f, 1}});
+                  {0.95f, 0.8f, 0.2f, 1}}, std::move(sounds));
 }
 
 }  // namespace Lodgecraft::Content

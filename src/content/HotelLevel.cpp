@@ -12,6 +12,12 @@
 #include "content/IntroductionPrefab.h"
 #include "content/PrefabKit.h"
 #include "content/SaveController.h"
+#include "content/SoundBank.h"
+#include "audio/ReferentialSoundClip.h"
+#include "idle_arcade/CollectableMoney.h"
+#include "platform/render/MeshFactory.h"
+#include "platform/render/MeshFilter.h"
+#include "services/ads/App.h"
 #include "content/StaffPrefab.h"
 #include "framework/persistent/PPrefBool.h"
 #include "hotel/ActionInRoomController.h"
@@ -93,8 +99,38 @@ struct PileWatch {
     int restoreTo = 0;  // the stored total the pile restores to, until it has
 };
 
+// The mat before the entrance where guests come in: two meshes that the start-up App merges and draws.
+::App& BuildEntranceMat(Scene& s, Transform& root, glm::vec2 at) {
+    GameObject& go = PrefabKit::Child(s, root, "EntranceMat", PrefabKit::At(at, 0.01f));
+    GameObject& mat = PrefabKit::Child(s, go.transform(), "Mat");
+    auto matMesh = Engine::MeshFactory::RoundedBox({2.4f, 0.03f, 1.4f}, 0.2f);
+    matMesh.SetColors(std::vector<glm::vec4>(static_cast<std::size_t>(matMesh.VertexCount()), glm::vec4(0.35f, 0.3f, 0.5f, 1)));
+    mat.AddComponent<Engine::MeshFilter>().mesh = std::make_shared<Engine::Mesh>(std::move(matMesh));
+    GameObject& stripe = PrefabKit::Child(s, go.transform(), "Stripe");
+    auto stripeMesh = Engine::MeshFactory::Box({2.0f, 0.04f, 0.18f});
+    stripeMesh.SetColors(std::vector<glm::vec4>(static_cast<std::size_t>(stripeMesh.VertexCount()), glm::vec4(0.85f, 0.25f, 0.3f, 1)));
+    stripe.AddComponent<Engine::MeshFilter>().mesh = std::make_shared<Engine::Mesh>(std::move(stripeMesh));
+    auto& app = go.AddComponent<::App>();
+    app.Mesh1 = mat.GetComponent<Engine::MeshFilter>();
+    app.Mesh2 = stripe.GetComponent<Engine::MeshFilter>();
+    return app;
+}
+
+// Sounds that components choose among come from the level's shared references.
+void AssignSounds(HotelLevelController& level) {
+    const SoundBank& bank = *level.sounds;
+    for (RoomParts& parts : level.rooms) {
+        if (parts.cleaning) parts.cleaning->cleaningSound = bank.cleaningLoop->Clip();
+        if (!parts.pile) continue;
+        if (auto* collect = parts.pile->gameObject().GetComponent<IdleArcade::CollectableMoney>()) {
+            collect->collectMoneySound = bank.collectMoney->Clip();
+        }
+    }
+}
+
 void Connect(HotelLevelController& level, const LevelLayout& plan, Engine::KeyValueStore* store) {
     HotelStats* stats = level.stats.Get();
+    AssignSounds(level);
     for (std::size_t i = 0; i < level.rooms.size(); ++i) {
         RoomParts& parts = level.rooms[i];
         Ref<Lodgecraft::RoomController> room = parts.room;
@@ -148,15 +184,18 @@ void Connect(HotelLevelController& level, const LevelLayout& plan, Engine::KeyVa
     }
 }
 
-HotelLevelController& BuildLevel(Scene& s, std::shared_ptr<const ContentAssets> assets, std::shared_ptr<GameValues> values) {
+HotelLevelController& BuildLevel(Scene& s, std::shared_ptr<const ContentAssets> assets, std::shared_ptr<GameValues> values,
+                                 std::shared_ptr<SoundBank> sounds = nullptr) {
     const LevelLayout& plan = assets->level;
     GameObject& root = s.CreateGameObject("Level" + std::to_string(plan.level));
     auto& level = root.AddComponent<HotelLevelController>();
     level.assets = assets;
     level.values = values;
     level.stats = &root.AddComponent<HotelStats>();
+    level.sounds = sounds ? std::move(sounds) : SoundBank::Make();
     Transform& t = root.transform();
     BuildEnvironment(s, t, plan);
+    level.entranceMat = &BuildEntranceMat(s, t, plan.guestSpawn);
 
     // Everything that keeps a value under its name lies below the naming tool.
     GameObject& hotel = PrefabKit::Child(s, t, "Hotel");
@@ -214,10 +253,10 @@ HotelLevelController& BuildLevel(Scene& s, std::shared_ptr<const ContentAssets> 
     guests.normalRoomAvailableAmount = values->normalAvailable;
     guests.familyRoomAvailableAmount = values->familyAvailable;
     guests.partyRoomAvailableAmount = values->partyAvailable;
-    guests.coupleGroupTemplate = GuestGroupPrefabs::Couple();
-    guests.familyGroupTemplate = GuestGroupPrefabs::Family();
-    guests.partyGroupTemplate = GuestGroupPrefabs::Party();
-    guests.vipGroupTemplate = GuestGroupPrefabs::Vip();
+    guests.coupleGroupTemplate = GuestGroupPrefabs::Couple(level.sounds);
+    guests.familyGroupTemplate = GuestGroupPrefabs::Family(level.sounds);
+    guests.partyGroupTemplate = GuestGroupPrefabs::Party(level.sounds);
+    guests.vipGroupTemplate = GuestGroupPrefabs::Vip(level.sounds);
     guests.firstRoomPref = values->firstRoom;
     level.guestManager = &guests;
 
@@ -228,7 +267,7 @@ HotelLevelController& BuildLevel(Scene& s, std::shared_ptr<const ContentAssets> 
     // Staff hired in earlier games walk in at start; a hire made now brings one more.
     GameObject& staff = PrefabKit::Child(s, t, "Staff");
     auto& staffManager = staff.AddComponent<Lodgecraft::StaffManager>();
-    staffManager.staffTemplate = StaffPrefab::Template(values);
+    staffManager.staffTemplate = StaffPrefab::Template(values, level.sounds);
     staffManager.spawnedPoint = &PrefabKit::Child(s, staff.transform(), "SpawnPoint", PrefabKit::At(plan.staffSpawn));
     GameObject& waypoints = PrefabKit::Child(s, staff.transform(), "WayPoints");
     for (std::size_t i = 0; i < plan.patrol.size(); ++i) {
@@ -241,7 +280,7 @@ HotelLevelController& BuildLevel(Scene& s, std::shared_ptr<const ContentAssets> 
     staffManager.fourthStaff = values->hiredStaff[3];
     level.staffManager = &staffManager;
 
-    level.player = PlayerPrefab::Build(s, t, plan.player.position, plan.player.rotation, *values);
+    level.player = PlayerPrefab::Build(s, t, plan.player.position, plan.player.rotation, *values, level.sounds.get());
     IntroductionPrefab::Build(s, t, level, upgradeDesk);
 
     Engine::KeyValueStore* store = nullptr;
@@ -252,9 +291,10 @@ HotelLevelController& BuildLevel(Scene& s, std::shared_ptr<const ContentAssets> 
 
 }  // namespace
 
-Engine::Prefab HotelLevel::Template(std::shared_ptr<const ContentAssets> assets, std::shared_ptr<GameValues> values) {
+Engine::Prefab HotelLevel::Template(std::shared_ptr<const ContentAssets> assets, std::shared_ptr<GameValues> values,
+                                   std::shared_ptr<SoundBank> sounds) {
     const std::string name = "Level" + std::to_string(assets->level.level);
-    return Engine::Prefab(name, [assets, values](Scene& s) -> GameObject& { return BuildLevel(s, assets, values).gameObject(); });
+    return Engine::Prefab(name, [assets, values, sounds](Scene& s) -> GameObject& { return BuildLevel(s, assets, values, sounds).gameObject(); });
 }
 
 HotelLevel::SaveNames HotelLevel::NameSavedObjects(const ContentAssets& assets) {

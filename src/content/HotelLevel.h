@@ -9,6 +9,7 @@
 namespace Lodgecraft::Content {
 
 struct GameValues;
+struct SoundBank;
 class HotelLevelController;
 
 // Builds the hotel level from its assets: the level template that the level loop clones, with the
@@ -17,7 +18,9 @@ class HotelLevelController;
 // room's clean flag). The introduction marks the first room passed once its first group is shown.
 class HotelLevel {
 public:
-    static Engine::Prefab Template(std::shared_ptr<const ContentAssets> assets, std::shared_ptr<GameValues> values);
+    // `sounds`: the shared sound references the level plays; none makes a bank of its own.
+    static Engine::Prefab Template(std::shared_ptr<const ContentAssets> assets, std::shared_ptr<GameValues> values,
+                                   std::shared_ptr<SoundBank> sounds = nullptr);
 
     // The save names SaveController gives the level's slots and piles, in level-file order.
     struct SaveNames {

@@ -9,7 +9,11 @@
 #include "platform/core/Ref.h"
 #include "upgrades/UpgradeMenuBuilder.h"
 
+class App;
 class GameFlowLevel1;
+namespace IdleArcade {
+class FloatingTextGenerator;
+}
 namespace Engine {
 class Canvas;
 class GameObject;
@@ -30,6 +34,7 @@ namespace Lodgecraft::Content {
 
 struct ContentAssets;
 struct GameValues;
+struct SoundBank;
 class HotelStats;
 
 // The root of the hotel level: what the level is made of, for the game host, the autoplay driver
@@ -55,6 +60,9 @@ public:
     Engine::Ref<UpgradeStaffTriggerSlot> upgradeDeskSlot;  // the spot that opens the menu
     Engine::Ref<Engine::Canvas> canvas;                 // the screen-space canvas of the level
     UpgradeMenuBuilder::Panel menu;
+    Engine::Ref<IdleArcade::FloatingTextGenerator> floatingTexts;  // "$240" over a collected pile
+    std::shared_ptr<SoundBank> sounds;
+    Engine::Ref<::App> entranceMat;  // the start-up mesh merger, drawing the mat at the entrance
 
     bool WantsFrameCalls() const override { return false; }
 };

@@ -4,7 +4,9 @@
 #include "camera_flow/GameFlowLevel1.h"
 #include "characters/GuidePathRenderer.h"
 #include "content/ContentAssets.h"
+#include "content/EconomyPrefabs.h"
 #include "content/GameValues.h"
+#include "idle_arcade/FloatingTextGenerator.h"
 #include "content/HotelLevelController.h"
 #include "content/PrefabKit.h"
 #include "idle_arcade/TriggerSlotActivator.h"
@@ -85,6 +87,8 @@ void BuildMenu(Scene& s, Transform& root, HotelLevelController& level) {
     canvas.SetReferenceResolution({1280, 720});
     canvas.SetMatchWidthOrHeight(0);  // the window fits across a phone held upright too
     level.canvas = &canvas;
+    // Below the menu, so that an open menu covers the texts.
+    level.floatingTexts = &EconomyPrefabs::FloatingTexts(s, ui.transform());
 
     const GameValues& v = *level.values;
     UpgradeMenuBuilder::Values values;

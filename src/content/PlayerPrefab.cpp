@@ -7,7 +7,11 @@
 #include "characters/PlayerController.h"
 #include "characters/VirtualJoyStick.h"
 #include "characters/VirtualJoyStickSharedData.h"
+#include "audio/ReferentialSoundClip.h"
+#include "characters/FootStepSound.h"
+#include "content/CharacterSounds.h"
 #include "content/EconomyPrefabs.h"
+#include "content/SoundBank.h"
 #include "content/GameValues.h"
 #include "content/PrefabKit.h"
 #include "content/ProgressCirclePrefab.h"
@@ -25,13 +29,14 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Material.h"
 #include "platform/render/ShapeRenderer.h"
 #include "platform/render/VisibleWith.h"
 
 namespace Lodgecraft::Content {
 
 PlayerParts PlayerPrefab::Build(Engine::Scene& s, Engine::Transform& parent, glm::vec2 position, float rotation,
-                                const GameValues& values) {
+                                const GameValues& values, const SoundBank* sounds) {
     PlayerParts parts;
     parts.joystickData = std::make_shared<VirtualJoyStickSharedData>();
     Engine::GameObject& axes = PrefabKit::Child(s, parent, "InputDirection");
@@ -71,6 +76,10 @@ PlayerParts PlayerPrefab::Build(Engine::Scene& s, Engine::Transform& parent, glm
     stack.stuffStackTemplate = EconomyPrefabs::BanknoteTemplate();
     stack.valuePerStuffStack = EconomyPrefabs::kValuePerStack;
     stack.isSave = false;  // the money itself is the stored value
+    // The stack sways as the player starts, turns and stops.
+    stack.usingSwingingEffect = true;
+    stack.swingingMat = std::make_shared<Engine::Material>(glm::vec4(1));  // the stacks keep their own colour
+    stack.swingingMat->SetName("CarriedMoneySway");
     IdleArcade::SubBundle grid;
     grid.bundleDirectionObject = &carried.transform();
     grid.size = glm::ivec3(1, 1, 40);
@@ -88,10 +97,16 @@ PlayerParts PlayerPrefab::Build(Engine::Scene& s, Engine::Transform& parent, glm
     activator.moneyBundleController = &stack;
     activator.leadingProgressDuration = values.leadingProgressDuration;
     activator.joystick = parts.joystickData;
+    activator.enteringRoomProgressDuration = values.enteringRoomProgressDuration;
+    if (sounds) {
+        activator.takingGuestSound = sounds->takeGuests->Clip();
+        activator.unlockingSlotSound = sounds->unlockSlot->Clip();
+    }
     activator.circleProgressUI = &ProgressCirclePrefab::Build(s, body.transform(), {0, 0.06f, 0}, 0.75f);
     parts.activator = &activator;
 
     auto& animator = player.AddComponent<Engine::Animator>();
+    if (sounds) parts.footSteps = &CharacterSounds::AddFootsteps(s, player, animator, sounds->footStep);
     activator.player = &player.AddComponent<PlayerController>();
     auto& controller = player.AddComponent<Quillon::ForceBasedCharacterController>();
     controller.rb = &rb;

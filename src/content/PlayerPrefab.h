@@ -6,6 +6,7 @@
 #include "content/ContentAssets.h"
 #include "platform/core/Ref.h"
 
+class FootStepSound;
 class VirtualJoyStick;
 class VirtualJoyStickSharedData;
 
@@ -35,6 +36,7 @@ class TriggerSlotActivator;
 namespace Lodgecraft::Content {
 
 struct GameValues;
+struct SoundBank;
 
 // The built player, for whoever watches or steers it.
 struct PlayerParts {
@@ -45,6 +47,7 @@ struct PlayerParts {
     Engine::Ref<IdleArcade::StuffBundleController> carried;
     Engine::Ref<Quillon::ForceBasedCharacterController> controller;
     Engine::Ref<Quillon::Template::JoystickCharacterControl> control;
+    Engine::Ref<FootStepSound> footSteps;
     Engine::Ref<VirtualJoyStick> joystick;
     Engine::Ref<Engine::GameObject> inputDirection;  // screen up is its forward on the floor
     std::shared_ptr<VirtualJoyStickSharedData> joystickData;
@@ -55,8 +58,9 @@ struct PlayerParts {
 // following line and the carried money stack); the joystick recorder and the input axes.
 class PlayerPrefab {
 public:
+    // `sounds`: the activator's sounds and the steps; none leaves the player silent.
     static PlayerParts Build(Engine::Scene& scene, Engine::Transform& parent, glm::vec2 position, float rotation,
-                             const GameValues& values);
+                             const GameValues& values, const SoundBank* sounds = nullptr);
 
     static constexpr float kWalkSpeed = 6.0f;     // alone
     static constexpr float kLeadingSpeed = 4.0f;  // with guests behind

@@ -81,10 +81,12 @@ GameObject& Spot(Scene& s, Transform& parent, const std::string& name, glm::vec3
 }
 
 // A cleaner double with its animator; the main ones walk on the navigation mesh.
+constexpr float kSprayPuffSeconds = 0.6f;  // one puff of the aerosol
+
 Lodgecraft::CleanerController& Double(Scene& s, Transform& parent, const std::string& name, glm::vec3 at, bool main,
                                       const glm::vec4& color) {
     GameObject& go = PrefabKit::Child(s, parent, name, at);
-    go.AddComponent<Engine::Animator>();
+    auto& animator = go.AddComponent<Engine::Animator>();
     if (main) {
         auto& agent = go.AddComponent<Engine::NavMeshAgent>();
         agent.SetSpeed(6);
@@ -119,6 +121,16 @@ Lodgecraft::CleanerController& Double(Scene& s, Transform& parent, const std::st
     Engine::EffectPresets::Spray(sprayFx);
     sprayFx.playOnAwake = false;
     cleaner.sprayFX = &sprayFx;
+    // The spraying clip puffs the mist as the pose begins and again on every pass.
+    Engine::AnimationClip spraying;
+    spraying.name = "Spray";
+    spraying.length = kSprayPuffSeconds;
+    spraying.events = {{0.0f, "PlaySprayFX"}};
+    animator.AddClip(std::move(spraying));
+    Engine::Ref<Lodgecraft::CleanerController> sprayer = &cleaner;
+    animator.AddEventHandler("PlaySprayFX", cleaner, [sprayer] {
+        if (sprayer) sprayer->PlaySprayFX();
+    });
     cleaner.broom = &broom;
     cleaner.aerosol = &aerosol;
     return cleaner;

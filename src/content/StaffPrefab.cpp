@@ -1,6 +1,8 @@
 #include "content/StaffPrefab.h"
 
 #include "characters/FollowingLineController.h"
+#include "content/CharacterSounds.h"
+#include "content/SoundBank.h"
 #include "content/GameValues.h"
 #include "content/PrefabKit.h"
 #include "content/ProgressCirclePrefab.h"
@@ -17,15 +19,16 @@
 
 namespace Lodgecraft::Content {
 
-Engine::Prefab StaffPrefab::Template(std::shared_ptr<const GameValues> values) {
-    return Engine::Prefab("Staff", [values](Engine::Scene& s) -> Engine::GameObject& {
+Engine::Prefab StaffPrefab::Template(std::shared_ptr<const GameValues> values, std::shared_ptr<const SoundBank> sounds) {
+    return Engine::Prefab("Staff", [values, sounds](Engine::Scene& s) -> Engine::GameObject& {
         Engine::GameObject& go = s.CreateGameObject("StaffMember");
         auto& agent = go.AddComponent<Engine::NavMeshAgent>();
         agent.SetSpeed(3.5f);
         agent.SetAcceleration(20);
         agent.SetAngularSpeed(360);
         agent.SetRadius(0.35f);
-        go.AddComponent<Engine::Animator>();
+        auto& animator = go.AddComponent<Engine::Animator>();
+        if (sounds) CharacterSounds::AddFootsteps(s, go, animator, sounds->footStep);
         Engine::CharacterRig::Build(s, go.transform(), Lodgecraft::CharacterLooks::Staff());
         auto& line = go.AddComponent<FollowingLineController>();
         line.capability = values->staffCapability;

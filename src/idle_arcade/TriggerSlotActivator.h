@@ -45,6 +45,9 @@ public:
     std::shared_ptr<Quillon::PPrefInt> moneyStorage;
     Engine::Ref<IdleArcade::StuffBundleController> moneyBundleController;  // the carried stack
     std::shared_ptr<Quillon::PPrefFloat> leadingProgressDuration;
+    // The same shared value as the staff's hand-over circle. The player hands a group over on
+    // walking into a free room, without a circle, so nothing here waits for it.
+    std::shared_ptr<Quillon::PPrefFloat> enteringRoomProgressDuration;
     float shootingMoneyTime = 1.0f;    // a slot's whole remaining price is shot in this time
     float shootingMoneyDelay = 0.05f;  // between two shots
     Engine::Ref<CircleProgressUI> circleProgressUI;

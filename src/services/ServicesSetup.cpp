@@ -2,6 +2,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/services/ServiceSettings.h"
+#include "services/ads/ATTRequestor.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/FPSRequest.h"
 #include "services/analytics/AnalyticsManager.h"
@@ -41,6 +42,7 @@ Engine::GameObject& ServicesSetup::BuildStartUp(Engine::Scene& scene) {
     Engine::GameObject& object = scene.CreateGameObject("StartUp");
     object.AddComponent<AdManager>();
     object.AddComponent<Quillon::Utils::FPSRequest>();
+    object.AddComponent<ATTRequestor>();
     return object;
 }
 

@@ -19,7 +19,7 @@ struct ServicesSetup {
     // "Analytics": the manager with Facebook, AppsFlyer and Flurry, in that order, their settings
     // taken from `settings`.
     static Quillon::Analytics::AnalyticsManager& BuildAnalytics(Engine::Scene& scene, const Engine::ServiceSettings& settings);
-    // "StartUp": AdManager and FPSRequest.
+    // "StartUp": AdManager, FPSRequest and ATTRequestor.
     static Engine::GameObject& BuildStartUp(Engine::Scene& scene);
     // "RemoteConfig": the manager with the remote settings back-end.
     static Quillon::RemoteConfigManager& BuildRemoteConfig(Engine::Scene& scene);

@@ -2,6 +2,8 @@
 
 #include "app/window/WindowSounds.h"
 #include "audio/MixerVolumeControl.h"
+#include "audio/ReferentialAudioSource.h"
+#include "content/SoundBank.h"
 #include "content/GameValues.h"
 #include "content/HotelLevelController.h"
 #include "framework/persistent/PPrefBool.h"
@@ -74,8 +76,13 @@ HotelDressing HotelDressing::Dress(Engine::Scene& scene, Content::HotelLevelCont
         ground.color = Engine::ColorFromHex(0x9ED8C6);
         ground.castShadows = false;
 
-        auto& music = scene.CreateGameObject("BackgroundMusic").AddComponent<Engine::AudioSource>();
-        music.SetClip(Clips().Get(Engine::ClipSynth::kBackgroundMusic));
+        // Only a window plays the tune: it fills the level's reference, which the player loads.
+        Engine::GameObject& musicObject = scene.CreateGameObject("BackgroundMusic");
+        auto& music = musicObject.AddComponent<Engine::AudioSource>();
+        std::shared_ptr<Quillon::ReferentialSoundClip> tune =
+            level.sounds ? level.sounds->backgroundMusic : std::make_shared<Quillon::ReferentialSoundClip>();
+        if (!tune->clip) tune->clip = Clips().Get(Engine::ClipSynth::kBackgroundMusic);
+        musicObject.AddComponent<Quillon::ReferentialAudioSource>().clip = tune;
         music.SetLoop(true);
         music.SetVolume(0.6f);
         music.SetOutputAudioMixerGroup(out.mixer->FindGroup("BGM"));
@@ -84,7 +91,7 @@ HotelDressing HotelDressing::Dress(Engine::Scene& scene, Content::HotelLevelCont
     out.hud = HudBuilder::Build(scene, level.values ? level.values->money : nullptr, level.player.joystickData,
                                 level.values ? level.values->isBlockInputPlayer : nullptr);
     out.settings = Quillon::SettingsPanelBuilder::Build(scene, out.volume);
-    scene.AddSystem<WindowSounds>(Clips(), out.mixer->FindGroup("FX")).Apply(scene);
+    scene.AddSystem<WindowSounds>(out.mixer->FindGroup("FX")).Apply(scene);
     return out;
 }
 

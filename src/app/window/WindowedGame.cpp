@@ -9,6 +9,7 @@
 #include "app/window/WindowInputSource.h"
 #include "app/window/WindowOverlays.h"
 #include "content/HotelLevelController.h"
+#include "framework/StateGameController.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/core/Log.h"
 #include "platform/render/Painter2D.h"
@@ -71,6 +72,15 @@ std::unique_ptr<WindowedGame> WindowedGame::Open(const WindowRunOptions& options
         return nullptr;
     }
     game->m_Dressing = HotelDressing::Dress(game->m_Host->GetScene(), game->Level(), store);
+    // The window's pause (Esc, losing the focus, the pause screen's tap) is the game's: the state
+    // enters Pause and leaves it, and whatever follows the state (analytics) sees it.
+    Engine::Ref<Quillon::StateGameController> controller = game->m_Host->GameController();
+    game->m_Runner->OnPauseChanged.Subscribe([controller](bool paused) {
+        Quillon::StateGameController* c = controller.Get();
+        if (!c) return;
+        if (paused) c->Pause();
+        else c->Resume();
+    });
     ConnectServices(*game->m_Runner, game->m_Host->GetScene());
     if (autoplay) {
         game->m_Driver = std::make_unique<AutoplayDriver>(game->Level(), game->m_Host->Input(), steering);

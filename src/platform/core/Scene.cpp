@@ -105,9 +105,12 @@ void Scene::QueueStart(Component& c) {
     m_StartQueue.emplace_back(&c);
 }
 
-void Scene::RunStarts() {
-    // Starts can enable more components; they start in this same pass.
-    for (std::size_t i = 0; i < m_StartQueue.size(); ++i) {
+void Scene::StartPending() { RunStarts(m_StartQueue.size()); }
+
+void Scene::RunStarts(std::size_t limit) {
+    // Starts can enable more components; they start in this same pass unless a limit is given.
+    std::size_t i = 0;
+    for (; i < m_StartQueue.size() && i < limit; ++i) {
         Component* c = m_StartQueue[i].Get();
         if (!c || c->m_Destroying) continue;
         if (!c->IsActiveAndEnabled()) {
@@ -118,7 +121,11 @@ void Scene::RunStarts() {
         c->m_Started = true;
         Call(*c, [](Component& x) { x.Start(); }, "Start");
     }
-    m_StartQueue.clear();
+    if (i >= m_StartQueue.size()) {
+        m_StartQueue.clear();
+    } else {
+        m_StartQueue.erase(m_StartQueue.begin(), m_StartQueue.begin() + static_cast<std::ptrdiff_t>(i));
+    }
 }
 
 void Scene::RunSystems(void (SceneSystem::*hook)(Scene&), const char* what) {

@@ -62,6 +62,10 @@ public:
 
     // One frame that took `realSeconds` of real time (headless runs pass their fixed step).
     void Step(double realSeconds);
+    // Runs, before the first frame, the start step of every component waiting for it now (as a
+    // scene does when it is loaded). Components those starts create or enable start with the next
+    // frame, as they would have had they been made in it.
+    void StartPending();
 
     Time& GetTime() { return m_Time; }
     const Time& GetTime() const { return m_Time; }
@@ -123,7 +127,8 @@ private:
     void Activate(Component& component);    // Awake if due, then OnEnable if enabled
     void Deactivate(Component& component);  // OnDisable if enabled, routines stopped
     void QueueStart(Component& component);
-    void RunStarts();
+    // Starts the first `limit` queued components (all by default, and those they queue too).
+    void RunStarts(std::size_t limit = static_cast<std::size_t>(-1));
     // Runs one lifecycle call; an error is logged and the frame goes on.
     void Call(Component& component, void (*call)(Component&), const char* what);
     void RunSystems(void (SceneSystem::*hook)(Scene&), const char* what);

@@ -64,6 +64,37 @@ TEST(Lifecycle, FirstFrameRunsStartBeforeUpdateAndPhysicsBeforeStartOfUpdate) {
     EXPECT_EQ(log, (std::vector<std::string>{"r.Update", "r.LateUpdate"}));
 }
 
+// Makes a second recorder in its start step, as a loader that brings the level in.
+class Maker : public Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    Recorder* made = nullptr;
+    void Start() override {
+        if (log) log->push_back("maker.Start");
+        made = &scene().CreateGameObject("made").AddComponent<Recorder>();
+        made->log = log;
+        made->label = "made";
+    }
+};
+
+TEST(Lifecycle, StartPendingStartsWhatWaitsNowAndWhatThoseStartsMakeStartsWithTheFirstFrame) {
+    std::vector<std::string> log;  // outlives the scene, whose teardown still logs
+    Scene scene;
+    Maker* maker = nullptr;
+    {
+        auto build = scene.Build();
+        maker = &scene.CreateGameObject("maker").AddComponent<Maker>();
+        maker->log = &log;
+    }
+    scene.StartPending();
+    // The made one awoke as it was added (outside a build scope), before it had the log.
+    EXPECT_EQ(log, (std::vector<std::string>{"maker.Start"}));
+    ASSERT_NE(maker->made, nullptr);
+    log.clear();
+    scene.Step(0.02);
+    EXPECT_EQ(log, (std::vector<std::string>{"made.Start", "made.FixedUpdate", "made.Update", "made.LateUpdate"}));
+}
+
 TEST(Lifecycle, InactiveObjectAwakesOnlyWhenActivated) {
     std::vector<std::string> log;  // outlives the scene, whose teardown still logs
     Scene scene;

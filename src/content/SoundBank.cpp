@@ -1,0 +1,34 @@
+#include "content/SoundBank.h"
+
+#include <mutex>
+
+#include "audio/ReferentialSoundClip.h"
+#include "platform/audio/ClipSynth.h"
+
+namespace Lodgecraft::Content {
+
+std::shared_ptr<Quillon::ReferentialSoundClip> SoundBank::Reference(std::string_view clipName) {
+    static std::mutex mutex;
+    static Engine::ClipSynth clips;
+    auto reference = std::make_shared<Quillon::ReferentialSoundClip>();
+    const std::lock_guard<std::mutex> lock(mutex);
+    reference->clip = clips.Get(clipName);
+    return reference;
+}
+
+std::shared_ptr<SoundBank> SoundBank::Make() {
+    using Engine::ClipSynth;
+    auto bank = std::make_shared<SoundBank>();
+    bank->collectMoney = Reference(ClipSynth::kCollectMoney);
+    bank->takeGuests = Reference(ClipSynth::kTakeGuests);
+    bank->unlockSlot = Reference(ClipSynth::kUnlockSlot);
+    bank->cleaningLoop = Reference(ClipSynth::kCleaningLoop);
+    bank->partyMusic = Reference(ClipSynth::kPartyMusic);
+    bank->footStep = Reference(ClipSynth::kFootStep1);
+    bank->win = Reference(ClipSynth::kWin);
+    bank->lose = Reference(ClipSynth::kLose);
+    bank->backgroundMusic = std::make_shared<Quillon::ReferentialSoundClip>();
+    return bank;
+}
+
+}  // namespace Lodgecraft::Content
