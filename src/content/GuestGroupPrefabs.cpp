@@ -113,15 +113,18 @@ Engine::Prefab GuestGroupPrefabs::Family() {
                   {0.45f, 0.7f, 0.45f, 1}});
 }
 
+// Nobody stands nearer the invisible leader than its body and theirs (0.2 + 0.25): a guest that
+// did would push it on for ever, its place and so the guest with it, and the party would wander
+// off from its place in the queue.
 Engine::Prefab GuestGroupPrefabs::Party() {
     return Group({"PartyGroup", GuestGroupType::Party, false,
                   {{GuestType::Male1, {-0.7f, 0, 0.5f}},
                    {GuestType::Female1, {0, 0, 0.5f}},
                    {GuestType::Male2, {0.7f, 0, 0.5f}},
-                   {GuestType::Female2, {-0.7f, 0, -0.3f}},
-                   {GuestType::Male3, {0, 0, -0.3f}},
-                   {GuestType::Female3, {0.7f, 0, -0.3f}},
-                   {GuestType::Speaker, {0, 0, -1.0f}}},
+                   {GuestType::Female2, {-0.7f, 0, -0.5f}},
+                   {GuestType::Male3, {0, 0, -0.5f}},
+                   {GuestType::Female3, {0.7f, 0, -0.5f}},
+                   {GuestType::Speaker, {0, 0, -1.05f}}},
                   {0.55f, 0.45f, 0.85f, 1}});
 }
 
