@@ -108,9 +108,11 @@ void GuestGroupController::DefineStates() {
         if (m_ReachToken) OnReachedTarget.Unsubscribe(m_ReachToken);
         m_ReachToken = OnReachedTarget.Subscribe([this] { OnReachedWaitingPoint(); });
         // A place in the queue is reached, not nearly reached: the places are spaced for the
-        // deepest group, and whoever comes to fetch the group walks to where it waits.
+        // deepest group, and whoever comes to fetch the group walks to where it waits. (Without
+        // an agent to walk with, nearly is all a group gets.)
         m_WalkingReach = reachThreshold;
-        if (IsInCheckInReception()) reachThreshold = std::min(reachThreshold, kPlaceReach);
+        const Engine::NavMeshAgent* agent = Agent();
+        if (IsInCheckInReception() && agent && agent->IsActiveAndEnabled()) reachThreshold = std::min(reachThreshold, kPlaceReach);
         // Last: a move that ends at once switches to waiting inside this call.
         MoveToTarget();
     });
