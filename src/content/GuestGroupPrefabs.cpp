@@ -98,9 +98,12 @@ Engine::Prefab Group(GroupPlan plan) {
 
 }  // namespace
 
+// In every formation nobody stands nearer the invisible leader than its body and theirs
+// (0.2 + 0.25): a guest that did would push the leader on for ever, its own place with it, and the
+// group would wander off from its place in the queue.
 Engine::Prefab GuestGroupPrefabs::Couple() {
     return Group({"CoupleGroup", GuestGroupType::Couple, false,
-                  {{GuestType::Male1, {-0.4f, 0, 0}}, {GuestType::Female1, {0.4f, 0, 0}}},
+                  {{GuestType::Male1, {-0.5f, 0, 0}}, {GuestType::Female1, {0.5f, 0, 0}}},
                   {0.85f, 0.45f, 0.45f, 1}});
 }
 
@@ -113,9 +116,6 @@ Engine::Prefab GuestGroupPrefabs::Family() {
                   {0.45f, 0.7f, 0.45f, 1}});
 }
 
-// Nobody stands nearer the invisible leader than its body and theirs (0.2 + 0.25): a guest that
-// did would push it on for ever, its place and so the guest with it, and the party would wander
-// off from its place in the queue.
 Engine::Prefab GuestGroupPrefabs::Party() {
     return Group({"PartyGroup", GuestGroupType::Party, false,
                   {{GuestType::Male1, {-0.7f, 0, 0.5f}},
@@ -130,7 +130,7 @@ Engine::Prefab GuestGroupPrefabs::Party() {
 
 Engine::Prefab GuestGroupPrefabs::Vip() {
     return Group({"VipGroup", GuestGroupType::Couple, true,
-                  {{GuestType::Male1, {-0.4f, 0, 0}}, {GuestType::Female1, {0.4f, 0, 0}}},
+                  {{GuestType::Male1, {-0.5f, 0, 0}}, {GuestType::Female1, {0.5f, 0, 0}}},
                   {0.95f, 0.8f, 0.2f, 1}});
 }
 
