@@ -104,9 +104,12 @@ Engine::Prefab Group(GroupPlan plan, std::shared_ptr<const SoundBank> sounds) {
 
 }  // namespace
 
+// In every formation nobody stands nearer the invisible leader than its body and theirs
+// (0.2 + 0.25): a guest that did would push the leader on for ever, its own place with it, and the
+// group would wander off from its place in the queue.
 Engine::Prefab GuestGroupPrefabs::Couple(std::shared_ptr<const SoundBank> sounds) {
     return Group({"CoupleGroup", GuestGroupType::Couple, false,
-                  {{GuestType::Male1, {-0.4f, 0, 0}}, {GuestType::Female1, {0.4f, 0, 0}}},
+                  {{GuestType::Male1, {-0.5f, 0, 0}}, {GuestType::Female1, {0.5f, 0, 0}}},
                   {0.85f, 0.45f, 0.45f, 1}}, std::move(sounds));
 }
 
@@ -124,16 +127,16 @@ Engine::Prefab GuestGroupPrefabs::Party(std::shared_ptr<const SoundBank> sounds)
                   {{GuestType::Male1, {-0.7f, 0, 0.5f}},
                    {GuestType::Female1, {0, 0, 0.5f}},
                    {GuestType::Male2, {0.7f, 0, 0.5f}},
-                   {GuestType::Female2, {-0.7f, 0, -0.3f}},
-                   {GuestType::Male3, {0, 0, -0.3f}},
-                   {GuestType::Female3, {0.7f, 0, -0.3f}},
-                   {GuestType::Speaker, {0, 0, -1.0f}}},
+                   {GuestType::Female2, {-0.7f, 0, -0.5f}},
+                   {GuestType::Male3, {0, 0, -0.5f}},
+                   {GuestType::Female3, {0.7f, 0, -0.5f}},
+                   {GuestType::Speaker, {0, 0, -1.05f}}},
                   {0.55f, 0.45f, 0.85f, 1}}, std::move(sounds));
 }
 
 Engine::Prefab GuestGroupPrefabs::Vip(std::shared_ptr<const SoundBank> sounds) {
     return Group({"VipGroup", GuestGroupType::Couple, true,
-                  {{GuestType::Male1, {-0.4f, 0, 0}}, {GuestType::Female1, {0.4f, 0, 0}}},
+                  {{GuestType::Male1, {-0.5f, 0, 0}}, {GuestType::Female1, {0.5f, 0, 0}}},
                   {0.95f, 0.8f, 0.2f, 1}}, std::move(sounds));
 }
 

@@ -33,6 +33,7 @@
 #include "platform/render/EffectPresets.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ShapeRenderer.h"
+#include "platform/render/VisibleWith.h"
 
 namespace Lodgecraft::Content {
 namespace {
@@ -44,9 +45,19 @@ using Engine::Transform;
 
 constexpr float kHalf = LevelLayout::kRoomHalfSize;
 constexpr float kWallThickness = 0.2f;
-constexpr float kWallHeight = 2.4f;
+// Low enough that from the player's camera (about 57 degrees down) a wall hides less than a metre
+// of the floor behind it: the door reads where it is on the floor, and nobody seems to walk into
+// the door's frame.
+constexpr float kWallHeight = 1.3f;
+// What a locked room draws of its solid parts: a kerb along every wall and a sheet over the bed.
+constexpr float kKerbHeight = 0.3f;
+constexpr glm::vec4 kKerb{0.80f, 0.76f, 0.68f, 1};
+constexpr glm::vec4 kSheet{0.86f, 0.84f, 0.80f, 1};
 constexpr glm::vec3 kBedCenter{0, 0.3f, 1.75f};
 constexpr glm::vec3 kBedSize{2.2f, 0.6f, 2.4f};
+// The bedside table, in the back corner beyond the adult who stands on that side (x is mirrored).
+constexpr glm::vec3 kTableCenter{2.4f, 0.25f, 2.4f};
+constexpr glm::vec3 kTableSize{0.6f, 0.5f, 0.6f};
 
 glm::vec4 TypeColor(RoomType type) {
     switch (type) {
@@ -267,12 +278,26 @@ RoomParts RoomPrefab::Build(Scene& s, Transform& parent, Transform& structurePar
     GameObject& structure = PrefabKit::Child(s, structureParent, plan.name + "Structure", PrefabKit::At(plan.position), plan.rotation);
     for (const WallPiece& w : Walls()) PrefabKit::SolidBlock(s, structure.transform(), "Wall" + std::string(w.name), w.center, w.size);
     PrefabKit::SolidBlock(s, structure.transform(), "BedBlock", kBedCenter, kBedSize);
+    const glm::vec3 tableCenter{kTableCenter.x * sx, kTableCenter.y, kTableCenter.z};
+    PrefabKit::SolidBlock(s, structure.transform(), "TableBlock", tableCenter, kTableSize);
 
     // What grows when the room is unlocked.
     GameObject& build = PrefabKit::Child(s, t, "Build");
     auto& animation = build.AddComponent<Lodgecraft::RoomAnimation>();
     parts.animation = &animation;
     GameObject& walls = PrefabKit::Child(s, build.transform(), "Walls");
+
+    // Until then (and while the room's zone is closed) the solid parts are drawn as an outline, so
+    // that whoever walks there sees what stops them; it gives way once the walls are shown.
+    GameObject& outline = PrefabKit::Child(s, structure.transform(), "LockedOutline");
+    for (const WallPiece& w : Walls()) {
+        PrefabKit::Shape(outline, ShapeType::Box, {w.size.x, kKerbHeight, w.size.z}, {w.center.x, kKerbHeight / 2, w.center.z}, kKerb);
+    }
+    PrefabKit::Shape(outline, ShapeType::RoundedBox, kBedSize, kBedCenter, kSheet);
+    PrefabKit::Shape(outline, ShapeType::RoundedBox, kTableSize, tableCenter, kSheet);
+    auto& standIn = outline.AddComponent<Engine::VisibleWith>();
+    standIn.target = &walls;
+    standIn.whileTargetInactive = true;
     for (const WallPiece& w : Walls()) {
         GameObject& piece = PrefabKit::Child(s, walls.transform(), w.name, glm::vec3(w.center.x, 0, w.center.z));
         PrefabKit::Shape(piece, ShapeType::Box, w.size, {0, w.size.y / 2, 0}, PrefabKit::kWall);
@@ -287,8 +312,8 @@ RoomParts RoomPrefab::Build(Scene& s, Transform& parent, Transform& structurePar
     PrefabKit::Shape(pillow, ShapeType::RoundedBox, {kBedSize.x - 0.3f, 0.16f, 0.5f}, glm::vec3(0), PrefabKit::kWall).cornerRadius = 0.07f;
     auto& bed = bedObject.AddComponent<Engine::Animator>();
     bed.defaultPose = "Clean";
-    GameObject& table = PrefabKit::Child(s, build.transform(), "Table", {2.2f * sx, 0, 2.3f});
-    PrefabKit::Shape(table, ShapeType::RoundedBox, {0.6f, 0.5f, 0.6f}, {0, 0.25f, 0}, PrefabKit::kWood);
+    GameObject& table = PrefabKit::Child(s, build.transform(), "Table", {tableCenter.x, 0, tableCenter.z});
+    PrefabKit::Shape(table, ShapeType::RoundedBox, kTableSize, {0, kTableSize.y / 2, 0}, PrefabKit::kWood);
     // A little above the floor's top (0.02): level with it, the two fight over every pixel.
     GameObject& rug = PrefabKit::Child(s, build.transform(), "Rug", {0, 0.035f, -0.6f});
     PrefabKit::Shape(rug, ShapeType::Disc, {2.4f, 0.01f, 2.0f}, glm::vec3(0), glm::vec4(glm::vec3(TypeColor(plan.type)) * 0.85f, 1));

@@ -39,9 +39,10 @@ struct RoomParts {
     Engine::Ref<IdleArcade::StuffBundleController> pile;
 };
 
-// One room of any type: a 6 x 6 box with its door in the local -z wall. Static walls and the bed
-// stop the player's body and are carved out of the navigation mesh (they stand apart from the room); the visible walls, floor and
-// furniture grow when the room is unlocked. Inside: the bed with the place where the lying adults
+// One room of any type: a 6 x 6 box with its door in the local -z wall. Static walls, the bed and
+// the bedside table stop the player's body and are carved out of the navigation mesh (they stand
+// apart from the room, with a low outline drawn of them while the room is locked); the visible
+// walls, floor and furniture grow when the room is unlocked. Inside: the bed with the place where the lying adults
 // are attached, the stay spots of all three group types, the room's trigger slot by the door, the
 // cleaning content (litter, the bed's messy pose, three phases of stops, six cleaner doubles with
 // after-images, the centre point), the dark overlay. Before the door: the unlock spot and the money
@@ -56,7 +57,9 @@ public:
                            const ContentAssets& assets, const GameValues& values);
 
     // Room-local places, for builders and the autoplay driver.
-    static constexpr float kDoorHalfWidth = 1.2f;
+    // The door leaves 3 m between its frames: with the walkable floor kept 0.4 m off every wall,
+    // a party walks through side by side.
+    static constexpr float kDoorHalfWidth = 1.6f;
     static constexpr float kRoomSlotZ = -1.7f;
     static constexpr float kUnlockSpotZ = -4.4f;
     static constexpr float kPileX = 2.2f;

@@ -277,12 +277,10 @@ Engine::Routine CleanRoomController::CR_MoveToCenter(Engine::Ref<CleanerControll
         if (!main) co_return;
         if (glm::distance(main->transform().Position(), center) < kCenterReachDistance) break;
         agent = main->GetComponent<Engine::NavMeshAgent>();
-        // A double that cannot walk there (no mesh, or it stopped short) steps to the centre: the
-        // cleaner is hidden meanwhile and must not wait for ever.
-        if (!walking || !agent || !agent->IsActiveAndEnabled() || !agent->HasPath()) {
-            main->transform().SetPosition(center);
-            break;
-        }
+        // A double that cannot walk there (no mesh, or it stopped short) cleans from where it
+        // stands: the cleaner is hidden meanwhile and must not wait for ever, and a step straight
+        // to the centre could go through a wall (the player reappears where the double is).
+        if (!walking || !agent || !agent->IsActiveAndEnabled() || !agent->HasPath()) break;
         co_await Engine::NextFrame{};
     }
     if (agent) agent->SetEnabled(false);

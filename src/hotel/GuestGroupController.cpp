@@ -1,5 +1,7 @@
 #include "hotel/GuestGroupController.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "characters/IGuestGroupList.h"
@@ -105,23 +107,45 @@ void GuestGroupController::DefineStates() {
         ShowGuestTriggerSlot(false);
         if (m_ReachToken) OnReachedTarget.Unsubscribe(m_ReachToken);
         m_ReachToken = OnReachedTarget.Subscribe([this] { OnReachedWaitingPoint(); });
+        // A place in the queue is reached, not nearly reached: the places are spaced for the
+        // deepest group, and whoever comes to fetch the group walks to where it waits. (Without
+        // an agent to walk with, nearly is all a group gets.)
+        m_WalkingReach = reachThreshold;
+        const Engine::NavMeshAgent* agent = Agent();
+        if (IsInCheckInReception() && agent && agent->IsActiveAndEnabled()) reachThreshold = std::min(reachThreshold, kPlaceReach);
         // Last: a move that ends at once switches to waiting inside this call.
         MoveToTarget();
     });
     m_MoveToWaitingPointBehaviour.SetOnDisable([this] {
         if (m_ReachToken) OnReachedTarget.Unsubscribe(m_ReachToken);
         m_ReachToken = 0;
+        if (m_WalkingReach >= 0) reachThreshold = m_WalkingReach;
+        m_WalkingReach = -1;
         ShowGuestTriggerSlot(true);
     });
 
-    m_WaitingInLineBehaviour.SetOnEnable([this] { ShowGuestTriggerSlot(IsInCheckInReception()); });
+    m_WaitingInLineBehaviour.SetOnEnable([this] {
+        const bool atDesk = IsInCheckInReception();
+        ShowGuestTriggerSlot(atDesk);
+        // The leader holds its place: it walks the last few centimetres, and back if something
+        // pushes it.
+        Engine::NavMeshAgent* agent = Agent();
+        Engine::GameObject* t = Target();
+        if (atDesk && agent && agent->IsActiveAndEnabled() && t) agent->SetDestination(t->transform().Position());
+    });
     m_WaitingInLineBehaviour.SetOnDisable([this] {
         if (IsInCheckInReception()) ShowGuestTriggerSlot(false);
     });
     m_WaitingInLineBehaviour.SetOnUpdate([this] {
-        if (Engine::GameObject* t = Target()) {
-            transform().SetRotation(Engine::Math::RotateTowards(transform().Rotation(), t->transform().Rotation(), 10.0f));
-        }
+        Engine::GameObject* t = Target();
+        if (!t) return;
+        transform().SetRotation(Engine::Math::RotateTowards(transform().Rotation(), t->transform().Rotation(), 10.0f));
+        // Shoved off its place (a staff member reaching in): back to it, one group per place.
+        Engine::NavMeshAgent* agent = Agent();
+        if (!agent || !agent->IsActiveAndEnabled() || agent->HasPath() || !IsInCheckInReception()) return;
+        glm::vec3 off = t->transform().Position() - transform().Position();
+        off.y = 0;
+        if (glm::length(off) > kPlaceTolerance) agent->SetDestination(t->transform().Position());
     });
 
     m_TrackingObjectBehaviour.SetOnEnable([this] {

@@ -86,6 +86,12 @@ private:
     bool IsInCheckInReception() const;
     void OnReachedWaitingPoint();
 
+    // How near the leader comes to its place in the queue before it waits there, and how far it
+    // may then stand from it before it walks back.
+    static constexpr float kPlaceReach = 0.1f;
+    static constexpr float kPlaceTolerance = 0.15f;
+    float m_WalkingReach = -1;  // the reach distance to restore after a walk to a queue place
+
     Engine::Ref<Engine::GameObject> m_GuestsHolder;  // the guests' object once moved out of the group
     Engine::Event<>::Token m_ReachToken = 0;
 };

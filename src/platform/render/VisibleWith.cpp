@@ -9,7 +9,7 @@ namespace Engine {
 
 void VisibleWith::LateUpdate() {
     const GameObject* t = target.Get();
-    const bool shown = !t || t->ActiveInHierarchy();
+    const bool shown = !t || t->ActiveInHierarchy() != whileTargetInactive;
     if (shown) {
         ShowAgain();
         return;

@@ -14,15 +14,19 @@ class RenderComponent;
 // carries): hiding the character then hides that too. Only the renderers' `visible` flag is
 // touched, never activity, so pools and routines below keep running; whatever it hid is shown
 // again when the target comes back, this component goes off, or the renderer leaves this object.
+//
+// With `whileTargetInactive` it is the other way round: drawn only while the target is inactive
+// (a stand-in that gives way once the real thing is shown).
 class VisibleWith : public Component {
 public:
     Ref<GameObject> target;  // editor-set; none: always shown
+    bool whileTargetInactive = false;
 
     bool WantsFrameCalls() const override { return true; }
     void LateUpdate() override;
     void OnDisable() override;
 
-    // True while the target is hidden and so is what is below this object.
+    // True while what is below this object is hidden.
     bool Hiding() const { return m_Hiding; }
 
 private:

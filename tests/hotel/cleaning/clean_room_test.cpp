@@ -322,7 +322,7 @@ TEST_F(RoomCleaning, TheMainDoubleHasArrivedWithinLessThanAFifthOfAUnitOfTheCent
     }
 }
 
-TEST_F(RoomCleaning, ADoubleThatCannotWalkStepsToTheCentreInsteadOfWaitingForEver) {
+TEST_F(RoomCleaning, ADoubleThatCannotWalkCleansFromWhereTheCleanerStoodInsteadOfWaitingForEver) {
     MakeMessy();
     hotel.scene.DestroyImmediate(r->mainCloneStaff->GetComponent<Engine::NavMeshAgent>());
     const double started = hotel.Now();
@@ -330,6 +330,19 @@ TEST_F(RoomCleaning, ADoubleThatCannotWalkStepsToTheCentreInsteadOfWaitingForEve
     const double done = StepUntilCleaned();
     ASSERT_GT(done, 0);
     EXPECT_NEAR(done - started, hotel.staffCleaningUpTime->Get(), 4 * kFrame);
+}
+
+TEST_F(RoomCleaning, APlayerWhoseDoubleCannotWalkReappearsWhereItStoodNotStraightAtTheCentre) {
+    // A step straight to the centre would cross whatever lies between (a wall, when the player
+    // stands in the door); the player stays on the floor it walked to.
+    MakeMessy();
+    hotel.scene.DestroyImmediate(r->mainClonePlayer->GetComponent<Engine::NavMeshAgent>());
+    const glm::vec3 stood = player->transform().Position();
+    r->cleaning->CleanRoom(*player);
+    ASSERT_GT(StepUntilCleaned(), 0);
+    EXPECT_TRUE(player->ActiveSelf());
+    EXPECT_LT(Horizontal(player->transform().Position(), stood), 0.05f);
+    EXPECT_GT(Horizontal(player->transform().Position(), r->center->transform().Position()), 1.0f);
 }
 
 }  // namespace

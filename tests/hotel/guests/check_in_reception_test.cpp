@@ -183,3 +183,23 @@ TEST(CheckInReception, AFullQueueTurnsAwayAnotherGroup) {
     b.JoinList(*q.line);
     EXPECT_EQ(q.At(0), &a);
 }
+
+TEST(CheckInReception, AWalkingLeaderWaitsOnlyOnItsPlaceAndWalksBackWhenShovedOff) {
+    Queue q(2);
+    GuestGroupController& a = q.Add("A", {-3, 0, 0});
+    ASSERT_GT(q.world.StepUntil([&] { return a.IsSameState(a.waitingInLineState); }, 600), 0);
+    // Reached, not nearly reached (the usual 0.4 would leave it short of its place).
+    EXPECT_LT(Horizontal(a.transform().Position(), q.Place(0)), 0.1f);
+
+    // Long settled, then shoved half a metre aside while it waits: it walks back and goes on
+    // waiting.
+    q.world.Step(120);
+    ASSERT_FALSE(a.Agent()->HasPath());  // arrived: nothing of the walk there is left
+    ASSERT_TRUE(a.Agent()->Warp(q.Place(0) + glm::vec3(0.5f, 0, 0)));
+    ASSERT_GT(Horizontal(a.transform().Position(), q.Place(0)), 0.45f);
+    q.world.Step();
+    EXPECT_TRUE(a.IsSameState(a.waitingInLineState));
+    ASSERT_GT(q.world.StepUntil([&] { return Horizontal(a.transform().Position(), q.Place(0)) < 0.15f; }, 300), 0);
+    EXPECT_TRUE(a.IsSameState(a.waitingInLineState));
+    EXPECT_TRUE(a.guestTriggerSlot->gameObject().ActiveSelf());
+}

@@ -70,3 +70,19 @@ TEST(VisibleWith, ARendererHiddenByOthersStaysHiddenAndOneThatLeavesOrAnEndedLin
     s.Frame();
     EXPECT_TRUE(kept.visible);
 }
+
+TEST(VisibleWith, AStandInIsDrawnOnlyWhileItsTargetIsHiddenAndGivesWayWhenItIsShown) {
+    CarriedStack s;
+    s.link.whileTargetInactive = true;
+    s.character.SetActive(false);
+    s.Frame();
+    EXPECT_TRUE(s.note.visible);
+    EXPECT_FALSE(s.link.Hiding());
+    s.character.SetActive(true);
+    s.Frame();
+    EXPECT_FALSE(s.note.visible);
+    EXPECT_TRUE(s.link.Hiding());
+    s.character.SetActive(false);
+    s.Frame();
+    EXPECT_TRUE(s.note.visible);
+}
