@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -25,6 +26,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/SavePath.h"
 #include "platform/store/StoreError.h"
+#include "services/Resources.h"
 
 namespace Lodgecraft::App {
 
@@ -67,6 +69,7 @@ int RunApplication(int argc, char** argv) {
     Options options;
     if (auto exit = ParseOptions(argc, argv, options)) return *exit;
     Engine::Log::UseStandardError();
+    Quillon::Resources::SetRoot(std::filesystem::path(AssetsDir()) / "resources");
     if (options.command == Options::Command::NameSavedObjects) return NameSavedObjects(options);
     if (options.command == Options::Command::Sample) return RunSample(options);
 

@@ -40,7 +40,8 @@ struct Options {
     std::string screenshotPath;  // sample: write the last frame there (with --frames)
 };
 
-// Where the game's data files are: $LODGECRAFT_ASSETS, else the source tree's assets/.
+// Where the game's data files are: $LODGECRAFT_ASSETS, else share/lodgecraft/assets beside an
+// installed game's bin/, else the source tree's assets/.
 std::string AssetsDir();
 
 // Parses the command line. Returns the exit code to end with at once (help, version, errors),
