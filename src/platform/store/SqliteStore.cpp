@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include "platform/core/Log.h"
+#include "platform/store/SaveFileSync.h"
 #include "platform/store/SetAsideUnreadableSave.h"
 #include "platform/store/StoreError.h"
 
@@ -346,6 +347,7 @@ void SqliteStore::Checkpoint() {
     // Harmless when it fails: the log keeps every commit and the next checkpoint tries again.
     if (rc != SQLITE_OK) Log::Warning("Cannot checkpoint the save {}: {}", m_Path.string(), sqlite3_errmsg(m_Db));
     else m_WroteSinceCheckpoint = false;
+    SyncSaveFiles();
 }
 
 }  // namespace Engine
