@@ -8,7 +8,7 @@ packages=(
   libspdlog-dev libstb-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick
-  dpkg-dev desktop-file-utils appstream
+  dpkg-dev desktop-file-utils appstream ccache
 )
 missing=()
 for p in "${packages[@]}"; do
