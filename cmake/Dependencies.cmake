@@ -1,4 +1,9 @@
-# Every third-party library comes from Debian packages (scripts/setup.sh).
+# Every third-party library comes from Debian packages (scripts/setup.sh); the browser build's from
+# the prefix scripts/build-web-deps.sh makes of Debian's sources.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(glm CONFIG REQUIRED)

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick
   python3-matplotlib
+  dpkg-dev desktop-file-utils appstream ccache
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release and the sanitizer builds and runs every test in both.
+# Installs what is missing, builds the release and the sanitizer builds and runs every test in both,
+# then builds the browser version and tests it in node and chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -8,3 +9,4 @@ bash scripts/build.sh release
 LODGECRAFT_LONG_RUNS=1 ctest --preset release  # the 20- and 60-game-minute autoplay runs too, one process per steering source
 bash scripts/build.sh asan
 ctest --preset asan
+bash scripts/test-web.sh

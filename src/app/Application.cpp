@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -33,6 +34,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/SavePath.h"
 #include "platform/store/StoreError.h"
+#include "services/Resources.h"
 
 namespace Lodgecraft::App {
 
@@ -120,6 +122,7 @@ int RunApplication(int argc, char** argv) {
     if (auto exit = ParseOptions(argc, argv, options)) return *exit;
     Engine::Log::UseStandardError();
     QuitSignals::Install();
+    Quillon::Resources::SetRoot(std::filesystem::path(AssetsDir()) / "resources");
     if (options.command == Options::Command::NameSavedObjects) return NameSavedObjects(options);
     if (options.command == Options::Command::Sample) return RunSample(options);
     if (options.command == Options::Command::Balance) return BalanceLab::Run(options.balance);

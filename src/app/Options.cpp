@@ -1,14 +1,25 @@
 #include "app/Options.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
+
+#include "platform/core/ExecutablePath.h"
 
 namespace Lodgecraft::App {
 
 std::string AssetsDir() {
     if (const char* dir = std::getenv("LODGECRAFT_ASSETS"); dir && *dir) return dir;
+    // An installed (or installed and moved) game keeps its data at ../share/lodgecraft/assets from
+    // its bin/ folder; a build tree falls back to the sources it was built from.
+    const std::filesystem::path exe = Engine::ExecutablePath();
+    if (!exe.empty()) {
+        const std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "lodgecraft" / "assets";
+        std::error_code error;
+        if (std::filesystem::is_regular_file(installed / "levels" / "level1.json", error)) return installed.string();
+    }
     return std::string(LC_SOURCE_DIR) + "/assets";
 }
 

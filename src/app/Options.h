@@ -58,7 +58,8 @@ struct Options {
     } balance;
 };
 
-// Where the game's data files are: $LODGECRAFT_ASSETS, else the source tree's assets/.
+// Where the game's data files are: $LODGECRAFT_ASSETS, else share/lodgecraft/assets beside an
+// installed game's bin/, else the source tree's assets/.
 std::string AssetsDir();
 
 // Parses the command line. Returns the exit code to end with at once (help, version, errors),

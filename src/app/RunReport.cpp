@@ -14,6 +14,7 @@
 #include "hotel/RoomController.h"
 #include "idle_arcade/UnlockableSlot.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 
 namespace Lodgecraft::App {
 namespace {
@@ -116,6 +117,10 @@ nlohmann::ordered_json RunReport::Make(const Content::HotelLevelController& leve
                           {"staffCapability", v.staffCapabilityLevel->Get()},
                           {"staffCleaningSpeed", v.staffCleaningUpTimeLevel->Get()}};
     report["introduction"] = {{"firstZone", v.firstZone->Get()}, {"firstRoom", v.firstRoom->Get()}, {"upgradeDesk", v.upgradeDesk->Get()}};
+    if (const Engine::GameObject* body = level.player.body.Get()) {
+        const glm::vec3 at = body->transform().Position();
+        report["player"] = {{"x", at.x}, {"z", at.z}};
+    }
     report["income"] = ledger.income;
     report["ledger"] = {{"startMoney", ledger.startMoney},     {"startRoomPiles", ledger.startRoomPiles},
                         {"income", ledger.income},             {"paidIntoSlots", ledger.paidIntoSlots},

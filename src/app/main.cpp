@@ -1,3 +1,4 @@
 #include "app/Application.h"
+#include "platform/core/ProgramExit.h"
 
-int main(int argc, char** argv) { return Lodgecraft::App::RunApplication(argc, argv); }
+int main(int argc, char** argv) { return Engine::FinishMain(Lodgecraft::App::RunApplication(argc, argv)); }

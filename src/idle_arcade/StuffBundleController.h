@@ -1,13 +1,14 @@
 #pragma once
 #include <functional>
 #include <memory>
-#include <memory_resource>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+
+#include "platform/core/PoolMap.h"
 
 #include "idle_arcade/StuffController.h"
 #include "idle_arcade/SubBundle.h"
@@ -166,8 +167,8 @@ private:
     StuffPool m_StuffPool;
     // Items still flying in, with the batch they count for; nodes come from a pool that keeps
     // freed ones, as items land many times a second.
-    std::pmr::unsynchronized_pool_resource m_AddingPool;
-    std::pmr::unordered_map<const StuffController*, std::shared_ptr<LandingCounter>> m_AddingStuff{&m_AddingPool};
+    Engine::pool::Resource m_AddingPool;
+    Engine::pool::UnorderedMap<const StuffController*, std::shared_ptr<LandingCounter>> m_AddingStuff{&m_AddingPool};
     Engine::RoutineHandle m_Collecting;
     bool m_WarnedNoStore = false;
 };

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "app/QuitSignals.h"
 #include "app/window/WindowInputSource.h"
@@ -10,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioBackend.h"
+#include "platform/core/FramePacing.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
@@ -214,13 +214,7 @@ WindowRunResult WindowRunner::Run(Engine::Scene& scene, Engine::KeyValueStore* s
         if (m_Options.frames && result.frames >= *m_Options.frames) break;
         if (m_Options.gameSeconds && scene.GetTime().GameTimeExact() >= *m_Options.gameSeconds - 1e-9) break;
 
-        if (!m_FixedStep && period > 0) {
-            // Sleep most of the wait, then yield the last bit: sleeps overshoot by a fraction of a millisecond.
-            const Clock::time_point next = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
-            const auto margin = std::chrono::microseconds(700);
-            if (next - Clock::now() > margin) std::this_thread::sleep_until(next - margin);
-            while (Clock::now() < next) std::this_thread::yield();
-        }
+        if (!m_FixedStep) Engine::WaitForNextFrame(start, period);
     }
     result.gameSeconds = scene.GetTime().GameTimeExact();
     if (store) store->Commit();

@@ -1,8 +1,9 @@
 #include "platform/render/CanvasDrawer.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -30,11 +31,13 @@ void ParseSprite(const std::string& sprite, std::string& kind, float& number) {
     kind = sprite.substr(0, colon);
     number = std::nanf("");
     if (colon == std::string::npos) return;
-    const char* first = sprite.data() + colon + 1;
-    const char* last = sprite.data() + sprite.size();
-    float value = 0;
-    const auto result = std::from_chars(first, last, value);
-    if (result.ec == std::errc() && result.ptr == last && std::isfinite(value)) number = value;
+    // strtof, not from_chars: the web toolchain's library has no float from_chars. The game never
+    // changes the C locale, so the decimal point is always '.'.
+    const std::string text = sprite.substr(colon + 1);
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return;
+    char* end = nullptr;
+    const float value = std::strtof(text.c_str(), &end);
+    if (end == text.c_str() + text.size() && std::isfinite(value)) number = value;
 }
 
 FillOrigin ToFillOrigin(ImageFillOrigin origin) {

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <iterator>
 
-#include <fontconfig/fontconfig.h>
 #include <stb_truetype.h>
 
 #include "platform/core/Log.h"
@@ -29,28 +28,6 @@ bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
 }  // namespace
 
 Font::~Font() = default;
-
-std::string Font::FindFontFile(const std::string& family, bool bold) {
-    std::string result;
-    if (!FcInit()) return result;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult fcResult = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &fcResult);
-    if (match) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-            result = reinterpret_cast<const char*>(file);
-        }
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    return result;
-}
 
 std::unique_ptr<Font> Font::LoadSystem(std::string* error) {
     std::string regular = FindFontFile("DejaVu Sans", false);

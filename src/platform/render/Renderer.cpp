@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/camera/Camera.h"
@@ -547,8 +547,8 @@ Renderer::~Renderer() {
 
 std::unique_ptr<Renderer> Renderer::Create(Window& window, const RendererOptions& options, std::string* error) {
     window.MakeCurrent();
-    const bool desktop = epoxy_is_desktop_gl();
-    const int version = epoxy_gl_version();
+    const bool desktop = gl::IsDesktop();
+    const int version = gl::Version();
     if ((desktop && version < 33) || (!desktop && version < 30)) {
         if (error) *error = "OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) +
                             " is too old: the game needs OpenGL 3.3 or OpenGL ES 3.0; update the graphics driver";

@@ -1,4 +1,5 @@
 #include "platform/render/Window.h"
+#include "platform/render/WindowFocus.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -164,13 +165,19 @@ void Window::Translate(const void* sdlEvent) {
             m_ShouldClose = true;
             break;
         case SDL_WINDOWEVENT:
+            // A window given up while choosing the GL context still reports its hiding and focus loss.
+            if (e.window.windowID != SDL_GetWindowID(static_cast<SDL_Window*>(m_Window))) return;
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 out.type = WindowEventType::Resized;
                 out.size = drawable;
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                 out.type = WindowEventType::FocusGained;
                 m_Focus = true;
-            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && FocusLossMeansAway()) {
+                out.type = WindowEventType::FocusLost;
+                m_Focus = false;
+            } else if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                // Nobody can see the game (a minimised window, a hidden browser tab): as good as away.
                 out.type = WindowEventType::FocusLost;
                 m_Focus = false;
             } else {

@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "platform/routine/Coroutine.h"
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -43,7 +43,7 @@ inline constexpr std::size_t kUntilPredicateAlign = 16;
 class [[nodiscard]] Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     struct promise_type {
         RoutineTask* task = nullptr;
@@ -51,8 +51,8 @@ public:
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <memory_resource>
+#include "platform/core/PoolMap.h"
 #include <unordered_map>
 #include <vector>
 
@@ -67,8 +67,8 @@ private:
     std::vector<std::unique_ptr<RoutineTask>> m_Tasks;
     std::vector<std::unique_ptr<RoutineTask>> m_FreeTasks;  // finished tasks, reused by Start
     // Lets StopAll skip owners with none; its nodes come from a pool that keeps freed ones.
-    std::pmr::unsynchronized_pool_resource m_OwnerPool;
-    std::pmr::unordered_map<const void*, int> m_LiveByOwner{&m_OwnerPool};
+    Engine::pool::Resource m_OwnerPool;
+    Engine::pool::UnorderedMap<const void*, int> m_LiveByOwner{&m_OwnerPool};
     std::uint64_t m_NextId = 0;
     std::int64_t m_PhysicsSteps = 0;
     int m_PassDepth = 0;

@@ -5,10 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include <fcntl.h>
-
 #include <fmt/format.h>
 
+#include "platform/store/RenameNoReplace.h"
 #include "platform/store/StoreError.h"
 
 namespace Engine {
@@ -23,15 +22,6 @@ bool AnyExists(const std::string& base) {
         if (std::filesystem::exists(std::filesystem::symlink_status(base + suffix, ec))) return true;
     }
     return false;
-}
-
-// rename() that fails instead of replacing an existing target (checked by the kernel, so no race).
-int RenameNoReplace(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    // The file system cannot refuse by itself: the name was checked free just before.
-    if (AnyExists(to)) return EEXIST;
-    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 }  // namespace

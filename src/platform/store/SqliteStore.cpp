@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "platform/core/Log.h"
+#include "platform/store/SaveFileSync.h"
 #include "platform/store/SetAsideUnreadableSave.h"
 #include "platform/store/StoreError.h"
 
@@ -380,6 +381,7 @@ void SqliteStore::Checkpoint() {
     // Harmless when it fails: the log keeps every commit and the next checkpoint tries again.
     if (rc != SQLITE_OK) Log::Warning("Cannot checkpoint the save {}: {}", m_Path.string(), sqlite3_errmsg(m_Db));
     else m_WroteSinceCheckpoint = false;
+    SyncSaveFiles();
 }
 
 }  // namespace Engine

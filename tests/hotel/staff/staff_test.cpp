@@ -2,6 +2,7 @@
 // patrol), how it walks the circuit, and how hired staff come back after a restart.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>

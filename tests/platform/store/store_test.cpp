@@ -1,8 +1,9 @@
 // Behaviour that both backends share, run through one table of cases.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -15,6 +16,13 @@
 using namespace Engine;
 
 namespace {
+
+// The exact bits of a float (memcpy, not bit_cast: the web toolchain's library has none).
+std::uint32_t Bits(float f) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
 
 // Opens the backend under test; Reopen() closes and opens the file again (the memory store has
 // no file, so it stays as it is).
@@ -100,7 +108,7 @@ void ExpectHolds(const KeyValueStore& store, const Case& c, const char* when) {
         EXPECT_TRUE(std::isnan(f));
     } else {
         const float want = wantFloat ? *wantFloat : kFloatDefault;
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(f), std::bit_cast<std::uint32_t>(want)) << f << " vs " << want;
+        EXPECT_EQ(Bits(f), Bits(want)) << f << " vs " << want;
     }
 }
 

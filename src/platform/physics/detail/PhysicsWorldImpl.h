@@ -2,7 +2,7 @@
 // Private to src/platform/physics: the Bullet side of the physics world.
 #include <cstdint>
 #include <memory>
-#include <memory_resource>
+#include "platform/core/PoolMap.h"
 #include <unordered_map>
 #include <vector>
 
@@ -216,12 +216,12 @@ struct PhysicsWorld::Impl {
 
     // Contacts come and go every step: their maps take nodes from a pool that keeps freed ones, and
     // the step's lists keep their capacity, so a steady step allocates nothing.
-    std::pmr::unsynchronized_pool_resource pool;
-    std::pmr::unordered_map<std::uint64_t, detail::PairState> contacts{&pool};
+    Engine::pool::Resource pool;
+    Engine::pool::UnorderedMap<std::uint64_t, detail::PairState> contacts{&pool};
     std::vector<detail::StepContact> current;  // the first currentCount are this step's
     std::size_t currentCount = 0;
-    std::pmr::unordered_map<std::uint64_t, std::uint32_t> currentIndex{&pool};
-    std::pmr::unordered_map<std::uint64_t, btVector3> impulses{&pool};
+    Engine::pool::UnorderedMap<std::uint64_t, std::uint32_t> currentIndex{&pool};
+    Engine::pool::UnorderedMap<std::uint64_t, btVector3> impulses{&pool};
     std::vector<detail::ContactEvent> queuedExits;
     std::vector<detail::ContactEvent> events;
     std::vector<ContactPoint> eventPoints;

@@ -1,0 +1,7 @@
+#include "platform/core/ProgramExit.h"
+
+namespace Engine {
+
+int FinishMain(int code) { return code; }
+
+}  // namespace Engine

@@ -1,0 +1,7 @@
+#include "platform/render/WindowFocus.h"
+
+namespace Engine {
+
+bool FocusLossMeansAway() { return true; }
+
+}  // namespace Engine

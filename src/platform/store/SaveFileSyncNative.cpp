@@ -1,0 +1,7 @@
+#include "platform/store/SaveFileSync.h"
+
+namespace Engine {
+
+void SyncSaveFiles() {}
+
+}  // namespace Engine
