@@ -11,6 +11,9 @@ namespace Lodgecraft::App {
 struct Options {
     enum class Autoplay { Off, Play, Idle };
     enum class Command { Run, NameSavedObjects, Sample };
+    // The longest run asked for: about 69 days of game time, at 60 frames a second.
+    static constexpr double kMaxGameMinutes = 100'000;
+    static constexpr std::int64_t kMaxFrames = 360'000'000;
 
     Command command = Command::Run;
     bool headless = false;
@@ -19,7 +22,7 @@ struct Options {
     std::uint32_t seed = 1;
     std::string configPath;              // empty: assets/config/game_configs.json
     std::optional<double> gameMinutes;   // stop after this much game time
-    std::string reportPath;              // empty: no report
+    std::string reportPath;              // empty: no report; "-": standard output
     Autoplay autoplay = Autoplay::Off;
     WindowCommandLine window;  // read only when the game opens its window
 

@@ -136,7 +136,7 @@ TEST_F(RemoteSettingsScene, AFileThatTurnsBadKeepsTheValuesReadBefore) {
     EXPECT_EQ(responses, (std::vector<int>{Engine::RemoteSettings::kBadContent, Engine::RemoteSettings::kBadContent,
                                            Engine::RemoteSettings::kNotFound}));
     EXPECT_EQ(RemoteConfigManager::GetInt("spawnDelay", 7), 4);
-    EXPECT_TRUE(log.Contains("is not valid JSON"));
+    EXPECT_TRUE(log.Contains("not valid JSON"));
     EXPECT_TRUE(log.Contains(file.string()));
 }
 
