@@ -24,16 +24,8 @@ const char* KindOf(const nlohmann::json& v) {
     return "null";
 }
 
-// JSON pointer escaping of one key.
-std::string Escape(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
-}
+// JSON pointer escaping of one key, fit for a message (a key may be long or hold control characters).
+std::string Escape(const std::string& key) { return Engine::PointerSegmentForMessage(key); }
 
 }  // namespace
 

@@ -160,7 +160,7 @@ GameConfigs GameConfigs::LoadText(const std::string& text, const std::string& so
         else configs.*field.floatMember = static_cast<float>(value);
     }
     for (const auto& [key, value] : json.items()) {
-        if (!known.count(key)) Refuse(source, key, "not a field of the tuning record (a misspelt name?)");
+        if (!known.count(key)) Refuse(source, Engine::PointerSegmentForMessage(key), "not a field of the tuning record (a misspelt name?)");
     }
     return configs;
 }

@@ -22,7 +22,9 @@ JsonFileError::JsonFileError(std::string file, std::string place, std::string re
       m_DuplicateKey(std::move(duplicateKey)) {}
 
 std::string JsonFileError::Quiet() const {
-    return m_Place.empty() ? fmt::format("{}: {}", m_File, m_QuietReason) : fmt::format("{}: {}: {}", m_File, m_Place, m_QuietReason);
+    // A JSON pointer is made of the file's keys: only a line and column is given.
+    if (m_Place.empty() || m_Place.front() == '/') return fmt::format("{}: {}", m_File, m_QuietReason);
+    return fmt::format("{}: {}: {}", m_File, m_Place, m_QuietReason);
 }
 
 std::string QuoteForMessage(std::string_view text, std::size_t maxChars) {
@@ -47,6 +49,18 @@ std::string EscapePointerKey(std::string_view key) {
     for (const char c : key) {
         if (c == '~') out += "~0";
         else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+
+std::string PointerSegmentForMessage(std::string_view key, std::size_t maxChars) {
+    std::string out;
+    std::size_t shown = 0;
+    for (const char c : EscapePointerKey(key)) {
+        if (shown++ == maxChars) return out + "...";
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) out += fmt::format("\\u{:04x}", u);
         else out += c;
     }
     return out;
@@ -177,7 +191,7 @@ private:
         std::string segment;
         if (!m_Stack.empty()) {
             const Json& parent = *m_Stack.back();
-            segment = parent.is_array() ? std::to_string(parent.size()) : EscapePointerKey(m_Key);
+            segment = parent.is_array() ? std::to_string(parent.size()) : PointerSegmentForMessage(m_Key);
         }
         Json* opened = Put(std::move(value));
         if (!m_Stack.empty()) m_Path.push_back(std::move(segment));

@@ -58,5 +58,7 @@ std::string QuoteForMessage(std::string_view text, std::size_t maxChars = 40);
 
 // JSON pointer escaping of one key ("~" and "/").
 std::string EscapePointerKey(std::string_view key);
+// The same for a message: control characters written as \uXXXX, cut after maxChars.
+std::string PointerSegmentForMessage(std::string_view key, std::size_t maxChars = 40);
 
 }  // namespace Engine
