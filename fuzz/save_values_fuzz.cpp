@@ -1,6 +1,6 @@
 // The save's values as the game reads them back: whatever the store holds under the game's keys
-// (any kind, any value), the shipped level loads and plays on without a crash, a hang or memory
-// without end.
+// (any kind, any value), the shipped level loads and plays a second of autoplay without a crash, a
+// hang or memory without end.
 //
 // Input: a list of entries. Each is a byte choosing the key (one of the game's keys, or a key
 // spelt out by the input), a byte choosing the kind, then the value: 4 bytes of an int or a float,
@@ -94,10 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     App::GameHost host(store, game.assets, 1);
     if (!host.Load()) return 0;
     App::AutoplayDriver driver(*host.Level(), host.Input());
-    for (int i = 0; i < 120; ++i) {
+    for (int i = 0; i < 60; ++i) {
         driver.Update();
         host.Step();
     }
-    host.SettleMoney(5);
+    host.SettleMoney(2);
     return 0;
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release and the sanitizer builds and runs every test in both.
+# Installs what is missing, builds the release and the sanitizer builds and runs every test in both,
+# then runs the fuzz targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -8,3 +9,5 @@ bash scripts/build.sh release
 LODGECRAFT_LONG_RUNS=1 ctest --preset release  # the 20- and 60-game-minute autoplay runs too
 bash scripts/build.sh asan
 ctest --preset asan
+# The fuzz targets, a few minutes in all (LODGECRAFT_FUZZ=0 skips them; a longer run: docs/fuzzing.md).
+if [ "${LODGECRAFT_FUZZ:-1}" != 0 ]; then bash scripts/fuzz.sh "${LODGECRAFT_FUZZ_SECONDS:-40}"; fi

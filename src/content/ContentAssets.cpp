@@ -30,7 +30,7 @@ std::map<std::string, ContentAssets::Animation> ContentAssets::LoadAnimations(co
     std::map<std::string, Animation> out;
     for (const auto& [name, value] : json.items()) {
         const bool known = std::any_of(std::begin(kAnimationNames), std::end(kAnimationNames) - 1,
-                                       [&](const char* n) { return name == n; });
+                                       [&name = name](const char* n) { return name == n; });
         if (!known) root.Member(name.c_str()).Fail("unknown animation record: the game reads none of that name");
         try {
             out[name] = std::make_shared<const Quillon::Utils::AnimationConfig>(Quillon::Utils::AnimationConfig::FromJson(value));

@@ -44,7 +44,7 @@ void JsonReader::Fail(const std::string& reason) const {
 void JsonReader::ExpectObject(std::initializer_list<const char*> allowed) const {
     if (!m_Value->is_object()) Fail(fmt::format("must be an object, not {}", KindOf(*m_Value)));
     for (const auto& [key, value] : m_Value->items()) {
-        const bool known = std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
+        const bool known = std::any_of(allowed.begin(), allowed.end(), [&key = key](const char* a) { return key == a; });
         if (!known) {
             std::string list;
             for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);

@@ -68,7 +68,7 @@ ValueDefinitions ValueDefinitions::LoadText(const std::string& text, const std::
     const JsonReader root(json, sourceName, "");
     if (!json.is_object()) root.Fail("must be one object of persistent values");
     for (const auto& [field, value] : json.items()) {
-        const bool known = std::any_of(std::begin(kKnown), std::end(kKnown), [&](const Known& k) { return field == k.field; });
+        const bool known = std::any_of(std::begin(kKnown), std::end(kKnown), [&field = field](const Known& k) { return field == k.field; });
         if (!known) root.Member(field.c_str()).Fail("unknown persistent value: the game reads none of that name");
     }
     ValueDefinitions out;

@@ -87,6 +87,13 @@ const Field kFields[] = {
     throw ConfigError(fmt::format("{}: field '{}': {}", source, field, reason));
 }
 
+// A value as a message shows it: escaped to ASCII and short.
+std::string Shown(const nlohmann::json& value) {
+    std::string text = value.dump(-1, ' ', true);
+    if (text.size() > 40) text = text.substr(0, 40) + "...";
+    return text;
+}
+
 // The reason a value breaks its rule, or empty.
 std::string Check(Rule rule, double v) {
     using C = GameConfigs;
@@ -136,7 +143,7 @@ GameConfigs GameConfigs::LoadText(const std::string& text, const std::string& so
         json = Engine::ParseJson(text, source, limits);
     } catch (const Engine::JsonFileError& e) {
         // The library would keep the last of two values silently; a field given twice is refused by name.
-        if (!e.DuplicateKey().empty() && e.Place() == "/") Refuse(source, e.DuplicateKey(), "given twice; keep one");
+        if (!e.DuplicateKey().empty() && e.Place() == "/") Refuse(source, Engine::PointerSegmentForMessage(e.DuplicateKey()), "given twice; keep one");
         throw ConfigError(e.what());
     }
     if (!json.is_object()) throw ConfigError(fmt::format("{}: must be one JSON object of the record's fields", source));
@@ -147,15 +154,15 @@ GameConfigs GameConfigs::LoadText(const std::string& text, const std::string& so
         known.insert(field.name);
         auto it = json.find(field.name);
         if (it == json.end()) Refuse(source, field.name, "missing");
-        if (!it->is_number()) Refuse(source, field.name, fmt::format("must be a number, got {}", it->dump()));
+        if (!it->is_number()) Refuse(source, field.name, fmt::format("must be a number, got {}", Shown(*it)));
         const double value = it->get<double>();
         if (!std::isfinite(value)) Refuse(source, field.name, "must be a finite number");
         if (field.intMember) {
             if (!it->is_number_integer() || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-                Refuse(source, field.name, fmt::format("must be a whole number, got {}", it->dump()));
+                Refuse(source, field.name, fmt::format("must be a whole number, got {}", Shown(*it)));
             }
         }
-        if (auto reason = Check(field.rule, value); !reason.empty()) Refuse(source, field.name, fmt::format("{}, got {}", reason, it->dump()));
+        if (auto reason = Check(field.rule, value); !reason.empty()) Refuse(source, field.name, fmt::format("{}, got {}", reason, Shown(*it)));
         if (field.intMember) configs.*field.intMember = static_cast<int>(it->get<long long>());
         else configs.*field.floatMember = static_cast<float>(value);
     }

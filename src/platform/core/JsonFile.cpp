@@ -31,7 +31,7 @@ std::string QuoteForMessage(std::string_view text, std::size_t maxChars) {
     std::string out = "\"";
     std::size_t shown = 0;
     for (const char c : text) {
-        if (shown == maxChars) {
+        if (shown == maxChars || out.size() >= 2 * maxChars) {
             out += "...";
             break;
         }
@@ -58,7 +58,7 @@ std::string PointerSegmentForMessage(std::string_view key, std::size_t maxChars)
     std::string out;
     std::size_t shown = 0;
     for (const char c : EscapePointerKey(key)) {
-        if (shown++ == maxChars) return out + "...";
+        if (shown++ == maxChars || out.size() >= 2 * maxChars) return out + "...";
         const auto u = static_cast<unsigned char>(c);
         if (u < 0x20 || u == 0x7f) out += fmt::format("\\u{:04x}", u);
         else out += c;
@@ -67,6 +67,19 @@ std::string PointerSegmentForMessage(std::string_view key, std::size_t maxChars)
 }
 
 namespace {
+
+// Control characters written as \uXXXX, cut after maxChars.
+std::string Printable(std::string_view text, std::size_t maxChars) {
+    std::string out;
+    std::size_t shown = 0;
+    for (const char c : text) {
+        if (shown++ == maxChars || out.size() >= 2 * maxChars) return out + "...";
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) out += fmt::format("\\u{:04x}", u);
+        else out += c;
+    }
+    return out;
+}
 
 std::string LineAndColumn(std::string_view text, std::size_t offset) {
     offset = std::min(offset, text.size());
@@ -153,11 +166,12 @@ public:
                    fmt::format("the number {} is out of range (a number must lie within ±1.8e308)", QuoteForMessage(token)),
                    "a number is out of range (a number must lie within ±1.8e308)");
         }
-        // The library's message repeats the position and may quote what it read.
+        // The library's message repeats the position and may quote what it read, raw.
         std::string what = e.what();
         if (const auto at = what.find(": ", what.find("column")); what.find("column") != std::string::npos && at != std::string::npos) {
             what = what.substr(at + 2);
         }
+        what = Printable(what, 160);
         Refuse(m_Source, LineAndColumn(m_Text, byte > 0 ? byte - 1 : 0), fmt::format("not valid JSON: {}", what), "not valid JSON");
     }
 
