@@ -180,7 +180,10 @@ private:
     std::string Pointer() const {
         std::string out;
         for (const std::string& s : m_Path) out += "/" + s;
-        return out.empty() ? "/" : out;
+        if (out.empty()) return "/";
+        // A long way down is shown by its start and its last step.
+        if (out.size() > 160) out = out.substr(0, 80) + "/.../" + m_Path.back();
+        return out;
     }
 
     Json* Put(Json value) {

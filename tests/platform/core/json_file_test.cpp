@@ -83,6 +83,13 @@ TEST(JsonFile, MessagesShowKeysWithoutControlCharactersAndCutLongOnes) {
     const std::string refusal = RefusalOf("{\"a\\u001b[2J\": {\"x\": 1, \"x\": 2}}");
     EXPECT_NE(refusal.find("/a\\u001b[2J: the key"), std::string::npos) << refusal;
     EXPECT_EQ(Engine::QuoteForMessage(std::string(100, 'k'), 5), "\"kkkkk...\"");
+    // A key given twice far down a path of long keys: the place is cut, not the whole way down.
+    std::string deep;
+    for (int i = 0; i < 60; ++i) deep += "{\"" + std::string(50, 'a' + i % 26) + "\": ";
+    deep += "{\"x\": 1, \"x\": 2}" + std::string(60, '}');
+    const std::string cut = RefusalOf(deep);
+    EXPECT_LT(cut.size(), 300u) << cut;
+    EXPECT_NE(cut.find("/.../" + std::string(40, 'h') + "...: the key \"x\" is given twice"), std::string::npos) << cut;
     EXPECT_EQ(Engine::QuoteForMessage("a\"b\n"), "\"a\\\"b\\u000a\"");
 }
 
