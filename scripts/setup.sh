@@ -10,6 +10,7 @@ packages=(
   xvfb xauth imagemagick
   python3-matplotlib
   dpkg-dev desktop-file-utils appstream ccache
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -32,8 +32,11 @@
 #include "content/SaveNaming.h"
 #include "framework/persistent/PPrefInt.h"
 #include "platform/core/Log.h"
+#include "platform/services/RemoteSettings.h"
+#include "platform/services/ServiceSettings.h"
 #include "platform/store/SavePath.h"
 #include "platform/store/StoreError.h"
+#include "services/InternalLoggerSetting.h"
 #include "services/Resources.h"
 
 namespace Lodgecraft::App {
@@ -113,6 +116,17 @@ bool SaveWritten(const Engine::KeyValueStore& store) {
     std::cerr << fmt::format("lodgecraft: {} changes could not be written to the save and are lost: {}\n", unsaved,
                              store.LastWriteError());
     return false;
+// The settings files named on the command line, and the shared resources, are checked before the
+// game starts: a file that was asked for and cannot be used ends the run at once. (Read again while
+// the game runs, a broken remote settings file only keeps the values read before.)
+std::string CheckSettingsFiles(const Options& options) {
+    if (!options.servicesSettingsPath.empty()) {
+        if (std::string error = Engine::ServiceSettings::Check(options.servicesSettingsPath); !error.empty()) return error;
+    }
+    if (!options.remoteSettingsPath.empty()) {
+        if (std::string error = Engine::RemoteSettings::Check(options.remoteSettingsPath); !error.empty()) return error;
+    }
+    return Quillon::Resources::Check(Quillon::InternalLoggerSetting::kResourcePath);
 }
 
 }  // namespace
@@ -133,6 +147,10 @@ int RunApplication(int argc, char** argv) {
         assets = std::make_shared<const Content::ContentAssets>(Content::ContentAssets::Load(AssetsDir(), options.configPath));
     } catch (const Content::LevelError& e) {
         std::cerr << "lodgecraft: " << e.what() << "\n";
+        return 2;
+    }
+    if (const std::string error = CheckSettingsFiles(options); !error.empty()) {
+        std::cerr << "lodgecraft: " << error << "\n";
         return 2;
     }
     std::unique_ptr<Engine::KeyValueStore> store;

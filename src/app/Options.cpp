@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/OptionChecks.h"
 #include "platform/core/ExecutablePath.h"
 
 namespace Lodgecraft::App {
@@ -23,22 +24,20 @@ std::string AssetsDir() {
     return std::string(LC_SOURCE_DIR) + "/assets";
 }
 
-namespace {
-CLI::Validator NotNegative(const char* name) {
-    return CLI::Validator([](const std::string& v) { return v.empty() || v[0] == '-' ? std::string("must be 0 or more") : std::string(); },
-                          name);
-}
-}  // namespace
-
 std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     CLI::App app{"Lodgecraft: run a hotel from above. With no option the game opens in a window.", "lodgecraft"};
     app.set_version_flag("--version", std::string("lodgecraft ") + LC_VERSION);
     app.add_flag("--headless", out.headless, "Run without a window or sound, at a fixed frame time, as fast as the CPU allows");
-    app.add_option("--frames", out.frames, "Stop after N frames")->check(NotNegative("N"));
+    app.add_option("--frames", out.frames, "Stop after N frames")->check(WholeNumber(0, Options::kMaxFrames));
     app.add_option("--save", out.savePath,
                    "Save file to use (default: $XDG_DATA_HOME/lodgecraft/save.db); ':memory:' keeps nothing");
-    app.add_option("--seed", out.seed, "Seed of the random generator (the same seed, save and input give the same run)");
+    app.add_option("--seed", out.seed, "Seed of the random generator (the same seed, save and input give the same run)")
+        ->check(WholeNumber(0, UINT32_MAX));
     app.add_option("--config", out.configPath, "Tuning record to play with (default: assets/config/game_configs.json)");
+    app.add_option("--game-minutes", out.gameMinutes, "Stop after M minutes of game time")
+        ->check(FiniteNumber(0, Options::kMaxGameMinutes));
+    app.add_option("--report", out.reportPath, "Write a JSON report of the run to FILE ('-': standard output)")
+        ->check(OutputFile(true));
     app.add_option("--game-minutes", out.gameMinutes, "Stop after M minutes of game time")->check(NotNegative("M"));
     app.add_option("--report", out.reportPath, "Write a JSON report of the run to FILE");
     app.add_option("--wealth-log", out.wealthLogPath,
@@ -74,6 +73,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     sample->fallthrough();  // --headless, --frames and --seed work after the name too
     sample->add_option("NAME", out.sampleName, "The sample to show");
     sample->add_flag("--list", out.listSamples, "Name the samples and exit");
+    sample->add_option("--screenshot", out.screenshotPath, "With --frames: write the last frame of the window to FILE (PNG)")
+        ->check(OutputFile(false));
     sample->add_option("--screenshot", out.screenshotPath, "With --frames: write the last frame of the window to FILE (PNG)");
     auto* balance = app.add_subcommand("balance",
                                        "Play every tuning record with every seed headless, in parallel, and write a page of plots, "

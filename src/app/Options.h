@@ -13,6 +13,9 @@ namespace Lodgecraft::App {
 struct Options {
     enum class Autoplay { Off, Play, Idle };
     enum class Command { Run, NameSavedObjects, Sample, Balance };
+    // The longest run asked for: about 69 days of game time, at 60 frames a second.
+    static constexpr double kMaxGameMinutes = 100'000;
+    static constexpr std::int64_t kMaxFrames = 360'000'000;
 
     Command command = Command::Run;
     bool headless = false;

@@ -1,10 +1,16 @@
 #include "app/RunReport.h"
 
-#include "app/Milestones.h"
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
 
+#include "app/Milestones.h"
+#include "app/OptionChecks.h"
 #include "content/GameValues.h"
 #include "content/HotelLevelController.h"
 #include "content/HotelStats.h"
@@ -132,18 +138,54 @@ nlohmann::ordered_json RunReport::Make(const Content::HotelLevelController& leve
 }
 
 bool RunReport::Write(const std::string& path, const nlohmann::ordered_json& report, std::string& error) {
-    const std::string temp = path + ".writing";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << report.dump(2) << "\n";
-        out.close();
-        if (!out) {
-            std::remove(temp.c_str());
-            error = "cannot write the report to '" + path + "': check the folder exists and can be written";
+    const std::string text = report.dump(2) + "\n";
+    if (path == "-") {
+        std::cout << text << std::flush;
+        if (!std::cout) {
+            error = "cannot write the report to standard output";
+            return false;
+        }
+        return true;
+    }
+    // Checked again here: the rename below would replace whatever the path names, a device included.
+    if (std::string reason = CheckOutputFile(path, true); !reason.empty()) {
+        error = "cannot write the report: " + reason;
+        return false;
+    }
+    // A link is kept: the file it points to is replaced.
+    std::filesystem::path target = std::filesystem::path(path);
+    std::error_code ec;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(target, ec))) {
+        target = std::filesystem::weakly_canonical(target, ec);
+        if (ec) {
+            error = "cannot write the report to '" + path + "': " + ec.message();
             return false;
         }
     }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    // A new file of our own beside it, never one that is already there.
+    std::string temp = target.string() + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        error = "cannot write the report to '" + path + "': check the folder exists and can be written";
+        return false;
+    }
+    bool written = true;
+    for (std::size_t done = 0; written && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        written = n > 0;
+        if (written) done += static_cast<std::size_t>(n);
+    }
+    const mode_t mask = ::umask(0);  // as a file the program created by itself
+    ::umask(mask);
+    written = ::fchmod(fd, 0666 & ~mask) == 0 && written;
+    written = ::close(fd) == 0 && written;
+    if (!written) {
+        std::remove(temp.c_str());
+        error = "cannot write the report to '" + path + "': the disk may be full";
+        return false;
+    }
+    if (std::rename(temp.c_str(), target.c_str()) != 0) {
         std::remove(temp.c_str());
         error = "cannot replace '" + path + "' with the report";
         return false;

@@ -25,8 +25,9 @@ public:
     // the cheapest price on offer (null: nothing) and how many purchases are left in all).
     static nlohmann::ordered_json TimelineRecord(const Content::HotelLevelController& level, const MoneyLedger::Figures& ledger,
                                                  int minute);
-    // Writes beside the path and renames, so a reader never sees half a report. False, with the
-    // reason in `error`, when it cannot.
+    // Writes beside the path and renames, so a reader never sees half a report; "-" writes to
+    // standard output. Only a regular file (or a new one) is replaced: a device, a folder or a
+    // pipe is refused. False, with the reason in `error`, when it cannot.
     static bool Write(const std::string& path, const nlohmann::ordered_json& report, std::string& error);
 };
 

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "content/LevelError.h"
+#include "platform/core/JsonFile.h"
 
 namespace Lodgecraft::Content {
 
@@ -23,39 +24,16 @@ const char* KindOf(const nlohmann::json& v) {
     return "null";
 }
 
-// JSON pointer escaping of one key.
-std::string Escape(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
-}
+// JSON pointer escaping of one key, fit for a message (a key may be long or hold control characters).
+std::string Escape(const std::string& key) { return Engine::PointerSegmentForMessage(key); }
 
 }  // namespace
 
 nlohmann::json JsonReader::Parse(const std::string& text, const std::string& source) {
     try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The byte offset points just past the offending character.
-        const std::size_t offset = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        int line = 1;
-        int column = 1;
-        for (std::size_t i = 0; i < offset; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string what = e.what();
-        // nlohmann's message repeats its own position; keep the part after the last "error: ".
-        if (const auto at = what.rfind("error: "); at != std::string::npos) what = what.substr(at + 7);
-        throw LevelError(fmt::format("{}: line {}, column {}: not valid JSON: {}", source, line, column, what));
+        return Engine::ParseJson(text, source);
+    } catch (const Engine::JsonFileError& e) {
+        throw LevelError(e.what());
     }
 }
 

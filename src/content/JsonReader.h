@@ -15,7 +15,8 @@ public:
     JsonReader(const nlohmann::json& value, std::string source, std::string pointer)
         : m_Value(&value), m_Source(std::move(source)), m_Pointer(std::move(pointer)) {}
 
-    // Parses a whole document; a syntax error names its line and column.
+    // Parses a whole document within the data-file limits (Engine::ParseJson): broken JSON, a number
+    // out of range or nesting too deep is refused with its line and column, a key given twice with its place.
     static nlohmann::json Parse(const std::string& text, const std::string& source);
 
     [[noreturn]] void Fail(const std::string& reason) const;

@@ -12,6 +12,7 @@
 
 #include "content/JsonReader.h"
 #include "content/LevelError.h"
+#include "platform/core/JsonFile.h"
 
 namespace Lodgecraft::Content {
 namespace {
@@ -230,12 +231,11 @@ bool LevelLoader::IsValidSaveName(const std::string& name) {
 }
 
 std::string LevelLoader::ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw LevelError(fmt::format("{}: cannot be read: check the path and its permissions", path));
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) throw LevelError(fmt::format("{}: reading failed part way", path));
-    return text.str();
+    try {
+        return Engine::ReadTextFile(path);
+    } catch (const Engine::JsonFileError& e) {
+        throw LevelError(e.what());
+    }
 }
 
 LevelLayout LevelLoader::LoadFile(const std::string& path, const Options& options) {

@@ -11,6 +11,7 @@
 #include "content/LevelError.h"
 #include "content/LevelLoader.h"
 #include "hotel/GameConfigs.h"
+#include "platform/core/JsonFile.h"
 
 namespace Lodgecraft::Content {
 
@@ -30,7 +31,7 @@ SaveNaming::Result SaveNaming::Run(const std::string& levelPath, const std::stri
     const HotelLevel::SaveNames names = HotelLevel::NameSavedObjects(assets);
 
     // Key order and every other value stay as the designer wrote them.
-    nlohmann::ordered_json json = nlohmann::ordered_json::parse(text);
+    nlohmann::ordered_json json = Engine::ParseOrderedJson(text, levelPath);  // LoadText above has refused what this could not read
     Result result;
     auto set = [&](nlohmann::ordered_json& owner, const char* key, const std::string& name, const std::string& where) {
         const std::string old = owner.contains(key) && owner[key].is_string() ? owner[key].get<std::string>() : std::string("(none)");

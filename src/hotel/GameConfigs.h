@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -51,6 +52,17 @@ struct GameConfigs {
     int staffCleaningSpeedPriceIncrementalAmount = 0;
     int playerCleaningSpeedMaxLevel = 0;
     int staffCleaningSpeedMaxLevel = 0;
+
+    // What the reader accepts beyond each field's sign (docs/architecture.md, "Tuning record limits").
+    static constexpr int kMaxPrice = 1'000'000'000;      // unlocking, hiring and upgrade prices
+    static constexpr int kMaxGuestPrice = 100'000;       // per guest; the charge is this times the group's size
+    static constexpr int kMaxGroupGuests = 1000;         // kMaxGuestPrice * kMaxGroupGuests fits 32 bits
+    static constexpr int kMaxAmount = 100;               // counts and capability steps
+    static constexpr int kMaxLevel = 100;                // last level of an upgrade
+    static constexpr double kMaxSeconds = 3600;          // stay times and the spawn delay
+    static constexpr double kMaxRate = 100;              // price and cleaning-speed factors
+    static constexpr double kMaxValue = 1'000'000;       // the unread initial values
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
 
     // Money per guest for a stay in a room of this type; 0 for a type outside the three.
     int PerGuestPrice(RoomType type, bool isVip) const;

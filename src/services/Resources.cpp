@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 
 namespace Quillon {
@@ -51,17 +51,33 @@ std::optional<nlohmann::json> Resources::LoadJson(std::string_view resourcePath)
         Engine::Log::Warning("'{}' is not a resource path: use names separated by '/', without '..'", resourcePath);
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
         Engine::Log::Warning("The resource {} is missing: add {}", resourcePath, file.string());
         return std::nullopt;
     }
     try {
-        return nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        Engine::Log::Warning("The resource file {} is not valid JSON: {}", file.string(), e.what());
+        Engine::JsonLimits limits;
+        limits.maxBytes = kMaxFileBytes;
+        return Engine::LoadJsonFile(file, limits);
+    } catch (const Engine::JsonFileError& e) {
+        Engine::Log::Warning("The resource {} cannot be used: {}", resourcePath, e.what());
         return std::nullopt;
     }
+}
+
+std::string Resources::Check(std::string_view resourcePath) {
+    const std::filesystem::path file = FileOf(resourcePath);
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::exists(file, ec)) return {};
+    try {
+        Engine::JsonLimits limits;
+        limits.maxBytes = kMaxFileBytes;
+        Engine::LoadJsonFile(file, limits);
+    } catch (const Engine::JsonFileError& e) {
+        return e.what();
+    }
+    return {};
 }
 
 }  // namespace Quillon

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
+#include <string>
 #include <optional>
 #include <string_view>
 
@@ -18,8 +20,12 @@ public:
     // The file a resource path names; empty for paths that leave the root (absolute, "..", empty
     // parts) or use other characters than letters, digits, '_', '-', '.' and '/'.
     static std::filesystem::path FileOf(std::string_view resourcePath);
-    // The parsed record, or nothing (with a warning naming the file) when it is missing or not JSON.
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
+    // The parsed record, or nothing (with a warning naming the file and the place) when it is
+    // missing, too large or not acceptable JSON (Engine::ParseJson).
     static std::optional<nlohmann::json> LoadJson(std::string_view resourcePath);
+    // Empty when the resource is missing or parses; else the refusal naming the file and the place.
+    static std::string Check(std::string_view resourcePath);
 };
 
 }  // namespace Quillon

@@ -45,7 +45,9 @@ TEST_F(SharedRecord, AMissingOrRefusedRecordIsAWarningAndTheDefaultTagListIsUsed
         const char* says;
     };
     for (const Case& c : {Case{nullptr, "is missing"}, Case{"{\"EnabledTags\": [1]}", "EnabledTags[0]: expected a text"},
-                          Case{"{\"enabledTags\": []}", "enabledTags: unknown field"}, Case{"[", "not valid JSON"}}) {
+                          Case{"{\"enabledTags\": []}", "enabledTags: unknown field"}, Case{"[", "not valid JSON"},
+                          Case{"{\"EnabledTags\": [1e400]}", "line 1, column 18: the number \"1e400\" is out of range"},
+                          Case{"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[", "nested deeper than 64 levels"}}) {
         SCOPED_TRACE(c.says);
         InternalLoggerSetting::SetShared(nullptr);
         if (c.text) ServicesTest::WriteFile(file, c.text);

@@ -130,13 +130,24 @@ TEST_F(RemoteSettingsScene, AFileThatTurnsBadKeepsTheValuesReadBefore) {
     WriteFile(file, R"([1, 2])");
     settings->ForceUpdate();
     scene->Step(kFrame);
+    // Numbers no double holds, nesting past the limit, a key given twice: refused, not aborted on.
+    for (const char* text : {R"({"spawnDelay": 1e400})", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",
+                             R"({"spawnDelay": 5, "spawnDelay": 6})"}) {
+        WriteFile(file, text);
+        settings->ForceUpdate();
+        scene->Step(kFrame);
+    }
     std::filesystem::remove(file);
     settings->ForceUpdate();
     scene->Step(kFrame);
     EXPECT_EQ(responses, (std::vector<int>{Engine::RemoteSettings::kBadContent, Engine::RemoteSettings::kBadContent,
-                                           Engine::RemoteSettings::kNotFound}));
+                                           Engine::RemoteSettings::kBadContent, Engine::RemoteSettings::kBadContent,
+                                           Engine::RemoteSettings::kBadContent, Engine::RemoteSettings::kNotFound}));
+    EXPECT_TRUE(log.Contains("out of range"));
+    EXPECT_TRUE(log.Contains("nested deeper than 64 levels"));
+    EXPECT_TRUE(log.Contains("given twice"));
     EXPECT_EQ(RemoteConfigManager::GetInt("spawnDelay", 7), 4);
-    EXPECT_TRUE(log.Contains("is not valid JSON"));
+    EXPECT_TRUE(log.Contains("not valid JSON"));
     EXPECT_TRUE(log.Contains(file.string()));
 }
 

@@ -2,10 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 
 namespace Engine {
@@ -14,29 +13,30 @@ RemoteSettings::RemoteSettings(std::filesystem::path file) : m_File(std::move(fi
     if (!m_File.empty()) Read();
 }
 
+std::string RemoteSettings::Check(const std::filesystem::path& file, nlohmann::json* values) {
+    nlohmann::json parsed;
+    try {
+        Engine::JsonLimits limits;
+        limits.maxBytes = kMaxFileBytes;
+        parsed = LoadJsonFile(file, limits);
+    } catch (const JsonFileError& e) {
+        return e.what();
+    }
+    if (!parsed.is_object()) return file.string() + ": must hold one JSON object of settings";
+    if (values) *values = std::move(parsed);
+    return {};
+}
+
 int RemoteSettings::Read() {
     if (m_File.empty()) return kNoSource;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(m_File, ec)) {
-        Log::Warning("The remote settings file {} does not exist or is not a file: remote reads give their defaults",
-                     m_File.string());
+    if (!std::filesystem::exists(m_File, ec)) {
+        Log::Warning("The remote settings file {} does not exist: remote reads give their defaults", m_File.string());
         return kNotFound;
     }
-    std::ifstream in(m_File, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     nlohmann::json parsed;
-    try {
-        parsed = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Warning("The remote settings file {} is not valid JSON (at byte {}): fix it; the values read before are "
-                     "kept",
-                     m_File.string(), e.byte);
-        return kBadContent;
-    }
-    if (!parsed.is_object()) {
-        Log::Warning("The remote settings file {} must hold one JSON object of settings: the values read before are "
-                     "kept",
-                     m_File.string());
+    if (const std::string error = Check(m_File, &parsed); !error.empty()) {
+        Log::Warning("The remote settings file cannot be used: {}; fix it; the values read before are kept", error);
         return kBadContent;
     }
     m_Values = std::move(parsed);

@@ -25,6 +25,11 @@ public:
 
     explicit RemoteSettings(std::filesystem::path file = {});
 
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
+    // Reads and checks a settings file (size, JSON, one object). Empty when it can be used, else the
+    // refusal naming the file and the place; the values go to `values` when given.
+    static std::string Check(const std::filesystem::path& file, nlohmann::json* values = nullptr);
+
     // Any JSON number that fits a float.
     float GetFloat(std::string_view key, float defaultValue) const;
     // A JSON integer that fits 32 bits.

@@ -3,12 +3,11 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 
 namespace Engine {
@@ -40,6 +39,19 @@ std::string Describe(const std::string& name) {
     return "the unknown setting " + name;
 }
 
+// Reads and checks the file; the refusal never quotes the file's text, which may be a key.
+std::string ReadChecked(const std::filesystem::path& path, nlohmann::json& json) {
+    try {
+        JsonLimits limits;
+        limits.maxBytes = kMaxFileBytes;
+        json = LoadJsonFile(path, limits);
+    } catch (const JsonFileError& e) {
+        return e.Quiet();
+    }
+    if (!json.is_object()) return path.string() + ": must hold one JSON object of settings";
+    return {};
+}
+
 void ReadFile(const std::filesystem::path& path, bool mustExist, ServiceSettings& out) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
@@ -50,41 +62,15 @@ void ReadFile(const std::filesystem::path& path, bool mustExist, ServiceSettings
         }
         return;
     }
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || !std::filesystem::is_regular_file(path, ec)) {
-        Log::Warning("The services settings file {} is not a readable file: it is skipped", path.string());
-        return;
-    }
-    if (size > kMaxFileBytes) {
-        Log::Warning("The services settings file {} is larger than {} bytes, too large for a settings file: it is "
-                     "skipped",
-                     path.string(), kMaxFileBytes);
-        return;
-    }
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
         Log::Warning("The services settings file {} holds credentials and can be read by other users: run chmod 600 "
                      "on it",
                      path.string());
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        Log::Warning("The services settings file {} could not be read: it is skipped", path.string());
-        return;
-    }
     nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The parser's own message quotes the text it read, which may be a key: give the place only.
-        Log::Warning("The services settings file {} is not valid JSON (at byte {}): fix it; it is skipped", path.string(),
-                     e.byte);
-        return;
-    }
-    if (!json.is_object()) {
-        Log::Warning("The services settings file {} must hold one JSON object of settings: it is skipped",
-                     path.string());
+    if (const std::string error = ReadChecked(path, json); !error.empty()) {
+        Log::Warning("The services settings file cannot be used: {}; it is skipped", error);
         return;
     }
     for (auto it = json.begin(); it != json.end(); ++it) {
@@ -120,6 +106,11 @@ std::filesystem::path ServiceSettings::DefaultPath() {
         return std::filesystem::path(home) / ".config" / "lodgecraft" / "services.json";
     }
     return {};
+}
+
+std::string ServiceSettings::Check(const std::filesystem::path& file) {
+    nlohmann::json json;
+    return ReadChecked(file, json);
 }
 
 ServiceSettings ServiceSettings::Load(const std::filesystem::path& file, const Environment& environment) {

@@ -29,6 +29,9 @@ struct ServiceSettings {
     // Reads `file` (empty: DefaultPath(), where a missing file is normal), then the environment.
     // A file that cannot be used is reported (its path and what is wrong) and skipped.
     static ServiceSettings Load(const std::filesystem::path& file, const Environment& environment = DefaultEnvironment());
+    // Whether `file` can be used (readable, at most 64 KiB, JSON, one object): empty, or the
+    // refusal naming the file and the place, without quoting any of its text.
+    static std::string Check(const std::filesystem::path& file);
     // $XDG_CONFIG_HOME/lodgecraft/services.json, else ~/.config/lodgecraft/services.json; empty
     // when no home folder is known.
     static std::filesystem::path DefaultPath();

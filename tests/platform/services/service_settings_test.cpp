@@ -72,7 +72,7 @@ TEST_F(Settings, WithoutFileOrEnvironmentEverySettingIsEmpty) {
 
 TEST_F(Settings, BadFilesAreReportedByPathAndPlaceWithoutEchoingTheirText) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* says;
     };
     for (const Case& c : {Case{R"({"APPSFLYER_DEV_KEY": "SECRETVALUE-123" )", "not valid JSON"},
@@ -80,8 +80,13 @@ TEST_F(Settings, BadFilesAreReportedByPathAndPlaceWithoutEchoingTheirText) {
                           Case{R"({"APPSFLYER_DEV_KEY": SECRETVALUE-123})", "not valid JSON"},
                           Case{R"(["SECRETVALUE-123"])", "must hold one JSON object"},
                           Case{R"({"APPSFLYER_DEV_KEY": ["SECRETVALUE-123"]})", "APPSFLYER_DEV_KEY in the services settings file"},
-                          Case{R"({"SECRETVALUE-123": "x"})", "an unknown entry"}}) {
-        SCOPED_TRACE(c.text);
+                          Case{R"({"SECRETVALUE-123": "x"})", "an unknown entry"},
+                          // What the JSON library would abort on, overflow the stack with or keep the last of.
+                          Case{R"({"APPSFLYER_DEV_KEY": "SECRETVALUE-123", "n": 1e400})", "line 1, column 47: a number is out of range"},
+                          Case{"{\"APPSFLYER_DEV_KEY\": " + std::string(20000, '[') + "\"SECRETVALUE-123\"" + std::string(20000, ']') + "}",
+                               "line 1, column 86: nested deeper than 64 levels"},
+                          Case{R"({"SECRETVALUE-123": 1, "SECRETVALUE-123": 2})", "a key is given twice in this object"}}) {
+        SCOPED_TRACE(c.text.substr(0, 60));
         log.Clear();
         Write(c.text);
         const auto s = Load(file);
