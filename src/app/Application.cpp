@@ -116,6 +116,8 @@ bool SaveWritten(const Engine::KeyValueStore& store) {
     std::cerr << fmt::format("lodgecraft: {} changes could not be written to the save and are lost: {}\n", unsaved,
                              store.LastWriteError());
     return false;
+}
+
 // The settings files named on the command line, and the shared resources, are checked before the
 // game starts: a file that was asked for and cannot be used ends the run at once. (Read again while
 // the game runs, a broken remote settings file only keeps the values read before.)

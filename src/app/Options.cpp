@@ -38,8 +38,6 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
         ->check(FiniteNumber(0, Options::kMaxGameMinutes));
     app.add_option("--report", out.reportPath, "Write a JSON report of the run to FILE ('-': standard output)")
         ->check(OutputFile(true));
-    app.add_option("--game-minutes", out.gameMinutes, "Stop after M minutes of game time")->check(NotNegative("M"));
-    app.add_option("--report", out.reportPath, "Write a JSON report of the run to FILE");
     app.add_option("--wealth-log", out.wealthLogPath,
                    "Headless: write the hotel's wealth and the money in flight to FILE whenever they change, each "
                    "line 'FRAME WEALTH IN-FLIGHT' written before the save commits that frame (for crash tests)");
@@ -82,26 +80,28 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     balance->add_option("--config", out.balance.configs,
                         "Tuning record to compare (repeat for more; the first is the base of the differences; "
                         "default: the shipped one)");
-    balance->add_option("--seeds", out.balance.seeds, "Seeds per tuning record (default 16)")->check(CLI::Range(1, 10000));
-    balance->add_option("--first-seed", out.balance.firstSeed, "The first seed; the others follow it (default 1)");
-    balance->add_option("--game-minutes", out.balance.gameMinutes, "Game minutes per run (default 60)")->check(CLI::Range(1, 100000));
+    balance->add_option("--seeds", out.balance.seeds, "Seeds per tuning record (default 16)")->check(WholeNumber(1, 10000));
+    balance->add_option("--first-seed", out.balance.firstSeed, "The first seed; the others follow it (default 1)")
+        ->check(WholeNumber(0, UINT32_MAX));
+    balance->add_option("--game-minutes", out.balance.gameMinutes, "Game minutes per run (default 60)")
+        ->check(WholeNumber(1, 100000));
     std::string balanceAutoplay = "play";
     balance->add_option("--autoplay", balanceAutoplay,
                         "'play': the autoplay plays (the default); 'idle': the player stands still and only staff work "
                         "(hire them with --hire, and give them rooms with a --start-save)")
         ->check(CLI::IsMember({"play", "idle"}));
-    balance->add_option("--jobs", out.balance.jobs, "Runs at once (default: one per core)")->check(CLI::Range(1, 1024));
+    balance->add_option("--jobs", out.balance.jobs, "Runs at once (default: one per core)")->check(WholeNumber(1, 1024));
     balance->add_option("--out", out.balance.outDir, "Folder for index.html, the plots and the raw timelines")->required();
     balance->add_option("--start-save", out.balance.startSave,
                         "A save file every run starts from (each run plays on its own copy; the file is left as it is)");
     balance->add_option("--hire", out.balance.hire,
                         "Mark the first N staff ranks hired in every run's save before it starts (with --start-save: on each "
                         "run's copy)")
-        ->check(CLI::Range(0, 4));
+        ->check(WholeNumber(0, 4));
     balance->add_option("--run-timeout", out.balance.runTimeout,
                         "Wall seconds after which a run that has not ended counts as stalled and is stopped (default: from "
                         "the game minutes)")
-        ->check(CLI::Range(1.0, 1e7));
+        ->check(FiniteNumber(1.0, 1e7));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
