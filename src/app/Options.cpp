@@ -73,7 +73,6 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     sample->add_flag("--list", out.listSamples, "Name the samples and exit");
     sample->add_option("--screenshot", out.screenshotPath, "With --frames: write the last frame of the window to FILE (PNG)")
         ->check(OutputFile(false));
-    sample->add_option("--screenshot", out.screenshotPath, "With --frames: write the last frame of the window to FILE (PNG)");
     auto* balance = app.add_subcommand("balance",
                                        "Play every tuning record with every seed headless, in parallel, and write a page of plots, "
                                        "milestones and warnings to compare them");
