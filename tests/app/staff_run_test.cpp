@@ -29,7 +29,8 @@ TEST(StaffInTheHotel, AStaffMemberHiredBeforeComesAtStartAndTheLedgerStillBalanc
         driver.Update();
         host.Step();
     }
-    EXPECT_EQ(host.GetScene().FindObjectsOfType<Lodgecraft::StaffController>().size(), 1u);
+    // Counted hidden too: a staff member is hidden while it cleans a room.
+    EXPECT_EQ(host.GetScene().FindObjectsOfType<Lodgecraft::StaffController>(true).size(), 1u);
     ASSERT_TRUE(host.SettleMoney(15));
     const auto figures = host.Ledger().Close(level, store);
     EXPECT_EQ(figures.Imbalance(), 0);
