@@ -1,5 +1,6 @@
 #include "app/RunReport.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -30,6 +31,8 @@ std::int64_t Sum(const std::array<std::int64_t, Content::HotelStats::kKinds>& n)
     for (const std::int64_t v : n) sum += v;
     return sum;
 }
+
+double Seconds(double s) { return std::round(s * 100.0) / 100.0; }
 
 int StaffHired(const Content::GameValues& v) {
     int hired = 0;
@@ -62,6 +65,9 @@ nlohmann::ordered_json RunReport::TimelineRecord(const Content::HotelLevelContro
     record["roomsCleaned"] = stats ? stats->roomsCleaned : 0;
     record["groupsWaiting"] = desk ? desk->OccupiedCount() : 0;
     record["staffHired"] = StaffHired(*level.values);
+    // Waits that ended in this minute or were still going at its end.
+    record["longestDeskWaitSeconds"] = stats ? Seconds(stats->windowLongestWait[Content::HotelStats::AtDesk]) : 0.0;
+    record["longestLineWaitSeconds"] = stats ? Seconds(stats->windowLongestWait[Content::HotelStats::InLine]) : 0.0;
     return record;
 }
 
@@ -98,6 +104,9 @@ nlohmann::ordered_json RunReport::Make(const Content::HotelLevelController& leve
     report["groupsServed"] = stats ? ByKind(stats->groupsServed) : nlohmann::ordered_json::object();
     report["roomsCleaned"] = stats ? stats->roomsCleaned : 0;
     report["roomsCleanedByStaff"] = stats ? stats->roomsCleanedByStaff : 0;
+    report["longestWaitSeconds"] = {
+        {"desk", stats ? Seconds(stats->longestWait[Content::HotelStats::AtDesk]) : 0.0},
+        {"line", stats ? Seconds(stats->longestWait[Content::HotelStats::InLine]) : 0.0}};
     const Content::GameValues& v = *level.values;
     report["staffHired"] = StaffHired(v);
     report["upgrades"] = {{"playerCapability", v.playerCapabilityLevel->Get()},

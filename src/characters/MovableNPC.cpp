@@ -24,9 +24,9 @@ constexpr float kOffMeshSeconds = 0.5f;
 constexpr float kRecoverRadius = 4.0f;
 // A follower this close to what it follows is where it should be, moving or not.
 constexpr float kFollowSlack = 1.0f;
-// Pushing through a crowd that holds a character fast lasts until it has come this much closer,
-// or this long.
-constexpr float kPushThroughProgress = 0.5f;
+// Pushing through a crowd that holds a character fast lasts until it has come this much closer
+// (through the crowd, not just into it), or this long.
+constexpr float kPushThroughProgress = 2.0f;
 constexpr float kPushThroughSeconds = 3.0f;
 
 // Pushing through ends with the walk that started it, however that walk ends (stopped, replaced,
@@ -117,6 +117,8 @@ bool MovableNPC::RecoverOntoMesh() {
     const glm::vec3 from = agent->UpdatePosition() ? transform().Position() : agent->NextPosition();
     if (!system->SamplePosition(from, kRecoverRadius, hit)) return false;
     if (!agent->Warp(hit.position)) return false;
+    // A follower places itself from the agent; one that moves itself was placed by the warp.
+    if (!agent->UpdatePosition()) transform().SetPosition(agent->NextPosition());
     Engine::Log::Info("'{}' was off the navigation mesh and is back on it at ({:.2f}, {:.2f})", gameObject().Name(),
                       hit.position.x, hit.position.z);
     return agent->IsOnNavMesh();

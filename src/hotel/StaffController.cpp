@@ -420,9 +420,11 @@ bool StaffController::CircleRunning() const {
 
 void StaffController::StopProgressCircle() {
     if (!CircleRunning()) return;
+    // The step at its end must not run, whether or not the circle can be seen.
+    StopRoutine(m_CircleRoutine);
+    m_CircleRoutine = {};
     CircleProgressUI* circle = circleProgressUI.Get();
     if (!circle || !circle->gameObject().ActiveInHierarchy()) return;
-    StopRoutine(m_CircleRoutine);
     if (auto* visibility = circle->canvasGroupVisibility.Get()) visibility->Hide();
 }
 
