@@ -28,6 +28,7 @@
 #include "content/ContentAssets.h"
 #include "content/GameValues.h"
 #include "content/HotelLevelController.h"
+#include "content/HotelStats.h"
 #include "content/LevelError.h"
 #include "content/SaveNaming.h"
 #include "framework/persistent/PPrefInt.h"
@@ -207,6 +208,7 @@ int RunApplication(int argc, char** argv) {
             if ((i + 1) % framesPerMinute == 0) {
                 const int minute = static_cast<int>((i + 1) / framesPerMinute);
                 timeline.push_back(RunReport::TimelineRecord(level, host.Ledger().Close(level, host.Store()), minute));
+                if (Content::HotelStats* stats = level.stats.Get()) stats->StartWaitWindow();
             }
             if (progress.Enabled() && i % 30 == 0) {
                 progress.Show(static_cast<double>(i), static_cast<double>(frames),

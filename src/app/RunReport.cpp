@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +41,8 @@ std::int64_t Sum(const std::array<std::int64_t, Content::HotelStats::kKinds>& n)
     for (const std::int64_t v : n) sum += v;
     return sum;
 }
+
+double Seconds(double s) { return std::round(s * 100.0) / 100.0; }
 
 int StaffHired(const Content::GameValues& v) {
     int hired = 0;
@@ -80,6 +83,8 @@ nlohmann::ordered_json RunReport::TimelineRecord(const Content::HotelLevelContro
     const ShopWindow shop = ShopWindow::Look(level);
     record["cheapestOnOffer"] = shop.cheapest ? nlohmann::ordered_json(*shop.cheapest) : nlohmann::ordered_json(nullptr);
     record["leftToBuy"] = shop.left;
+
+#include <cmath>
     return record;
 }
 
@@ -116,6 +121,9 @@ nlohmann::ordered_json RunReport::Make(const Content::HotelLevelController& leve
     report["groupsServed"] = stats ? ByKind(stats->groupsServed) : nlohmann::ordered_json::object();
     report["roomsCleaned"] = stats ? stats->roomsCleaned : 0;
     report["roomsCleanedByStaff"] = stats ? stats->roomsCleanedByStaff : 0;
+    report["longestWaitSeconds"] = {
+        {"desk", stats ? Seconds(stats->longestWait[Content::HotelStats::AtDesk]) : 0.0},
+        {"line", stats ? Seconds(stats->longestWait[Content::HotelStats::InLine]) : 0.0}};
     const Content::GameValues& v = *level.values;
     report["staffHired"] = StaffHired(v);
     report["upgrades"] = {{"playerCapability", v.playerCapabilityLevel->Get()},

@@ -61,12 +61,26 @@ public:
     // True while a move or a follow runs.
     bool IsMoving() const;
 
+    // What a character does when a move has stopped getting closer to its target for
+    // StallSeconds() although it re-planned on the way: walk on, count the move as arrived, or end
+    // it without arriving (OnReachedTarget is not raised and reachTargetPosition stays false).
+    enum class StallAction { KeepTrying, Arrive, Abandon };
+
 protected:
     // Walks to where the target is now; ends within reachThreshold (horizontally) of the target.
     void MoveToTarget();
     // Follows the target wherever it goes; ends only when replaced or stopped.
     void FollowTarget();
     virtual void DefineStates() {}
+    // Stops the running move or follow and brings the agent to a halt where it stands.
+    void StopMoving();
+    // Asked when a move has made no progress for StallSeconds(); `distanceLeft` is the horizontal
+    // distance to the target. The base walks on (re-planning every few seconds).
+    virtual StallAction OnMoveStalled(float distanceLeft);
+    virtual float StallSeconds() const { return 6.0f; }
+    // Puts a character that has come off the navigation mesh (pushed, or moved by code) back on it
+    // at the nearest walkable point within a few metres. True when it is on the mesh afterwards.
+    bool RecoverOntoMesh();
 
     Quillon::StateMachine::Controller stateMachineController;
     std::string movingBlendKey = "MovingBlendKey";
@@ -79,6 +93,10 @@ private:
     void StartMovement(Engine::Routine routine, std::uint64_t serial);
     // The agent, when it is enabled and active and can take orders.
     Engine::NavMeshAgent* LiveAgent() const;
+    // The walk still left: along the agent's path while it has one, else straight to the target.
+    float DistanceLeft(const glm::vec3& targetPosition) const;
+    // Off the mesh for a moment: back onto it. Called once per physics step by both routines.
+    void WatchMesh(float deltaTime);
 
     Engine::Ref<Engine::Animator> m_Animator;
     Engine::Ref<Engine::NavMeshAgent> navMeshAgent;
@@ -87,6 +105,7 @@ private:
     // that walks on) neither marks the new move as arrived nor loses its handle.
     std::uint64_t m_MoveSerial = 0;
     bool m_WarnedNoTarget = false;
+    float m_OffMeshSeconds = 0;
 };
 
 }  // namespace Lodgecraft

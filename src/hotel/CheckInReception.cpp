@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "hotel/GuestGroupController.h"
+#include "hotel/StaffController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 
@@ -34,6 +35,7 @@ void CheckInReception::PointTargetAt(GuestGroupController& guest, int index) con
 void CheckInReception::AddGuest(GuestGroupController& guest) {
     FitGuestsToSlots();
     guest.staffHasMarkToLead = false;
+    guest.staffMarkOwned = false;
     for (std::size_t i = 0; i < waitingGuests.size(); ++i) {
         if (waitingGuests[i]) continue;
         waitingGuests[i] = &guest;
@@ -49,6 +51,7 @@ void CheckInReception::RemoveGuest(GuestGroupController& guest) {
         GuestGroupController* g = entry.Get();
         if (g == &guest) {
             guest.staffHasMarkToLead = false;
+            guest.staffMarkOwned = false;
             continue;
         }
         if (g) remaining.push_back(g);
@@ -67,10 +70,16 @@ void CheckInReception::RemoveGuest(GuestGroupController& guest) {
     }
 }
 
-GuestGroupController* CheckInReception::GetWaitingGuestGroup() const {
+GuestGroupController* CheckInReception::GetWaitingGuestGroup(const GuestGroupController* except) const {
     for (const auto& entry : waitingGuests) {
         GuestGroupController* g = entry.Get();
-        if (g && !g->staffHasMarkToLead && g->IsSameState(g->waitingInLineState)) return g;
+        if (!g || g == except) continue;
+        // A claim outlives its fetch only through a fault; it must not hide the group for ever.
+        if (g->staffHasMarkToLead && !StaffController::MarkIsLive(*g)) {
+            g->staffHasMarkToLead = false;
+            g->staffMarkOwned = false;
+        }
+        if (!g->staffHasMarkToLead && g->IsSameState(g->waitingInLineState)) return g;
     }
     return nullptr;
 }

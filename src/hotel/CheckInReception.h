@@ -27,8 +27,9 @@ public:
     void AddGuest(GuestGroupController& guest) override;
     // Frees the group's position and moves the groups behind it up.
     void RemoveGuest(GuestGroupController& guest) override;
-    // The first group in queue order that waits in line and is not marked by a staff member.
-    GuestGroupController* GetWaitingGuestGroup() const;
+    // The first group in queue order that waits in line and is not marked by a staff member
+    // (nor is `except`). A mark whose fetch has ended is dropped on the way.
+    GuestGroupController* GetWaitingGuestGroup(const GuestGroupController* except = nullptr) const;
     // Positions that hold a group.
     int OccupiedCount() const;
 

@@ -11,6 +11,11 @@ void GuestController::TriggerRun() {
     if (Engine::Animator* a = animator()) a->SetTrigger("Run");
 }
 
+MovableNPC::StallAction GuestController::OnMoveStalled(float distanceLeft) {
+    (void)distanceLeft;
+    return IsSameState(reachTargetState) ? StallAction::Arrive : StallAction::KeepTrying;
+}
+
 void GuestController::DefineStates() {
     m_FollowingGroupBehaviour.SetOnEnable([this] {
         TriggerRun();

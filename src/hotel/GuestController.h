@@ -28,6 +28,10 @@ public:
 
 protected:
     void DefineStates() override;
+    // A walk in a room that gets no closer (furniture, another guest in the way) ends where the
+    // guest stands, so that the stay goes on.
+    StallAction OnMoveStalled(float distanceLeft) override;
+    float StallSeconds() const override { return 3.0f; }
 
 private:
     void TriggerRun();

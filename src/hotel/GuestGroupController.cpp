@@ -101,6 +101,18 @@ void GuestGroupController::OnReachedWaitingPoint() {
     if (IsSameState(moveToWaitingPointState)) StartState(waitingInLineState);
 }
 
+MovableNPC::StallAction GuestGroupController::OnMoveStalled(float distanceLeft) {
+    Engine::GameObject* t = Target();
+    Engine::NavMeshAgent* agent = Agent();
+    if (!t || !agent || !IsSameState(moveToWaitingPointState)) return StallAction::KeepTrying;
+    if (agent->Warp(t->transform().Position())) {
+        Engine::Log::Info("Guest group '{}' got no closer to its place ({:.2f} m short) and is put there", gameObject().Name(),
+                          distanceLeft);
+        return StallAction::Arrive;  // as near as the mesh lets it stand
+    }
+    return StallAction::KeepTrying;
+}
+
 void GuestGroupController::DefineStates() {
     m_MoveToWaitingPointBehaviour.SetOnEnable([this] {
         OrderMembersToFollow();

@@ -22,6 +22,7 @@ namespace Lodgecraft {
 class ActionInRoomController;
 class CheckInReception;
 class GuestController;
+class StaffController;
 
 // A guest group: an invisible leader that walks the hotel (queue, following line, room, exit) with
 // its guests following their formation markers. It is in exactly one IGuestGroupList at a time.
@@ -57,6 +58,10 @@ public:
     Engine::Ref<IGuestGroupList> currentGuestGroupList;
     Engine::Ref<ActionInRoomController> actionInRoomController;  // set by the room while the group is in it
     bool staffHasMarkToLead = false;  // a staff member has chosen this group; cleared by the desk
+    // The staff member whose mark it is (set with the mark by the staff member), so that a mark
+    // left behind by a fetch that has ended can be told from a live one.
+    Engine::Ref<StaffController> staffMarkOwner;
+    bool staffMarkOwned = false;
     RoomType usingRoomType = RoomType::Normal;  // set by the room; selects the charge
 
     // Leaves the current list (which reacts first) and joins the new one.
@@ -79,6 +84,10 @@ public:
 
 protected:
     void DefineStates() override;
+    // The leader is invisible: one that cannot get to its place in the queue or to the exit is put
+    // there, and its guests walk after it.
+    StallAction OnMoveStalled(float distanceLeft) override;
+    float StallSeconds() const override { return 3.0f; }
 
 private:
     void OrderMembersToFollow();

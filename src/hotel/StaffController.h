@@ -47,7 +47,15 @@ public:
     Engine::Ref<CircleProgressUI> circleProgressUI;
     std::shared_ptr<Quillon::PPrefFloat> leadingProgressDuration;       // before a group follows
     std::shared_ptr<Quillon::PPrefFloat> enteringRoomProgressDuration;  // before a group enters a room
-    float takeGuestReachThreshold = 1.0f;  // arrival distance at a group
+    float takeGuestReachThreshold = 1.0f;  // arrival distance at a group's centre
+    // Standing this close (edge to edge) to any member of the target group is next to it too: the
+    // groups before and behind it in the queue keep a staff member far from its centre.
+    float takeGuestTouchDistance = 0.5f;
+    // A walk that has got no closer for this long is given up, and with it the job (a group's
+    // claim, a room); work is chosen again.
+    float giveUpSeconds = 4.0f;
+    // A group given up on is left to others for this long before this member tries it again.
+    float giveUpCooldownSeconds = 5.0f;
     float enterRoomReachThreshold = 1.0f;  // arrival distance at a room's entry point
     float patrolSpeed = 3.0f;
     float formallySpeed = 4.0f;  // while leading guests
@@ -81,8 +89,21 @@ public:
 
     float ReachThreshold() const { return reachThreshold; }
 
+    // Whether this member stands next to the group: near its centre or touching distance from one
+    // of its members.
+    bool IsNextToGroup(const GuestGroupController& group) const;
+    // A point on the mesh beside the group's formation where this member can stand to take it: the
+    // nearest free side, clear of the other groups waiting and of walls; the group's centre when no
+    // side is.
+    glm::vec3 StandingPointBeside(const GuestGroupController& group) const;
+    // False for a mark whose staff member has gone or no longer fetches the group. Marks set by
+    // anyone else than a staff member are taken as they are.
+    static bool MarkIsLive(const GuestGroupController& group);
+
 protected:
     void DefineStates() override;
+    StallAction OnMoveStalled(float distanceLeft) override;
+    float StallSeconds() const override { return giveUpSeconds; }
 
 private:
     using Step = void (StaffController::*)();
@@ -91,6 +112,8 @@ private:
     void WalkToNextWayPoint();
     void FindGuestEnable();
     void FindGuestUpdate();
+    void FindGuestDisable();
+    void GiveUpTargetGroup();
     void FindAvailableRoomEnable();
     void FindAvailableRoomUpdate();
     void FindMessyRoomEnable();
@@ -102,6 +125,7 @@ private:
 
     void RunProgressCircle(float duration, Step completion);
     void StopProgressCircle();
+    bool CircleRunning() const;
     Engine::Routine CR_ProgressCircle(float duration, Step completion);
 
     // Places the marker at `where` and walks there; arriving runs `onReached` (through the progress
@@ -119,6 +143,8 @@ private:
     Engine::Event<>::Token m_ReachedToken = 0;
     bool m_ReachedSubscribed = false;
     int m_ImmediateArrivals = 0;  // patrol waypoints reached within one call, to stop a loop
+    Engine::Ref<GuestGroupController> m_GaveUpOn;  // left to others until m_GaveUpUntil (game time)
+    double m_GaveUpUntil = 0;
     Engine::RoutineHandle m_CircleRoutine;
 };
 

@@ -87,7 +87,7 @@ void NavMeshAgent::ApplyParameters() {
     if (index < 0) return;
     NavMeshWorld& world = *m_System->World();
     const dtCrowdAgentParams params = world.MakeParams(m_Radius, m_Height, m_IsStopped ? 0.0f : m_Speed,
-                                                       m_Acceleration, m_ObstacleAvoidance && !m_FinalApproach);
+                                                       m_Acceleration, m_ObstacleAvoidance && !m_FinalApproach, !m_PushThrough);
     world.Crowd().updateAgentParameters(index, &params);
 }
 
@@ -150,6 +150,11 @@ void NavMeshAgent::SetHeight(float v) {
 }
 void NavMeshAgent::SetObstacleAvoidance(bool on) {
     m_ObstacleAvoidance = on;
+    ApplyParameters();
+}
+void NavMeshAgent::SetPushThrough(bool on) {
+    if (m_PushThrough == on) return;
+    m_PushThrough = on;
     ApplyParameters();
 }
 void NavMeshAgent::SetIsStopped(bool stopped) {

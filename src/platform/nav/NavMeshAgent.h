@@ -41,6 +41,11 @@ public:
     void SetHeight(float metres);
     bool ObstacleAvoidance() const { return m_ObstacleAvoidance; }
     void SetObstacleAvoidance(bool on);
+    // Pushing through: the agent walks its path as if no other agent were there, and the others are
+    // pushed out of its way (walls still hold it). For getting a character out of a crowd that
+    // holds it fast; off again once it is free.
+    bool PushThrough() const { return m_PushThrough; }
+    void SetPushThrough(bool on);
     bool UpdatePosition() const { return m_UpdatePosition; }
     void SetUpdatePosition(bool on);
     bool UpdateRotation() const { return m_UpdateRotation; }
@@ -109,6 +114,7 @@ private:
     bool m_UpdatePosition = true;
     bool m_UpdateRotation = true;
     bool m_IsStopped = false;
+    bool m_PushThrough = false;
 
     bool m_Registered = false;
     bool m_HasPath = false;

@@ -146,18 +146,19 @@ void NavMeshWorld::StraightPath(const PolyPath& path, std::vector<glm::vec3>& co
 }
 
 dtCrowdAgentParams NavMeshWorld::MakeParams(float radius, float height, float speed, float acceleration,
-                                            bool avoidance) const {
+                                            bool avoidance, bool collide) const {
     dtCrowdAgentParams p;
     std::memset(&p, 0, sizeof(p));
     p.radius = std::clamp(radius, 0.0f, std::max(m_Settings.maxAgentRadius, m_Settings.agentRadius));
     p.height = std::max(height, 0.01f);
     p.maxAcceleration = acceleration;
     p.maxSpeed = speed;
-    p.collisionQueryRange = std::max(p.radius, 0.1f) * 12.0f;
+    // Neighbours are looked for within this range: none for an agent that does not collide.
+    p.collisionQueryRange = collide ? std::max(p.radius, 0.1f) * 12.0f : 0.0f;
     p.pathOptimizationRange = std::max(p.radius, 0.1f) * 30.0f;
     p.separationWeight = 2.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    if (avoidance) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    if (avoidance && collide) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     return p;

@@ -56,8 +56,10 @@ public:
     // The walking distance from the agent along its corridor to the corridor's end.
     float CorridorDistance(int index) const;
 
-    // Crowd parameters for an agent; the radius is clamped to what the crowd accepts.
-    dtCrowdAgentParams MakeParams(float radius, float height, float speed, float acceleration, bool avoidance) const;
+    // Crowd parameters for an agent; the radius is clamped to what the crowd accepts. An agent that
+    // does not `collide` neither avoids nor is held off by other agents (they still keep off it).
+    dtCrowdAgentParams MakeParams(float radius, float height, float speed, float acceleration, bool avoidance,
+                                  bool collide = true) const;
     dtCrowdAgent* Agent(int index) const;
     int AddAgent(const glm::vec3& position, const dtCrowdAgentParams& params);
     void RemoveAgent(int index);

@@ -27,7 +27,18 @@ public:
     void Follow() { FollowTarget(); }
     float ReachThreshold() const { return reachThreshold; }
 
+    // What a walk that gets no closer does, and how often it was asked.
+    StallAction onStall = StallAction::KeepTrying;
+    float stallSeconds = 6.0f;
+    std::vector<float> stalls;  // the distance left each time
+
 protected:
+    StallAction OnMoveStalled(float distanceLeft) override {
+        stalls.push_back(distanceLeft);
+        return onStall;
+    }
+    float StallSeconds() const override { return stallSeconds; }
+
     void DefineStates() override {
         idleBehaviour.SetOnEnable([this] { log.push_back("idle enable"); });
         idleBehaviour.SetOnDisable([this] { log.push_back("idle disable"); });
@@ -235,4 +246,149 @@ TEST(MovableNPC, StartingTheCurrentStateAgainRestartsIt) {
     level.Step(3);
     EXPECT_EQ(w.log, (std::vector<std::string>{"walk update", "walk update", "walk update"}));
     EXPECT_TRUE(w.IsMoving());
+}
+
+// ---- getting unstuck ----
+
+namespace {
+
+// Characters that keep to their spots across the gap at the wall's end and walk back when pushed
+// (like guests pressing towards their places in a group): a wall of people.
+struct HeldGap {
+    std::vector<Walker*> holders;
+    std::vector<glm::vec3> spots;
+    void Hold() {
+        for (std::size_t i = 0; i < holders.size(); ++i) holders[i]->Agent()->SetDestination(spots[i]);
+    }
+};
+
+HeldGap HoldTheGap(CharacterTestLevel& level) {
+    HeldGap gap;
+    // The walkable gap runs from x = 6 plus the bake's radius to the floor's edge less it.
+    for (float x = 6.5f; x <= 9.6f; x += 0.7f) {
+        gap.spots.push_back({x, 0, 0});
+        gap.holders.push_back(&MakeWalker(level.scene, "Holder", {x, 0, 0}));
+    }
+    return gap;
+}
+
+}  // namespace
+
+TEST(MovableNPC, AWalkHeldFastByOtherCharactersPushesThroughThemAndArrives) {
+    CharacterTestLevel level;
+    HeldGap gap = HoldTheGap(level);
+    Walker& w = MakeWalker(level.scene, "Guest", {8, 0, -4});
+    level.Step();
+    gap.Hold();
+    w.Target()->transform().SetPosition({8, 0, 4});
+    w.Walk();
+    bool pushed = false;
+    const int frames = level.StepUntil([&] { return w.reachTargetPosition; }, 60 * 20, [&] {
+        gap.Hold();
+        pushed = pushed || w.Agent()->PushThrough();
+        ASSERT_FALSE(CharacterTestLevel::InsideWall(w.transform().Position(), 0.1f));
+    });
+    ASSERT_GT(frames, 0) << "held at " << w.transform().Position().x << ", " << w.transform().Position().z;
+    EXPECT_TRUE(pushed);
+    EXPECT_GT(frames, 60 * 2);  // it first tried to get round them
+    EXPECT_TRUE(w.stalls.empty());
+    // Free again: it is held off by others like everyone else.
+    EXPECT_FALSE(w.Agent()->PushThrough());
+}
+
+TEST(MovableNPC, PushingThroughEndsWithTheWalkThatStartedIt) {
+    CharacterTestLevel level;
+    HeldGap gap = HoldTheGap(level);
+    Walker& w = MakeWalker(level.scene, "Guest", {8, 0, -4});
+    level.Step();
+    w.Target()->transform().SetPosition({8, 0, 4});
+    w.Walk();
+    ASSERT_GT(level.StepUntil([&] { return w.Agent()->PushThrough(); }, 60 * 5, [&] { gap.Hold(); }), 0);
+    // A follow replaces the walk before it is through.
+    w.Follow();
+    level.Step();
+    EXPECT_FALSE(w.Agent()->PushThrough());
+}
+
+TEST(MovableNPC, ACharacterOffTheNavigationMeshComesBackOntoItAndWalksOn) {
+    // Walking and following alike.
+    for (const bool follow : {false, true}) {
+        SCOPED_TRACE(follow ? "follow" : "walk");
+        CharacterTestLevel level;
+        Walker& w = MakeWalker(level.scene, "Guest", {0, 0, -5});
+        level.Step();
+        // Put down 3 m beyond the floor's edge (further than an agent finds the mesh by itself).
+        w.Agent()->SetEnabled(false);
+        w.transform().SetPosition({13, 0, -5});
+        w.Agent()->SetEnabled(true);
+        level.Step(5);
+        ASSERT_FALSE(w.Agent()->IsOnNavMesh());
+        w.Target()->transform().SetPosition({4, 0, -5});
+        if (follow) {
+            w.Follow();
+            level.Step();
+            w.Target()->transform().SetPosition({4, 0, -6});  // a follow heads for where the target goes
+        } else {
+            w.Walk();
+        }
+        const int back = level.StepUntil([&] { return w.Agent()->IsOnNavMesh(); }, 60 * 2);
+        ASSERT_GT(back, 0);
+        EXPECT_LE(w.transform().Position().x, 10.0f);
+        const int arrived = level.StepUntil(
+            [&] { return CharacterTestLevel::Horizontal(w.transform().Position(), w.Target()->transform().Position()) < 0.5f; },
+            60 * 5);
+        EXPECT_GT(arrived, 0);
+    }
+}
+
+TEST(MovableNPC, AWalkThatGetsNoCloserAsksWhatToDoAndDoesIt) {
+    struct Case {
+        const char* name;
+        MovableNPC::StallAction action;
+        bool moving;   // still walking afterwards
+        bool arrived;  // reachTargetPosition, with one notification
+    };
+    const Case cases[] = {
+        {"keep trying", MovableNPC::StallAction::KeepTrying, true, false},
+        {"arrive", MovableNPC::StallAction::Arrive, false, true},
+        {"abandon", MovableNPC::StallAction::Abandon, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CharacterTestLevel level(false);
+        // An island the floor does not reach.
+        level.AddBlock("Island", {30, -0.25f, 0}, {4, 0.5f, 4}, true);
+        level.Bake();
+        Walker& w = MakeWalker(level.scene, "Guest", {0, 0, -5});
+        w.onStall = c.action;
+        w.stallSeconds = 2.0f;
+        int reached = 0;
+        w.OnReachedTarget.Subscribe([&] { ++reached; });
+        level.Step();
+        w.Target()->transform().SetPosition({30, 0, 0});
+        w.Walk();
+        // It walks to the floor's nearest edge and stands there.
+        ASSERT_GT(level.StepUntil([&] { return !w.stalls.empty(); }, 60 * 20), 0);
+        EXPECT_NEAR(w.transform().Position().x, 9.6f, 0.3f);
+        EXPECT_NEAR(w.stalls.front(), 30.0f - w.transform().Position().x, 0.5f);
+        level.Step(60 * 3);
+        EXPECT_EQ(w.IsMoving(), c.moving);
+        EXPECT_EQ(w.reachTargetPosition, c.arrived);
+        EXPECT_EQ(reached, c.arrived ? 1 : 0);
+        // Only a walk that goes on is asked again.
+        EXPECT_EQ(w.stalls.size(), c.moving ? 2u : 1u);
+    }
+}
+
+TEST(MovableNPC, AWalkThatKeepsGettingCloserIsNeverTakenForStuck) {
+    CharacterTestLevel level;
+    Walker& w = MakeWalker(level.scene, "Guest", {-8, 0, -5});
+    w.stallSeconds = 0.5f;
+    level.Step();
+    // Round the wall's end: the straight distance grows for a while, the walk left does not.
+    w.Target()->transform().SetPosition({-8, 0, 5});
+    w.Walk();
+    ASSERT_GT(level.StepUntil([&] { return w.reachTargetPosition; }, 60 * 20), 0);
+    EXPECT_TRUE(w.stalls.empty());
+    EXPECT_FALSE(w.Agent()->PushThrough());
 }

@@ -468,3 +468,111 @@ TEST(Staff, TheFirstStaffManagerStaysTheInstanceUntilItIsGone) {
     EXPECT_EQ(Lodgecraft::StaffManager::Instance(), nullptr);
     (void)second;
 }
+
+// ---- a fetch that cannot end, and the claim's lifetime ----
+
+TEST(Staff, AMemberThatGetsNoCloserGivesItsGroupUpLeavesItToOthersForAWhileThenTriesAgain) {
+    StaffHotel hotel(1, 3);
+    hotel.Bake();
+    GuestGroupController& a = hotel.Group(0, "A");
+    hotel.world->Step();
+    // A member that cannot walk at all.
+    StaffController& stuck = hotel.Hire(false);
+    stuck.patrolSpeed = 0;
+    stuck.normalSpeed = 0;
+    stuck.Agent()->SetSpeed(0);
+    hotel.world->Step();
+    ASSERT_EQ(stuck.TargetGuestGroup(), &a);
+    ASSERT_TRUE(a.staffHasMarkToLead);
+
+    const int gaveUp = hotel.world->StepUntil([&] { return stuck.TargetGuestGroup() == nullptr; }, 60 * 10);
+    ASSERT_GT(gaveUp, 0);
+    EXPECT_NEAR(gaveUp / 60.0, stuck.giveUpSeconds, 0.5);
+    EXPECT_FALSE(a.staffHasMarkToLead);
+    EXPECT_FALSE(stuck.IsSameState(stuck.findGuestState));
+    EXPECT_EQ(hotel.desk->GetWaitingGuestGroup(), &a);  // free for the player or other staff
+    // Not chosen again by the same member at once...
+    for (int frame = 0; frame < 60 * 4; ++frame) {
+        hotel.world->Step();
+        ASSERT_NE(stuck.TargetGuestGroup(), &a) << "frame " << frame;
+    }
+    // ...but once the others have had their chance.
+    EXPECT_GT(hotel.world->StepUntil([&] { return stuck.TargetGuestGroup() == &a; }, 60 * 3), 0);
+
+    // A member that can walk takes it while the first is leaving it alone.
+    hotel.world->StepUntil([&] { return stuck.TargetGuestGroup() == nullptr; }, 60 * 10);
+    StaffController& other = hotel.Hire();
+    ASSERT_EQ(other.TargetGuestGroup(), &a);
+    EXPECT_GT(hotel.world->StepUntil([&] { return other.followingLineController->GetFirstGuestGroup() == &a; }, 60 * 10), 0);
+}
+
+TEST(Staff, AFetchCircleTakesNoOtherGroupOnceItsFetchHasEnded) {
+    StaffHotel hotel(1, 3);
+    hotel.Bake();
+    GameObject& player = hotel.scene().CreateGameObject("Player");
+    player.transform().SetPosition(glm::vec3(-3, 0, 8));
+    Lodgecraft::FollowingLineController* playerLine = nullptr;
+    {
+        auto build = hotel.scene().Build();
+        playerLine = &player.AddComponent<Lodgecraft::FollowingLineController>();
+        playerLine->pointTemplate = PointTemplate();
+        playerLine->capability = hotel.values.playerCapability;
+    }
+    // C at the front, 8 m from A behind it, and kept from the member by a mark for now.
+    hotel.desk->waitingSlots[0]->transform().SetPosition(glm::vec3(8, 0, 8));
+    GuestGroupController& c = hotel.Group(0, "C");
+    GuestGroupController& a = hotel.Group(1, "A");
+    hotel.world->Step();
+    c.staffHasMarkToLead = true;
+    StaffController& member = hotel.Hire();
+    ASSERT_EQ(member.TargetGuestGroup(), &a);
+    // At A, its circle filling (0.5 s).
+    ASSERT_GT(hotel.world->StepUntil([&] { return !member.IsMoving(); }, 60 * 10), 0);
+    hotel.world->Step(5);
+    ASSERT_TRUE(member.IsSameState(member.findGuestState));
+    ASSERT_TRUE(member.followingLineController->IsEmpty());
+    // The player takes A and C is free: the member goes for C, and the circle it started at A
+    // takes nothing.
+    a.JoinList(*playerLine);
+    c.staffHasMarkToLead = false;
+    hotel.world->Step();
+    ASSERT_EQ(member.TargetGuestGroup(), &c);
+    for (int frame = 0; frame < 60; ++frame) {
+        hotel.world->Step();
+        if (member.followingLineController->GetFirstGuestGroup() == &c) {
+            ASSERT_LT(Horizontal(member.transform().Position(), c.transform().Position()), 2.0f) << "taken from afar, frame " << frame;
+        }
+    }
+}
+
+TEST(Staff, AMarkLastsNoLongerThanTheFetchThatMadeIt) {
+    StaffHotel hotel(1, 3);
+    hotel.Bake();
+    GuestGroupController& a = hotel.Group(0, "A");
+    GuestGroupController& b = hotel.Group(1, "B");
+    hotel.world->Step();
+    StaffController& member = hotel.Hire();
+    ASSERT_EQ(member.TargetGuestGroup(), &a);
+
+    // Another target in its place: the old mark goes.
+    member.SetTargetGuestGroup(&b);
+    EXPECT_FALSE(a.staffHasMarkToLead);
+    EXPECT_TRUE(b.staffHasMarkToLead);
+    EXPECT_EQ(hotel.desk->GetWaitingGuestGroup(), &a);
+
+    // Sent to another state: the mark goes with the fetch.
+    member.StartState(member.patrolState);
+    EXPECT_FALSE(b.staffHasMarkToLead);
+    EXPECT_EQ(member.TargetGuestGroup(), nullptr);
+
+    // A mark left behind by a fetch that has ended (as a fault would leave it) hides the group no
+    // longer: the desk drops it. A mark nobody owns is honoured.
+    member.StartState(member.patrolState);
+    b.staffHasMarkToLead = true;
+    b.staffMarkOwned = true;
+    b.staffMarkOwner = &member;
+    a.staffHasMarkToLead = true;  // set by hand, no owner
+    EXPECT_EQ(hotel.desk->GetWaitingGuestGroup(), &b);
+    EXPECT_FALSE(b.staffHasMarkToLead);
+    EXPECT_TRUE(a.staffHasMarkToLead);
+}
