@@ -83,8 +83,9 @@ nlohmann::ordered_json RunReport::TimelineRecord(const Content::HotelLevelContro
     const ShopWindow shop = ShopWindow::Look(level);
     record["cheapestOnOffer"] = shop.cheapest ? nlohmann::ordered_json(*shop.cheapest) : nlohmann::ordered_json(nullptr);
     record["leftToBuy"] = shop.left;
-
-#include <cmath>
+    // Waits that ended in this minute or were still going at its end.
+    record["longestDeskWaitSeconds"] = stats ? Seconds(stats->windowLongestWait[Content::HotelStats::AtDesk]) : 0.0;
+    record["longestLineWaitSeconds"] = stats ? Seconds(stats->windowLongestWait[Content::HotelStats::InLine]) : 0.0;
     return record;
 }
 

@@ -35,10 +35,6 @@ Engine::Prefab StaffPrefab::Template(std::shared_ptr<const GameValues> values, s
         line.spacing = 1.8f;
         auto& staff = go.AddComponent<StaffController>();
         staff.target = &s.CreateGameObject("Target", &go.transform());
-        // Near enough to take a waiting group from where a staff member can stand: beside the
-        // widest group (a party, 0.95 m from its middle to its guests' outer edge) with its own
-        // 0.35 m, and a little room for the crowd's jostle.
-        staff.takeGuestReachThreshold = 1.5f;
         staff.leadingProgressDuration = values->leadingProgressDuration;
         staff.enteringRoomProgressDuration = values->enteringRoomProgressDuration;
         staff.circleProgressUI = &ProgressCirclePrefab::Build(s, go.transform(), {0, 0.06f, 0}, 0.75f);
