@@ -14,6 +14,9 @@ if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ is not installed (bash scripts/setup.sh); skipped" >&2
   exit 0
 fi
+if command -v ccache >/dev/null; then
+  export CMAKE_CXX_COMPILER_LAUNCHER="${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}" CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+fi
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "${LC_JOBS:-$(nproc)}" --target $(printf 'fuzz_%s ' "${targets[@]}")
 

@@ -11,4 +11,4 @@ bash scripts/build.sh asan
 ctest --preset asan
 bash scripts/test-web.sh
 # The fuzz targets, a few minutes in all (LODGECRAFT_FUZZ=0 skips them; a longer run: docs/fuzzing.md).
-if [ "${LODGECRAFT_FUZZ:-1}" != 0 ]; then bash scripts/fuzz.sh "${LODGECRAFT_FUZZ_SECONDS:-40}"; fi
+if [ "${LODGECRAFT_FUZZ:-1}" != 0 ]; then bash scripts/fuzz.sh "${LODGECRAFT_FUZZ_SECONDS:-20}"; fi

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -24,14 +25,43 @@ CLI::Validator WholeNumber(std::int64_t min, std::int64_t max) {
         fmt::format("INT in [{} - {}]", min, max));
 }
 
+namespace {
+
+bool IsPlainDecimal(const std::string& text) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - from;
+    };
+    if (i < text.size() && text[i] == '-') ++i;
+    std::size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == text.size();
+}
+
+}  // namespace
+
 CLI::Validator FiniteNumber(double min, double max) {
     const std::string range = fmt::format("must be a number from {} to {}", min, max);
     return CLI::Validator(
         [min, max, range](std::string& text) -> std::string {
-            double value = 0;
-            const char* end = text.data() + text.size();
-            const auto [at, ec] = std::from_chars(text.data(), end, value);
-            if (text.empty() || ec != std::errc() || at != end || !std::isfinite(value) || value < min || value > max) {
+            // Plain decimal only ("-1.5", "2e3"): no sign '+', no hex, no spaces, no "inf" or "nan".
+            // Read with strtod, not from_chars: the web toolchain's library has no float from_chars,
+            // and the game never changes the C locale.
+            if (!IsPlainDecimal(text)) return range + ", not " + text;
+            char* at = nullptr;
+            const double value = std::strtod(text.c_str(), &at);
+            if (at != text.c_str() + text.size() || !std::isfinite(value) || value < min || value > max) {
                 return range + ", not " + text;
             }
             return {};
