@@ -187,7 +187,9 @@ bool RunReport::Write(const std::string& path, const nlohmann::ordered_json& rep
     }
     const mode_t mask = ::umask(0);  // as a file the program created by itself
     ::umask(mask);
-    written = ::fchmod(fd, 0666 & ~mask) == 0 && written;
+    // The owner always reads and writes it, whatever the mask says (the browser's file system has
+    // a mask of 0777, which would leave a report nobody can read).
+    written = ::fchmod(fd, (0666 & ~mask) | 0600) == 0 && written;
     written = ::close(fd) == 0 && written;
     if (!written) {
         std::remove(temp.c_str());

@@ -130,10 +130,12 @@ try {
       const page = await newPage(browser);
       const client = await page.target().createCDPSession();
       const started = Date.now();
-      await page.goto(`${base}?game-minutes=0.2&seed=1&save=:memory:&mute&report=/r.json`, { waitUntil: 'load' });
+      await page.goto(`${base}?game-minutes=0.3&seed=1&save=:memory:&mute&report=/r.json`, { waitUntil: 'load' });
       await page.waitForFunction(() => (Module.lines || []).some((l) => l.includes('Window:')), { timeout: 60000, polling: 50 });
       if (fingers === 1) console.log(`     first frame ${Date.now() - started} ms after the page was asked for`);
-      // A page without focus starts paused: the first tap plays on.
+      // The introduction's first camera flight holds the player for its first seconds.
+      await new Promise((r) => setTimeout(r, 4000));
+      // A tap first: a page that started paused plays on with it.
       await touchDrag(client, [[{ x: 270, y: 480 }]], 100);
       await new Promise((r) => setTimeout(r, 300));
       const first = line({ x: 270, y: 700 }, { x: 270, y: 560 }, 10);
