@@ -20,7 +20,7 @@ namespace {
 const Content::ContentAssets& Shipped() {
     static const Content::ContentAssets assets = [] {
         Fuzz::QuietLog();
-        return Content::ContentAssets::Load(App::AssetsDir(), "");
+        return Content::ContentAssets::Load(Lodgecraft::App::AssetsDir(), "");
     }();
     return assets;
 }
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     Engine::MemoryStore store;
-    App::GameHost host(store, assets, 1);
+    Lodgecraft::App::GameHost host(store, assets, 1);
     if (!host.Load()) return 0;  // logged; the game exits 2
     for (int i = 0; i < 30; ++i) host.Step();
     return 0;

@@ -32,7 +32,7 @@ const Shipped& Game() {
     static const Shipped shipped = [] {
         Fuzz::QuietLog();
         Shipped s;
-        s.assets = std::make_shared<const Content::ContentAssets>(Content::ContentAssets::Load(App::AssetsDir(), ""));
+        s.assets = std::make_shared<const Content::ContentAssets>(Content::ContentAssets::Load(Lodgecraft::App::AssetsDir(), ""));
         for (const auto& e : s.assets->values.entries) s.keys.push_back(e.key);
         for (const auto& zone : s.assets->level.zones) {
             if (!zone.slot.saveName.empty()) s.keys.push_back(zone.slot.saveName);
@@ -91,9 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             default: store.SetString(key, in.Text()); break;
         }
     }
-    App::GameHost host(store, game.assets, 1);
+    Lodgecraft::App::GameHost host(store, game.assets, 1);
     if (!host.Load()) return 0;
-    App::AutoplayDriver driver(*host.Level(), host.Input());
+    Lodgecraft::App::AutoplayDriver driver(*host.Level(), host.Input());
     for (int i = 0; i < 60; ++i) {
         driver.Update();
         host.Step();
