@@ -24,6 +24,8 @@ if ! apt-get source --print-uris libsdl2 >/dev/null 2>&1; then
   $sudo apt-get update -qq
 fi
 
+recast_tarball=""
+if [ -n "${LC_RECAST_TARBALL:-}" ]; then recast_tarball="$(realpath "$LC_RECAST_TARBALL")"; fi
 cd "$work"
 log "fetching sources"
 apt-get source -qq --download-only libsdl2 libsdl2-mixer bullet sqlite3 >/dev/null 2>&1
@@ -71,8 +73,8 @@ emar rcs "$prefix/lib/libsqlite3.a" sqlite3.o
 install -m 644 "$sqlite/sqlite3.h" "$prefix/include/sqlite3.h"
 
 log "Recast/Detour ($recast_commit)"
-if [ -n "${LC_RECAST_TARBALL:-}" ]; then
-  tar -xzf "$LC_RECAST_TARBALL"
+if [ -n "$recast_tarball" ]; then
+  tar -xzf "$recast_tarball"
 else
   git clone -q https://github.com/recastnavigation/recastnavigation.git recast-git
   git -C recast-git checkout -q "$recast_commit"
