@@ -24,7 +24,14 @@ fi
 for tool in node npm; do
   command -v "$tool" >/dev/null || { echo "test-web: skipped: $tool is not installed" >&2; exit 0; }
 done
-bash scripts/build-web.sh >/dev/null
+web_log="$(mktemp)"
+if ! bash scripts/build-web.sh >"$web_log" 2>&1; then
+  tail -n 60 "$web_log" >&2
+  echo "test-web: the browser build failed (the lines above are the end of its log)" >&2
+  rm -f "$web_log"
+  exit 1
+fi
+rm -f "$web_log"
 
 echo "test-web: unit tests under node"
 node --no-experimental-fetch build-web/bin/test_web_units.js --gtest_brief=1
