@@ -137,6 +137,16 @@ struct StaffHotel {
         return member;
     }
     std::vector<StaffController*> Staff() { return scene().FindObjectsOfType<StaffController>(); }
+    // The player's following line, standing still beside the desk.
+    Lodgecraft::FollowingLineController& PlayerLine() {
+        GameObject& player = scene().CreateGameObject("Player");
+        player.transform().SetPosition(glm::vec3(-3, 0, 8));
+        auto build = scene().Build();
+        auto& line = player.AddComponent<Lodgecraft::FollowingLineController>();
+        line.pointTemplate = PointTemplate();
+        line.capability = values.playerCapability;
+        return line;
+    }
 };
 
 }  // namespace
@@ -282,15 +292,7 @@ TEST(Staff, WhenThePlayerTakesTheTargetGroupTheMemberMarksAndFetchesTheNextOne) 
     StaffHotel hotel(1, 3);
     hotel.Bake();
     // The player's line, standing still beside the desk.
-    GameObject& player = hotel.scene().CreateGameObject("Player");
-    player.transform().SetPosition(glm::vec3(-3, 0, 8));
-    Lodgecraft::FollowingLineController* playerLine = nullptr;
-    {
-        auto build = hotel.scene().Build();
-        playerLine = &player.AddComponent<Lodgecraft::FollowingLineController>();
-        playerLine->pointTemplate = PointTemplate();
-        playerLine->capability = hotel.values.playerCapability;
-    }
+    Lodgecraft::FollowingLineController* playerLine = &hotel.PlayerLine();
     GuestGroupController& a = hotel.Group(0, "A");
     GuestGroupController& b = hotel.Group(1, "B");
     hotel.world->Step();
@@ -509,15 +511,7 @@ TEST(Staff, AMemberThatGetsNoCloserGivesItsGroupUpLeavesItToOthersForAWhileThenT
 TEST(Staff, AFetchCircleTakesNoOtherGroupOnceItsFetchHasEnded) {
     StaffHotel hotel(1, 3);
     hotel.Bake();
-    GameObject& player = hotel.scene().CreateGameObject("Player");
-    player.transform().SetPosition(glm::vec3(-3, 0, 8));
-    Lodgecraft::FollowingLineController* playerLine = nullptr;
-    {
-        auto build = hotel.scene().Build();
-        playerLine = &player.AddComponent<Lodgecraft::FollowingLineController>();
-        playerLine->pointTemplate = PointTemplate();
-        playerLine->capability = hotel.values.playerCapability;
-    }
+    Lodgecraft::FollowingLineController* playerLine = &hotel.PlayerLine();
     // C at the front, 8 m from A behind it, and kept from the member by a mark for now.
     hotel.desk->waitingSlots[0]->transform().SetPosition(glm::vec3(8, 0, 8));
     GuestGroupController& c = hotel.Group(0, "C");
