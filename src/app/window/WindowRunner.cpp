@@ -167,6 +167,26 @@ void WindowRunner::HandleEvents(bool& quit) {
     if (QuitSignals::Requested()) quit = true;  // a terminal's signal closes the game as the window does
 }
 
+void WindowRunner::FastForward(Engine::Scene& scene, double untilSeconds, WindowRunResult& result, bool& quit) {
+    if (!(untilSeconds > 0)) return;
+    // Undrawn and unpaced at the headless frame time, so the moment is the one a headless run
+    // reaches; the window's events are still read (a close ends it, pause keys are honoured).
+    const bool wasDrawing = m_RenderSystem->enabled;
+    m_RenderSystem->enabled = false;
+    while (!quit && scene.GetTime().GameTimeExact() + kFastFrameSeconds < untilSeconds - 1e-9) {
+        m_Window->PumpEvents();
+        HandleEvents(quit);
+        if (quit) break;
+        if (beforeStep) beforeStep(scene);
+        scene.Step(kFastFrameSeconds);
+        ++result.frames;
+        if (m_Options.frames && result.frames >= *m_Options.frames) quit = true;
+        if (m_Options.gameSeconds && scene.GetTime().GameTimeExact() >= *m_Options.gameSeconds - 1e-9) quit = true;
+    }
+    m_RenderSystem->enabled = wasDrawing;
+    m_FastForwardedFrames = result.frames;
+}
+
 WindowRunResult WindowRunner::Run(Engine::Scene& scene, Engine::KeyValueStore* store) {
     WindowRunResult result;
     if (m_Scene != &scene) Attach(scene);
@@ -181,6 +201,7 @@ WindowRunResult WindowRunner::Run(Engine::Scene& scene, Engine::KeyValueStore* s
     const bool wantShot = !m_Options.screenshotPath.empty();
     bool shotRequested = false;
     bool quit = false;
+    if (wantShot) FastForward(scene, m_Options.screenshotAfter - kDrawnLeadSeconds, result, quit);
     Clock::time_point previousStart = Clock::now();
     while (!quit) {
         const Clock::time_point start = Clock::now();

@@ -69,7 +69,8 @@ struct WindowRunResult {
 // - Esc, and losing the focus, pause the game: time scale 0, every playing sound held, the input
 //   kept from the game, a pause screen drawn; Esc or a tap plays on;
 // - F11 (or Alt+Enter) toggles fullscreen (the Window does it);
-// - a screenshot is written once the game time reaches screenshotAfter, and the run ends;
+// - a screenshot is written once the game time reaches screenshotAfter, and the run ends; the
+//   frames until shortly before it run undrawn at the headless frame time (FastForward);
 // - the store is committed on the way out.
 // The host builds the scene between Attach and Run, with the same code as a headless run; systems
 // that Attach added are not added again (look them up with GetSystem).
@@ -106,6 +107,13 @@ public:
     void SetPaused(bool paused);
     bool IsPaused() const { return m_Paused; }
     bool FixedStep() const { return m_FixedStep; }
+    // Frames a screenshot run stepped undrawn before it began to draw.
+    std::int64_t FastForwardedFrames() const { return m_FastForwardedFrames; }
+
+    // A screenshot run simulates undrawn, at the headless frame time, up to this long before its
+    // moment, and draws only from there (enough for poses, blends and effects to settle).
+    static constexpr double kDrawnLeadSeconds = 2.0;
+    static constexpr double kFastFrameSeconds = 1.0 / 60.0;
 
     Engine::Window& GetWindow() { return *m_Window; }
     Engine::Renderer& GetRenderer() { return *m_Renderer; }
@@ -118,6 +126,8 @@ private:
     WindowRunner() = default;
     void HandleEvents(bool& quit);
     double FrameSeconds() const;
+    // Steps the scene undrawn at the headless frame time until `untilSeconds` of game time.
+    void FastForward(Engine::Scene& scene, double untilSeconds, WindowRunResult& result, bool& quit);
 
     WindowRunOptions m_Options;
     std::unique_ptr<Engine::Window> m_Window;
@@ -129,6 +139,7 @@ private:
     std::vector<Engine::WindowEvent> m_FrameEvents;  // the window's events and the injected ones
     std::vector<Engine::WindowEvent> m_GameEvents;   // those the game may see
     bool m_FixedStep = false;
+    std::int64_t m_FastForwardedFrames = 0;
     bool m_Paused = false;
     bool m_ResumeNextFrame = false;
     bool m_PauseOverlay = false;

@@ -23,6 +23,7 @@ namespace Lodgecraft::App {
 namespace {
 
 constexpr double kSettleSeconds = 15;
+static_assert(WindowRunner::kFastFrameSeconds == GameHost::kFrameTime, "a screenshot's fast-forward steps as a headless run does");
 
 Engine::ScreenRect ToScreen(const Engine::Rect& r) { return Engine::ScreenRect{r.min.x, r.min.y, r.size.x, r.size.y}; }
 
