@@ -26,6 +26,8 @@ class RoomManager;
 class SaveController;
 class StaffManager;
 class CamManager;
+class CameraFraming;
+class GuideArrow;
 class UpgradeStaffTriggerSlot;
 struct GameConfigs;
 }  // namespace Lodgecraft
@@ -56,6 +58,8 @@ public:
     // The introduction, the upgrade desk and its menu.
     Engine::Ref<GameFlowLevel1> flow;
     Engine::Ref<CamManager> camManager;
+    Engine::Ref<CameraFraming> cameraFraming;  // keeps the view inside the level
+    Engine::Ref<GuideArrow> guideArrow;        // the next thing to do, when the level has one
     Engine::Ref<Engine::GameObject> upgradeDesk;        // hidden until introduced
     Engine::Ref<UpgradeStaffTriggerSlot> upgradeDeskSlot;  // the spot that opens the menu
     Engine::Ref<Engine::Canvas> canvas;                 // the screen-space canvas of the level

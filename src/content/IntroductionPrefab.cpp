@@ -1,6 +1,7 @@
 #include "content/IntroductionPrefab.h"
 
 #include "camera_flow/CamManager.h"
+#include "camera_flow/CameraFraming.h"
 #include "camera_flow/GameFlowLevel1.h"
 #include "characters/GuidePathRenderer.h"
 #include "content/ContentAssets.h"
@@ -33,17 +34,10 @@ using Engine::GameObject;
 using Engine::Scene;
 using Engine::Transform;
 
-// Seen from above and behind, as the game is played: far enough back that the player sees the
-// rooms on either side and the corridor ahead (about two rooms across an upright phone).
-constexpr glm::vec3 kCameraOffset{0, 21, -13.5f};
-constexpr float kFieldOfView = 46;
-
 Engine::VirtualCamera& MakeCamera(Scene& s, Transform& parent, const std::string& name, Transform& target, int priority) {
     auto& cam = PrefabKit::Child(s, parent, name).AddComponent<Engine::VirtualCamera>();
     cam.follow = &target;
     cam.lookAt = &target;
-    cam.followOffset = kCameraOffset;
-    cam.fieldOfView = kFieldOfView;
     cam.SetPriority(priority);
     return cam;
 }
@@ -54,16 +48,29 @@ void BuildCameras(Scene& s, Transform& root, HotelLevelController& level) {
     GameObject& rig = PrefabKit::Child(s, root, "Cameras");
     GameObject& main = PrefabKit::Child(s, rig.transform(), "Main Camera");
     main.SetTag("MainCamera");
-    main.AddComponent<Engine::Camera>().fieldOfView = kFieldOfView;
+    auto& camera = main.AddComponent<Engine::Camera>();
     main.AddComponent<Engine::CameraBrain>();
-    Engine::VirtualCamera& playerCam = MakeCamera(s, rig.transform(), "PlayerCam", level.player.body->transform(), 20);
-    GameObject& focus = PrefabKit::Child(s, rig.transform(), "FreeCamFocus", level.player.body->transform().Position());
-    Engine::VirtualCamera& freeCam = MakeCamera(s, rig.transform(), "FreeCam", focus.transform(), 0);
+    // Both cameras look at anchors on the ground that CameraFraming keeps inside the level.
+    Transform& body = level.player.body->transform();
+    GameObject& playerAnchor = PrefabKit::Child(s, rig.transform(), "PlayerCamAnchor", body.Position());
+    Engine::VirtualCamera& playerCam = MakeCamera(s, rig.transform(), "PlayerCam", playerAnchor.transform(), 20);
+    GameObject& focus = PrefabKit::Child(s, rig.transform(), "FreeCamFocus", body.Position());
+    GameObject& focusAnchor = PrefabKit::Child(s, rig.transform(), "FreeCamAnchor", body.Position());
+    Engine::VirtualCamera& freeCam = MakeCamera(s, rig.transform(), "FreeCam", focusAnchor.transform(), 0);
+    auto& framing = rig.AddComponent<CameraFraming>();
+    framing.boundsMin = level.assets->level.viewMin;
+    framing.boundsMax = level.assets->level.viewMax;
+    framing.screen = &camera;
+    framing.follows.push_back({&body, &playerAnchor.transform(), &playerCam});
+    framing.follows.push_back({&focus.transform(), &focusAnchor.transform(), &freeCam});
+    camera.fieldOfView = framing.rig.fieldOfView;
+    framing.Apply();
     auto& manager = PrefabKit::Child(s, rig.transform(), "CamManager").AddComponent<CamManager>();
     manager.playerCam = &playerCam;
     manager.freeCam = &freeCam;
     manager.freeCamFocusPoint = &focus;
     level.camManager = &manager;
+    level.cameraFraming = &framing;
 }
 
 Lodgecraft::GuidePathRenderer& BuildGuidePath(Scene& s, Transform& root) {

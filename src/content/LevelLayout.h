@@ -79,6 +79,11 @@ struct LevelLayout {
     glm::vec2 staffSpawn{0};
     std::vector<glm::vec2> patrol;
     PlaceLayout player;
+    // The ground (x, z) the camera keeps its view within ("camera.bounds"; default: the floors).
+    glm::vec2 viewMin{0};
+    glm::vec2 viewMax{0};
+    // The arrow that points to the next thing to do once the introduction is over ("guide.arrow").
+    bool guideArrow = false;
 
     // Half the side of a room's square footprint.
     static constexpr float kRoomHalfSize = 3.0f;

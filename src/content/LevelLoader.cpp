@@ -221,6 +221,36 @@ void CheckSaveNames(const JsonReader& root, const LevelLayout& level) {
     }
 }
 
+// The camera's bounds default to the floors; given, they must hold every floor (the player walks
+// there) and stay within the format's coordinates.
+void ReadView(const JsonReader& root, LevelLayout& level) {
+    level.viewMin = level.floors.front().min;
+    level.viewMax = level.floors.front().max;
+    for (const FloorLayout& f : level.floors) {
+        level.viewMin = glm::min(level.viewMin, f.min);
+        level.viewMax = glm::max(level.viewMax, f.max);
+    }
+    if (root.Has("camera")) {
+        const JsonReader camera = root.Member("camera");
+        camera.ExpectObject({"bounds"});
+        const JsonReader bounds = camera.Member("bounds");
+        bounds.ExpectObject({"min", "max"});
+        const glm::vec2 lo = bounds.Member("min").Point();
+        const glm::vec2 hi = bounds.Member("max").Point();
+        if (lo.x > level.viewMin.x || lo.y > level.viewMin.y || hi.x < level.viewMax.x || hi.y < level.viewMax.y) {
+            bounds.Fail("the camera's bounds must hold every floor; widen them");
+        }
+        level.viewMin = lo;
+        level.viewMax = hi;
+    }
+    if (root.Has("guide")) {
+        const JsonReader guide = root.Member("guide");
+        guide.ExpectObject({"arrow"});
+        level.guideArrow = guide.Member("arrow").Bool();
+    }
+}
+
+
 }  // namespace
 
 bool LevelLoader::IsValidSaveName(const std::string& name) {
@@ -246,7 +276,7 @@ LevelLayout LevelLoader::LoadText(const std::string& text, const std::string& so
     const nlohmann::json json = JsonReader::Parse(text, sourceName);
     const JsonReader root(json, sourceName, "");
     root.ExpectObject({"format", "level", "name", "floors", "walls", "wallHeight", "wallThickness", "zones", "rooms", "desk",
-                       "spawn", "exit", "upgradeDesk", "staff", "player"});
+                       "spawn", "exit", "upgradeDesk", "staff", "player", "camera", "guide"});
     LevelLayout level;
     level.sourceName = sourceName;
     level.format = root.Member("format").Int(kFormat, kFormat);
@@ -282,6 +312,7 @@ LevelLayout LevelLoader::LoadText(const std::string& text, const std::string& so
     const std::size_t points = Count(patrol, 1, kMaxItems, "patrol points");
     for (std::size_t i = 0; i < points; ++i) level.patrol.push_back(ReadFloorPoint(patrol.Element(i), level));
     level.player = ReadPlace(root.Member("player"), level);
+    ReadView(root, level);
 
     CheckSaveNames(root, level);
     return level;

@@ -1,0 +1,82 @@
+#pragma once
+#include <array>
+#include <optional>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+
+namespace Engine {
+class Camera;
+class VirtualCamera;
+}  // namespace Engine
+
+namespace Lodgecraft {
+
+// Frames the hotel from above for the screen's shape and keeps the view inside the level: every
+// virtual camera it drives looks at an anchor that follows its source (the player, the free
+// camera's focus point) on the ground, held back where the view's ground footprint would cross the
+// level's bounds. The distance is chosen per aspect: the screen's shorter side shows
+// `rig.shortSideMetres` of ground at the anchor (the desk and the rooms beside it on an upright
+// phone), and never so much that the footprint is wider or deeper than the bounds (a wide or very
+// tall window comes nearer instead of showing the void beyond the walls). Where the bounds hold
+// the anchor back so far that its source would leave the screen (a corner on the camera's side, where
+// the view is narrowest), that camera comes nearer until the source is in sight again. Visual only:
+// nothing of the game reads the cameras.
+class CameraFraming final : public Engine::Component {
+public:
+    struct Rig {
+        float pitchDegrees = 60;     // down from the horizon
+        float fieldOfView = 38;      // vertical, degrees
+        float shortSideMetres = 15;  // ground across the screen's shorter side at the anchor
+    };
+    // One driven camera: `anchor` follows `source` on the ground and `camera` follows and looks at it.
+    struct Follow {
+        Engine::Ref<Engine::Transform> source;
+        Engine::Ref<Engine::Transform> anchor;
+        Engine::Ref<Engine::VirtualCamera> camera;
+    };
+    // Where the anchors may go for one aspect, and the cameras' offset from them.
+    struct Solution {
+        float distance = 0;
+        glm::vec3 offset{0};
+        glm::vec2 anchorMin{0};  // ground x, z
+        glm::vec2 anchorMax{0};
+    };
+
+    Rig rig;                             // editor-set
+    glm::vec2 boundsMin{-20, -20};       // editor-set: ground x, z the view stays within
+    glm::vec2 boundsMax{20, 20};
+    Engine::Ref<Engine::Camera> screen;  // editor-set: the camera whose screen gives the aspect
+    std::vector<Follow> follows;         // editor-set
+
+    void LateUpdate() override;
+    // Moves the anchors and sets the cameras now (a level start, a resize in a test).
+    void Apply();
+    const Solution& Current() const { return m_Solution; }
+    float Aspect() const { return m_Aspect; }
+
+    // The framing for a screen shape; `distance` > 0 asks for that distance instead of the rig's.
+    static Solution Solve(const Rig& rig, float aspect, glm::vec2 boundsMin, glm::vec2 boundsMax, float distance = 0);
+    // The framing that keeps `target` inside the screen's safe area (viewport 0.04..0.96 across,
+    // 0.04..0.95 up), coming nearer than `base` if it must.
+    static Solution Keeping(const Rig& rig, float aspect, glm::vec2 boundsMin, glm::vec2 boundsMax, const Solution& base,
+                            const glm::vec3& target);
+    static glm::vec3 Clamp(const Solution& s, const glm::vec3& target);
+    // Where the four corner rays of a view meet the ground (y = 0): bottom left, bottom right, top
+    // right, top left; none when a corner looks at or above the horizon (the view has no end).
+    static std::optional<std::array<glm::vec2, 4>> GroundFootprint(const glm::vec3& position, const glm::quat& rotation,
+                                                                   float fieldOfView, float aspect);
+
+private:
+    Solution m_Solution;  // the rig's framing for the current aspect
+    float m_SolvedAspect = -1;
+    float m_Aspect = 9.0f / 16.0f;
+};
+
+}  // namespace Lodgecraft

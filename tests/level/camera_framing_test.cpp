@@ -1,0 +1,103 @@
+// The camera in the shipped level: at every window shape the view's ground footprint stays inside
+// the level's bounds wherever the player stands, and the upright phone sees the desk beside the
+// rooms next to it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/GameHost.h"
+#include "app/Options.h"
+#include "camera_flow/CameraFraming.h"
+#include "characters/ForceBasedCharacterController.h"
+#include "content/ContentAssets.h"
+#include "content/HotelLevelController.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/store/MemoryStore.h"
+
+namespace {
+
+using Lodgecraft::CameraFraming;
+
+struct ShippedHotel {
+    Engine::MemoryStore store;
+    std::shared_ptr<const Lodgecraft::Content::ContentAssets> assets = std::make_shared<const Lodgecraft::Content::ContentAssets>(
+        Lodgecraft::Content::ContentAssets::Load(Lodgecraft::App::AssetsDir(), ""));
+    Lodgecraft::App::GameHost host{store, assets, 1};
+    Lodgecraft::Content::HotelLevelController& Level() { return *host.Level(); }
+    Engine::Camera& MainCamera() { return *Engine::Camera::Main(host.GetScene()); }
+};
+
+struct Shape {
+    const char* name;
+    int width;
+    int height;
+};
+
+constexpr Shape kShapes[] = {{"portrait 540x960", 540, 960}, {"narrow 400x1000", 400, 1000}, {"landscape 1920x1080", 1920, 1080}};
+constexpr float kMargin = 0.05f;
+
+TEST(CameraFraming, TheViewNeverLeavesTheShippedLevelAtAnyShapeWhereverThePlayerStands) {
+    ShippedHotel hotel;
+    ASSERT_TRUE(hotel.host.Load());
+    const auto& plan = hotel.assets->level;
+    ASSERT_LT(plan.viewMin.x, plan.viewMax.x);
+    // The floors' corners, the player's start, the desk and the far rooms.
+    std::vector<glm::vec2> spots = {plan.player.position, plan.desk.position, {-17.5f, -7.5f}, {17.5f, -7.5f},
+                                    {17.5f, 37.5f},       {-17.5f, 37.5f},    {0, 37.5f},      {-15, 33}};
+    for (const Shape& shape : kShapes) {
+        hotel.MainCamera().SetScreenSize(shape.width, shape.height);
+        for (const glm::vec2& at : spots) {
+            hotel.Level().player.controller->TeleportTo(glm::vec3(at.x, 0, at.y), glm::quat(1, 0, 0, 0));
+            for (int i = 0; i < 3; ++i) hotel.host.Step();
+            const Engine::Camera& cam = hotel.MainCamera();
+            const auto footprint =
+                CameraFraming::GroundFootprint(cam.transform().Position(), cam.transform().Rotation(), cam.fieldOfView, cam.Aspect());
+            ASSERT_TRUE(footprint) << shape.name << ": the view reaches the horizon";
+            for (const glm::vec2& p : *footprint) {
+                EXPECT_GE(p.x, plan.viewMin.x - kMargin) << shape.name << ", player at " << at.x << ", " << at.y;
+                EXPECT_LE(p.x, plan.viewMax.x + kMargin) << shape.name << ", player at " << at.x << ", " << at.y;
+                EXPECT_GE(p.y, plan.viewMin.y - kMargin) << shape.name << ", player at " << at.x << ", " << at.y;
+                EXPECT_LE(p.y, plan.viewMax.y + kMargin) << shape.name << ", player at " << at.x << ", " << at.y;
+            }
+            // The player stays in sight.
+            const glm::vec3 seen = cam.WorldToViewportPoint(hotel.Level().player.body->transform().Position());
+            EXPECT_TRUE(seen.x > 0 && seen.x < 1 && seen.y > 0 && seen.y < 1 && seen.z > 0)
+                << shape.name << ": player at " << at.x << ", " << at.y << " is off screen (" << seen.x << ", " << seen.y << ")";
+        }
+    }
+}
+
+TEST(CameraFraming, AnUprightPhoneSeesTheDeskAndTheFirstRoomFromTheStart) {
+    ShippedHotel hotel;
+    ASSERT_TRUE(hotel.host.Load());
+    hotel.MainCamera().SetScreenSize(540, 960);
+    for (int i = 0; i < 3; ++i) hotel.host.Step();
+    const auto& plan = hotel.assets->level;
+    const Engine::Camera& cam = hotel.MainCamera();
+    // Walk from the start halfway to the first room: its door and the desk are both on screen.
+    const glm::vec2 room = plan.rooms.front().position;
+    const glm::vec2 half = 0.5f * (plan.player.position + room);
+    hotel.Level().player.controller->TeleportTo(glm::vec3(half.x, 0, half.y), glm::quat(1, 0, 0, 0));
+    for (int i = 0; i < 3; ++i) hotel.host.Step();
+    const glm::vec2 door = room + glm::vec2(room.x < 0 ? 3.0f : -3.0f, 0);
+    for (const glm::vec2& p : {plan.desk.position, door}) {
+        const glm::vec3 v = cam.WorldToViewportPoint(glm::vec3(p.x, 0, p.y));
+        EXPECT_TRUE(v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1) << p.x << ", " << p.y << " at " << v.x << ", " << v.y;
+    }
+}
+
+TEST(CameraFraming, AWindowWiderThanTheLevelComesNearerInsteadOfShowingMore) {
+    const CameraFraming::Rig rig;
+    const glm::vec2 lo(-10, -10), hi(10, 10);
+    const CameraFraming::Solution upright = CameraFraming::Solve(rig, 9.0f / 16.0f, lo, hi);
+    const CameraFraming::Solution wide = CameraFraming::Solve(rig, 4.0f, lo, hi);
+    EXPECT_LT(wide.distance, upright.distance);
+    // A footprint as wide as the level leaves the anchor no room across.
+    EXPECT_NEAR(wide.anchorMin.x, wide.anchorMax.x, 1e-3f);
+    EXPECT_EQ(CameraFraming::Clamp(wide, glm::vec3(9, 0, 0)).x, wide.anchorMax.x);
+}
+
+}  // namespace
