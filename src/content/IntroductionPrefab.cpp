@@ -3,6 +3,14 @@
 #include "camera_flow/CamManager.h"
 #include "camera_flow/CameraFraming.h"
 #include "camera_flow/GameFlowLevel1.h"
+#include "camera_flow/GuideArrow.h"
+#include "hotel/RoomTriggerSlot.h"
+#include "idle_arcade/StuffBundleController.h"
+#include "upgrades/HireStaffItemUI.h"
+#include "upgrades/PlayerUpgradeItemUI.h"
+#include "upgrades/StaffUpgradeItemUI.h"
+#include "upgrades/UpgradeItemUI.h"
+#include "platform/ui/Button.h"
 #include "characters/GuidePathRenderer.h"
 #include "content/ContentAssets.h"
 #include "content/EconomyPrefabs.h"
@@ -163,6 +171,63 @@ void BuildFlow(Scene& s, Transform& root, HotelLevelController& level, Lodgecraf
     level.flow = &flow;
 }
 
+void Unlit(Engine::ShapeRenderer& shape) {
+    shape.unlit = true;
+    shape.castShadows = false;
+}
+
+void BuildGuideArrow(Scene& s, Transform& root, HotelLevelController& level) {
+    const GameValues& v = *level.values;
+    GameObject& go = PrefabKit::Child(s, root, "GuideArrow");
+    auto& arrow = go.AddComponent<GuideArrow>();
+    constexpr glm::vec4 kColour{1.0f, 0.82f, 0.18f, 1};
+    // The floor arrow: a short shaft and a chevron whose tip leads (+z).
+    GameObject& pointer = PrefabKit::Child(s, go.transform(), "Pointer");
+    Unlit(PrefabKit::Shape(pointer, Engine::ShapeType::Box, {0.3f, 0.02f, 0.8f}, {0, 0, -0.1f}, kColour));
+    for (const float side : {-1.0f, 1.0f}) {
+        constexpr float kArm = 0.75f, kSpread = 40;
+        const float a = glm::radians(kSpread);
+        const glm::vec3 centre(side * 0.5f * kArm * std::sin(a), 0, 0.5f - 0.5f * kArm * std::cos(a));
+        GameObject& arm = PrefabKit::Child(s, pointer.transform(), side < 0 ? "ArmLeft" : "ArmRight", centre, side * (180 - kSpread));
+        Unlit(PrefabKit::Shape(arm, Engine::ShapeType::Box, {0.26f, 0.02f, kArm}, {0, 0, 0}, kColour));
+    }
+    GameObject& marker = PrefabKit::Child(s, go.transform(), "Marker");
+    auto& ring = PrefabKit::Shape(marker, Engine::ShapeType::Ring, {1.9f, 0, 1.9f}, {0, 0, 0}, kColour);
+    ring.ringWidth = 0.16f;
+    Unlit(ring);
+    pointer.SetActive(false);
+    marker.SetActive(false);
+
+    arrow.player = &level.player.body->transform();
+    arrow.line = level.player.line;
+    arrow.money = v.money;
+    arrow.introduced = v.firstRoom;
+    arrow.blocked = v.isBlockInputPlayer;
+    for (const RoomParts& room : level.rooms) {
+        GuideArrow::RoomLink link;
+        link.room = room.room;
+        if (const auto* slot = room.roomSlot.Get()) link.door = &slot->transform();
+        link.unlockSlot = room.unlockSlot;
+        link.pile = room.pile;
+        arrow.rooms.push_back(link);
+    }
+    for (const auto& zone : level.zones) arrow.zoneSlots.emplace_back(zone.slot);
+    arrow.upgradeDesk = level.upgradeDesk;
+    const auto& menu = level.menu;
+    for (const auto& hire : menu.hireStaff) {
+        if (hire) arrow.upgradeButtons.emplace_back(hire->buyButton);
+    }
+    for (const UpgradeItemUI* item : {static_cast<const UpgradeItemUI*>(menu.playerCapability.Get()),
+                                      static_cast<const UpgradeItemUI*>(menu.playerCleaningSpeed.Get()),
+                                      static_cast<const UpgradeItemUI*>(menu.staffCapability.Get()),
+                                      static_cast<const UpgradeItemUI*>(menu.staffCleaningSpeed.Get())}) {
+        if (item) arrow.upgradeButtons.emplace_back(item->buyButton);
+    }
+    arrow.pointer = &pointer.transform();
+    arrow.marker = &marker.transform();
+    level.guideArrow = &arrow;
+}
+
 }  // namespace
 
 void IntroductionPrefab::Build(Scene& s, Transform& root, HotelLevelController& level, GameObject& upgradeDesk) {
@@ -171,6 +236,7 @@ void IntroductionPrefab::Build(Scene& s, Transform& root, HotelLevelController& 
     BuildMenu(s, root, level);
     BuildDeskSpot(s, level, upgradeDesk);
     BuildFlow(s, root, level, path);
+    if (level.assets->level.guideArrow) BuildGuideArrow(s, root, level);
 }
 
 }  // namespace Lodgecraft::Content
