@@ -5,6 +5,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/camera/VirtualCamera.h"
+#include "platform/core/Scene.h"
 #include "platform/math/Math.h"
 
 namespace Lodgecraft {
@@ -111,9 +112,9 @@ CameraFraming::Solution CameraFraming::Keeping(const Rig& rig, float aspect, glm
     return best;
 }
 
-void CameraFraming::LateUpdate() { Apply(); }
+void CameraFraming::LateUpdate() { Apply(scene().GetTime().DeltaTime()); }
 
-void CameraFraming::Apply() {
+void CameraFraming::Apply(float deltaTime) {
     const Engine::Camera* cam = screen.Get();
     const float aspect = cam && cam->Aspect() > 0 ? cam->Aspect() : 9.0f / 16.0f;
     m_Aspect = aspect;
@@ -121,12 +122,19 @@ void CameraFraming::Apply() {
         m_SolvedAspect = aspect;
         m_Solution = Solve(rig, aspect, boundsMin, boundsMax);
     }
-    for (const Follow& f : follows) {
+    const bool snap = deltaTime < 0 || m_Distances.size() != follows.size();
+    m_Distances.resize(follows.size(), m_Solution.distance);
+    for (std::size_t i = 0; i < follows.size(); ++i) {
+        const Follow& f = follows[i];
         Engine::Transform* anchor = f.anchor.Get();
         if (!anchor) continue;
         Solution framing = m_Solution;
         if (const Engine::Transform* source = f.source.Get()) {
-            framing = Keeping(rig, aspect, boundsMin, boundsMax, m_Solution, source->Position());
+            // The distance eases; any distance keeps the view inside (the anchor is held for it).
+            const float wanted = Keeping(rig, aspect, boundsMin, boundsMax, m_Solution, source->Position()).distance;
+            const float k = snap || !(zoomLag > 0) ? 1.0f : 1.0f - std::pow(0.01f, std::max(deltaTime, 0.0f) / zoomLag);
+            m_Distances[i] += (wanted - m_Distances[i]) * k;
+            framing = Solve(rig, aspect, boundsMin, boundsMax, m_Distances[i]);
             anchor->SetPosition(Clamp(framing, source->Position()));
         }
         if (Engine::VirtualCamera* camera = f.camera.Get()) {

@@ -31,7 +31,7 @@ namespace Lodgecraft {
 class CameraFraming final : public Engine::Component {
 public:
     struct Rig {
-        float pitchDegrees = 60;     // down from the horizon
+        float pitchDegrees = 65;     // down from the horizon
         float fieldOfView = 38;      // vertical, degrees
         float shortSideMetres = 15;  // ground across the screen's shorter side at the anchor
     };
@@ -53,11 +53,12 @@ public:
     glm::vec2 boundsMin{-20, -20};       // editor-set: ground x, z the view stays within
     glm::vec2 boundsMax{20, 20};
     Engine::Ref<Engine::Camera> screen;  // editor-set: the camera whose screen gives the aspect
+    float zoomLag = 0.5f;  // seconds for a change of distance (a corner, a resize) to settle
     std::vector<Follow> follows;         // editor-set
 
     void LateUpdate() override;
     // Moves the anchors and sets the cameras now (a level start, a resize in a test).
-    void Apply();
+    void Apply(float deltaTime = -1);  // deltaTime < 0: at once
     const Solution& Current() const { return m_Solution; }
     float Aspect() const { return m_Aspect; }
 
@@ -77,6 +78,7 @@ private:
     Solution m_Solution;  // the rig's framing for the current aspect
     float m_SolvedAspect = -1;
     float m_Aspect = 9.0f / 16.0f;
+    std::vector<float> m_Distances;  // per follow, as eased
 };
 
 }  // namespace Lodgecraft

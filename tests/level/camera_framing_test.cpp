@@ -22,6 +22,11 @@ namespace {
 using Lodgecraft::CameraFraming;
 
 struct ShippedHotel {
+    // A player past the introduction, so no camera flight takes the view away from the player.
+    ShippedHotel() {
+        store.SetInt("FirstZonePassed", 1);
+        store.SetInt("FirstRoomPassed", 1);
+    }
     Engine::MemoryStore store;
     std::shared_ptr<const Lodgecraft::Content::ContentAssets> assets = std::make_shared<const Lodgecraft::Content::ContentAssets>(
         Lodgecraft::Content::ContentAssets::Load(Lodgecraft::App::AssetsDir(), ""));
@@ -51,7 +56,7 @@ TEST(CameraFraming, TheViewNeverLeavesTheShippedLevelAtAnyShapeWhereverThePlayer
         hotel.MainCamera().SetScreenSize(shape.width, shape.height);
         for (const glm::vec2& at : spots) {
             hotel.Level().player.controller->TeleportTo(glm::vec3(at.x, 0, at.y), glm::quat(1, 0, 0, 0));
-            for (int i = 0; i < 3; ++i) hotel.host.Step();
+            for (int i = 0; i < 90; ++i) hotel.host.Step();  // the zoom eases over half a second
             const Engine::Camera& cam = hotel.MainCamera();
             const auto footprint =
                 CameraFraming::GroundFootprint(cam.transform().Position(), cam.transform().Rotation(), cam.fieldOfView, cam.Aspect());
