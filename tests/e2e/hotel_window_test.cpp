@@ -12,6 +12,7 @@
 #include "app/Options.h"
 #include "app/window/WindowInputSource.h"
 #include "app/window/WindowedGame.h"
+#include "platform/display/WindowModeSwitch.h"
 #include "audio/SettingsPanel.h"
 #include "characters/VirtualJoyStickSharedData.h"
 #include "content/ContentAssets.h"
@@ -316,4 +317,45 @@ TEST(HotelWindow, TheAdvertisingBannerIsDrawnAtTheBottomAndAPressOnItIsNotTheGam
     EXPECT_NEAR(banner.min.y, 0, 1e-3);
     const glm::vec4 white = Around(image, {banner.min.x + banner.size.x * 0.8f, banner.min.y + banner.size.y * 0.5f});
     EXPECT_GT(white.r + white.g + white.b, 2.8f);
+}
+
+TEST(HotelWindow, F11AndAltEnterFillTheDisplayWithThePictureAndPressingAgainRestoresTheWindow) {
+    struct Key {
+        const char* name;
+        int scanCode;
+        int modifiers;
+    };
+    for (const Key key : {Key{"F11", 68, 0}, Key{"Alt+Enter", 40, Engine::kModAlt}}) {
+        HotelInAWindow h("hotel_fullscreen.png", 1e9);
+        ASSERT_TRUE(h.game) << h.error;
+        Engine::WindowEvent press;
+        press.type = Engine::WindowEventType::KeyDown;
+        press.scanCode = key.scanCode;
+        press.modifiers = key.modifiers;
+        h.script.Add(0.5, press);
+        h.script.Add(1.5, press);
+        glm::ivec2 during(0), after(0), cameraDuring(0), cameraAfter(0);
+        h.everyFrame = [&] {
+            const double t = h.Scene().GetTime().GameTimeExact();
+            // Only the frames looked at are drawn (a software rasteriser makes drawing the slow part).
+            h.game->Runner().GetRenderSystem()->enabled = (t > 1.1 && t < 1.4) || t > 2.1;
+            const glm::ivec2 size = h.game->Runner().GetWindow().DrawableSize();
+            const glm::ivec2 drawn = h.game->Dressing().camera->ScreenSize();
+            if (t > 1.2 && t < 1.4) during = size, cameraDuring = drawn;
+            if (t > 2.2) {
+                after = size;
+                cameraAfter = drawn;
+                h.game->Runner().GetWindow().RequestClose();
+            }
+        };
+        const auto result = h.game->Run();
+        ASSERT_EQ(result.exitCode, 0) << result.error;
+        EXPECT_NE(during, glm::ivec2(540, 960)) << key.name << ": the window did not cover the display";
+        EXPECT_GT(during.x, 0);
+        // The picture is drawn at the size the window has.
+        EXPECT_EQ(cameraDuring, during) << key.name;
+        EXPECT_EQ(after, glm::ivec2(540, 960)) << key.name << ": pressing again did not restore the window";
+        EXPECT_EQ(cameraAfter, after) << key.name;
+        EXPECT_FALSE(h.game->Runner().ModeSwitch().IsFullscreen());
+    }
 }

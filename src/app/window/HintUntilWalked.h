@@ -6,6 +6,9 @@
 #include "platform/core/Ref.h"
 
 class VirtualJoyStickSharedData;
+namespace Engine {
+class KeyValueStore;
+}
 namespace Quillon {
 class PPrefBool;
 }
@@ -13,14 +16,18 @@ class PPrefBool;
 namespace Lodgecraft::App {
 
 // Shows its hint ("drag to walk") while the player may walk and has not yet: hidden while steering
-// is blocked (the introduction's camera flights), and for the rest of the session once the joystick
-// has steered for a moment.
+// is blocked (the introduction's camera flights), never while the game plays itself, and never again
+// in this save once the joystick has steered for a moment (kept in the store under kWalkedKey).
 class HintUntilWalked final : public Engine::Component {
 public:
     std::shared_ptr<VirtualJoyStickSharedData> joystick;  // editor-set
     Engine::Ref<Engine::GameObject> hint;                 // editor-set: a child, shown and hidden
     std::shared_ptr<Quillon::PPrefBool> blocked;          // editor-set, may be empty
+    Engine::KeyValueStore* store = nullptr;               // editor-set, may be null: this session only
+    bool autoplay = false;                                // editor-set
     float secondsToHide = 0.6f;
+
+    static constexpr const char* kWalkedKey = "WalkHintDone";
 
     void Update() override;
 

@@ -31,7 +31,8 @@ Engine::ClipSynth& Clips() {
 
 }  // namespace
 
-HotelDressing HotelDressing::Dress(Engine::Scene& scene, Content::HotelLevelController& level, Engine::KeyValueStore& store) {
+HotelDressing HotelDressing::Dress(Engine::Scene& scene, Content::HotelLevelController& level, Engine::KeyValueStore& store,
+                                   bool autoplay) {
     HotelDressing out;
     Engine::CameraSystem::Of(scene);
     out.mixer = Engine::AudioMixer::CreateDefault();
@@ -89,7 +90,7 @@ HotelDressing HotelDressing::Dress(Engine::Scene& scene, Content::HotelLevelCont
         music.SetPlayOnAwake(true);
     }
     out.hud = HudBuilder::Build(scene, level.values ? level.values->money : nullptr, level.player.joystickData,
-                                level.values ? level.values->isBlockInputPlayer : nullptr);
+                                level.values ? level.values->isBlockInputPlayer : nullptr, &store, autoplay);
     out.settings = Quillon::SettingsPanelBuilder::Build(scene, out.volume);
     scene.AddSystem<WindowSounds>(out.mixer->FindGroup("FX")).Apply(scene);
     return out;

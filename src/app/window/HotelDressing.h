@@ -31,7 +31,9 @@ struct HotelDressing {
     std::shared_ptr<Engine::AudioMixer> mixer;
     std::shared_ptr<Quillon::MixerVolumeControl> volume;
 
-    static HotelDressing Dress(Engine::Scene& scene, Content::HotelLevelController& level, Engine::KeyValueStore& store);
+    // `autoplay`: the game plays itself, so no hint tells a person how to walk.
+    static HotelDressing Dress(Engine::Scene& scene, Content::HotelLevelController& level, Engine::KeyValueStore& store,
+                               bool autoplay = false);
 };
 
 }  // namespace Lodgecraft::App

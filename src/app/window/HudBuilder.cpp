@@ -42,7 +42,7 @@ Engine::Image& Picture(Scene& scene, const char* name, Transform& parent, glm::v
 }  // namespace
 
 HudBuilder::Hud HudBuilder::Build(Scene& scene, std::shared_ptr<Quillon::PPrefInt> money, std::shared_ptr<VirtualJoyStickSharedData> joystick,
-                                  std::shared_ptr<Quillon::PPrefBool> blockedSteering) {
+                                  std::shared_ptr<Quillon::PPrefBool> blockedSteering, Engine::KeyValueStore* store, bool autoplay) {
     auto build = scene.Build();
     Hud out;
     GameObject& hudObject = scene.CreateGameObject("HUD");
@@ -93,6 +93,8 @@ HudBuilder::Hud HudBuilder::Build(Scene& scene, std::shared_ptr<Quillon::PPrefIn
     hider.joystick = std::move(joystick);
     hider.hint = &hint.gameObject();
     hider.blocked = std::move(blockedSteering);
+    hider.store = store;
+    hider.autoplay = autoplay;
     out.hint = &hint;
     return out;
 }

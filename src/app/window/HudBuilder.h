@@ -7,6 +7,7 @@ class VirtualJoyStickSharedData;
 
 namespace Engine {
 class Canvas;
+class KeyValueStore;
 class Image;
 class Scene;
 class Text;
@@ -32,9 +33,11 @@ public:
         Engine::Ref<Engine::Image> joystickKnob;
         Engine::Ref<Engine::Image> hint;
     };
-    // `blockedSteering` (may be empty) hides the hint while the player cannot steer.
+    // `blockedSteering` (may be empty) hides the hint while the player cannot steer; `store` (may be
+    // null) remembers that this save's player has walked; `autoplay` shows no hint at all.
     static Hud Build(Engine::Scene& scene, std::shared_ptr<Quillon::PPrefInt> money, std::shared_ptr<VirtualJoyStickSharedData> joystick,
-                     std::shared_ptr<Quillon::PPrefBool> blockedSteering = nullptr);
+                     std::shared_ptr<Quillon::PPrefBool> blockedSteering = nullptr, Engine::KeyValueStore* store = nullptr,
+                     bool autoplay = false);
 };
 
 }  // namespace Lodgecraft::App

@@ -12,6 +12,7 @@
 #include "platform/core/FramePacing.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/display/WindowModeSwitch.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInputSource.h"
 #include "platform/render/Painter2D.h"
@@ -27,6 +28,12 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// F11, or Alt with Return or the keypad's Enter (scan codes are USB usage ids).
+bool IsFullscreenKey(const Engine::WindowEvent& e) {
+    constexpr int kF11 = 68, kReturn = 40, kKeypadEnter = 88;
+    return e.scanCode == kF11 || ((e.scanCode == kReturn || e.scanCode == kKeypadEnter) && (e.modifiers & Engine::kModAlt));
+}
+
 bool IsPress(const Engine::WindowEvent& e) {
     return (e.type == Engine::WindowEventType::MouseDown && e.button == 1 && !e.fromTouch) ||
            e.type == Engine::WindowEventType::TouchDown;
@@ -38,7 +45,11 @@ std::unique_ptr<WindowRunner> WindowRunner::Open(const WindowRunOptions& options
     std::unique_ptr<WindowRunner> runner(new WindowRunner());
     runner->m_Options = options;
     std::string reason;
-    runner->m_Window = Engine::Window::Create(options.window, &reason);
+    // The runner switches fullscreen itself (WindowModeSwitch), so the window's own keys are off.
+    Engine::WindowOptions windowOptions = options.window;
+    const bool fullscreenKeys = windowOptions.fullscreenKeys;
+    windowOptions.fullscreenKeys = false;
+    runner->m_Window = Engine::Window::Create(windowOptions, &reason);
     if (!runner->m_Window) {
         if (error) *error = reason;
         return nullptr;
@@ -62,6 +73,9 @@ std::unique_ptr<WindowRunner> WindowRunner::Open(const WindowRunOptions& options
         }
         Engine::Log::Info("Drawing without multisampling: the GL here rasterises on the processor");
     }
+    runner->m_FullscreenKeys = fullscreenKeys;
+    runner->m_ModeSwitch = std::make_unique<Engine::WindowModeSwitch>(*runner->m_Window, glm::ivec2(options.window.width, options.window.height),
+                                                                      options.window.fullscreen);
     const bool unseen = runner->m_Window->VideoDriver() == "offscreen" || options.window.hidden;
     runner->m_FixedStep = options.clock == WindowClock::FixedStep || (options.clock == WindowClock::Auto && unseen);
     Engine::Log::Info("Window: {} on '{}', {}", runner->m_Renderer->Description(), runner->m_Window->VideoDriver(),
@@ -71,6 +85,7 @@ std::unique_ptr<WindowRunner> WindowRunner::Open(const WindowRunOptions& options
 
 WindowRunner::~WindowRunner() {
     // The renderer's GL objects go before the context.
+    m_ModeSwitch.reset();
     m_Renderer.reset();
     m_Window.reset();
 }
@@ -148,6 +163,7 @@ void WindowRunner::HandleEvents(bool& quit) {
             case Engine::WindowEventType::Quit: quit = true; break;
             case Engine::WindowEventType::KeyDown:
                 if (Engine::SdlInputSource::KeyFromScanCode(e.scanCode) == Engine::KeyCode::Escape && !e.repeat) SetPaused(!m_Paused);
+                if (m_FullscreenKeys && !e.repeat && IsFullscreenKey(e)) m_ModeSwitch->Toggle();
                 break;
             case Engine::WindowEventType::FocusLost:
                 if (m_Options.pauseOnFocusLoss && !m_FixedStep) SetPaused(true);

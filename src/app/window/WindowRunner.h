@@ -21,6 +21,7 @@ class KeyValueStore;
 class RenderSystem;
 class Scene;
 class SdlInputSource;
+class WindowModeSwitch;
 }  // namespace Engine
 
 namespace Lodgecraft::App {
@@ -68,7 +69,8 @@ struct WindowRunResult {
 //   vertical sync off;
 // - Esc, and losing the focus, pause the game: time scale 0, every playing sound held, the input
 //   kept from the game, a pause screen drawn; Esc or a tap plays on;
-// - F11 (or Alt+Enter) toggles fullscreen (the Window does it);
+// - F11 (or Alt+Enter) toggles fullscreen: the window covers its display and comes back to its
+//   size and place (WindowModeSwitch); the renderer draws at whatever size the window has;
 // - a screenshot is written once the game time reaches screenshotAfter, and the run ends; the
 //   frames until shortly before it run undrawn at the headless frame time (FastForward);
 // - the store is committed on the way out.
@@ -116,6 +118,7 @@ public:
     static constexpr double kFastFrameSeconds = 1.0 / 60.0;
 
     Engine::Window& GetWindow() { return *m_Window; }
+    Engine::WindowModeSwitch& ModeSwitch() { return *m_ModeSwitch; }
     Engine::Renderer& GetRenderer() { return *m_Renderer; }
     Engine::RenderSystem* GetRenderSystem() const { return m_RenderSystem; }
     // Chooses between the window's input and the host's (after Attach).
@@ -132,6 +135,8 @@ private:
     WindowRunOptions m_Options;
     std::unique_ptr<Engine::Window> m_Window;
     std::unique_ptr<Engine::Renderer> m_Renderer;
+    std::unique_ptr<Engine::WindowModeSwitch> m_ModeSwitch;
+    bool m_FullscreenKeys = true;
     Engine::Scene* m_Scene = nullptr;
     Engine::RenderSystem* m_RenderSystem = nullptr;
     Engine::SdlInputSource* m_Source = nullptr;  // the window's input

@@ -72,7 +72,7 @@ std::unique_ptr<WindowedGame> WindowedGame::Open(const WindowRunOptions& options
         if (error) *error = "the hotel level could not be built; nothing was played";
         return nullptr;
     }
-    game->m_Dressing = HotelDressing::Dress(game->m_Host->GetScene(), game->Level(), store);
+    game->m_Dressing = HotelDressing::Dress(game->m_Host->GetScene(), game->Level(), store, autoplay);
     // The window's pause (Esc, losing the focus, the pause screen's tap) is the game's: the state
     // enters Pause and leaves it, and whatever follows the state (analytics) sees it.
     Engine::Ref<Quillon::StateGameController> controller = game->m_Host->GameController();
