@@ -13,6 +13,8 @@
 #include "app/window/WindowInputSource.h"
 #include "app/window/WindowedGame.h"
 #include "platform/display/WindowModeSwitch.h"
+#include "app/window/WindowOverlays.h"
+#include "platform/services/InterstitialPanel.h"
 #include "audio/SettingsPanel.h"
 #include "characters/VirtualJoyStickSharedData.h"
 #include "content/ContentAssets.h"
@@ -358,4 +360,25 @@ TEST(HotelWindow, F11AndAltEnterFillTheDisplayWithThePictureAndPressingAgainRest
         EXPECT_EQ(cameraAfter, after) << key.name;
         EXPECT_FALSE(h.game->Runner().ModeSwitch().IsFullscreen());
     }
+}
+
+TEST(HotelWindow, TheInterstitialsCloseButtonSitsOverNoButtonOfTheGame) {
+    HotelInAWindow h("hotel_close_button.png", 1e9);
+    ASSERT_TRUE(h.game) << h.error;
+    h.drawFrom = 1e9;
+    h.everyFrame = [&] {
+        if (h.Scene().GetTime().GameTimeExact() > 0.2) h.game->Runner().GetWindow().RequestClose();
+    };
+    ASSERT_EQ(h.game->Run().exitCode, 0);
+    const glm::vec2 size(h.game->Runner().GetWindow().DrawableSize());
+    const Engine::Rect close = Engine::InterstitialPanel::CloseButtonRect(size, Lodgecraft::App::WindowOverlays::PixelsPerUnit(size));
+    const Engine::Button* gear = h.game->Dressing().settings.gearButton.Get();
+    ASSERT_NE(gear, nullptr);
+    const Engine::Rect g = gear->GetComponent<Engine::RectTransform>()->ScreenRect();
+    const bool overlap = close.min.x < g.min.x + g.size.x && g.min.x < close.min.x + close.size.x && close.min.y < g.min.y + g.size.y &&
+                         g.min.y < close.min.y + close.size.y;
+    EXPECT_FALSE(overlap) << "close at " << close.min.x << ", " << close.min.y << "; gear at " << g.min.x << ", " << g.min.y;
+    // Nor over the money counter at the top.
+    const Engine::Rect c = h.game->Dressing().hud.moneyCounter->GetRectTransform()->ScreenRect();
+    EXPECT_TRUE(close.min.x + close.size.x < c.min.x || close.min.x > c.min.x + c.size.x);
 }

@@ -9,7 +9,8 @@
 namespace Engine {
 
 // What the window draws while an interstitial shows: a panel over the whole screen with a label,
-// the seconds left and a close button in the top-right corner.
+// the seconds left and a close button in the top-left corner (the game's settings gear holds the
+// top-right one: a close button there sat over it, so a tap as the panel went hit the gear).
 struct InterstitialPanel {
     static constexpr float kCloseSize = 48;  // in density-independent pixels
     static constexpr float kCloseMargin = 16;
@@ -26,7 +27,7 @@ struct InterstitialPanel {
     static Rect CloseButtonRect(glm::vec2 screenSize, float pixelsPerUnit = 1) {
         const float size = kCloseSize * pixelsPerUnit;
         const float margin = kCloseMargin * pixelsPerUnit;
-        return Rect{{screenSize.x - margin - size, screenSize.y - margin - size}, {size, size}};
+        return Rect{{margin, screenSize.y - margin - size}, {size, size}};
     }
 };
 

@@ -78,7 +78,7 @@ TEST_F(Runtime, AnInterstitialLoadsShowsClosesByItselfAndTheNextLoads) {
     EXPECT_EQ(runtime->InterstitialsShown(), 1);
 }
 
-TEST_F(Runtime, TheCloseButtonSitsInTheTopRightCornerAndClosesOnce) {
+TEST_F(Runtime, TheCloseButtonSitsInTheTopLeftCornerAndClosesOnce) {
     Engine::AdvertisingSettings settings;
     settings.initSeconds = 0;
     settings.interstitialLoadSeconds = 0;
@@ -88,15 +88,15 @@ TEST_F(Runtime, TheCloseButtonSitsInTheTopRightCornerAndClosesOnce) {
     Seconds(0.05);
     ASSERT_TRUE(runtime->ShowInterstitial());
     const glm::vec2 screen{800, 600};
-    EXPECT_EQ(Engine::InterstitialPanel::CloseButtonRect(screen), (Engine::Rect{{736, 536}, {48, 48}}));
-    EXPECT_EQ(Engine::InterstitialPanel::CloseButtonRect(screen, 2), (Engine::Rect{{672, 472}, {96, 96}}));
+    EXPECT_EQ(Engine::InterstitialPanel::CloseButtonRect(screen), (Engine::Rect{{16, 536}, {48, 48}}));
+    EXPECT_EQ(Engine::InterstitialPanel::CloseButtonRect(screen, 2), (Engine::Rect{{32, 472}, {96, 96}}));
     EXPECT_TRUE(runtime->HandlePointerPress({10, 10}, screen));
     EXPECT_TRUE(runtime->Interstitial().visible);
-    EXPECT_TRUE(runtime->HandlePointerPress({760, 560}, screen));
+    EXPECT_TRUE(runtime->HandlePointerPress({40, 560}, screen));
     EXPECT_FALSE(runtime->Interstitial().visible);
     runtime->CloseInterstitial();
     EXPECT_EQ(completed.size(), 1u);
-    EXPECT_FALSE(runtime->HandlePointerPress({760, 560}, screen));  // no banner asked for
+    EXPECT_FALSE(runtime->HandlePointerPress({40, 560}, screen));  // no banner asked for
 }
 
 TEST_F(Runtime, ABannerAskedBeforeTheRuntimeIsReadyShowsWhenItIs) {
