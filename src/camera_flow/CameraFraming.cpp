@@ -56,6 +56,7 @@ CameraFraming::Solution CameraFraming::Solve(const Rig& rig, float aspect, glm::
     const float halfHeight = std::tan(rig.fieldOfView * 0.5f * kDegrees);
     const float shortSidePerMetre = 2 * halfHeight * std::min(aspect, 1.0f);
     float distance = rig.shortSideMetres / std::max(shortSidePerMetre, 1e-4f);
+    distance = std::min(distance, rig.widthMetres / std::max(2 * halfHeight * aspect, 1e-4f));
     const glm::vec2 room = glm::max(boundsMax - boundsMin, glm::vec2(0));
     const glm::vec2 extent = hi - lo;
     if (extent.x > 0) distance = std::min(distance, room.x / extent.x);

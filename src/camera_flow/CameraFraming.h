@@ -34,6 +34,9 @@ public:
         float pitchDegrees = 65;     // down from the horizon
         float fieldOfView = 38;      // vertical, degrees
         float shortSideMetres = 15;  // ground across the screen's shorter side at the anchor
+        // Ground across the screen at the anchor at most: a landscape window showing the whole
+        // width of the hotel would have no room to follow the player to the side rooms.
+        float widthMetres = 21;
     };
     // One driven camera: `anchor` follows `source` on the ground and `camera` follows and looks at it.
     struct Follow {
