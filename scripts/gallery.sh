@@ -34,7 +34,7 @@ pictures=(
   "locked-zone|540|960|457.5|new|play|A locked zone: the player pays the wing's spot before its closed doorway"
   "upgrade-menu|540|960|325.85|new|play|The upgrade menu, open at the desk"
   "full-hotel|540|960|4|full|play|The full hotel with staff (a save after 40 headless minutes)"
-  "landscape|1920|1080|4|full|play|Landscape 1920x1080: the view comes nearer so it stays inside the building"
+  "landscape|1920|1080|4|full|play|Landscape 1920x1080: 21 m across at most, so the camera can follow the player to the side rooms inside the building"
   "narrow|400|1000|4|full|play|Narrow 400x1000: as much ground across as the phone, held inside the level"
 )
 
