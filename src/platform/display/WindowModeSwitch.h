@@ -20,10 +20,11 @@ public:
 
 private:
     Window& m_Window;
-    glm::ivec2 m_WindowedSize;
-    glm::ivec2 m_WindowedPosition{-1, -1};  // none yet: centred
+    // Unread in the browser, where the page's fullscreen sizes the canvas.
+    [[maybe_unused]] glm::ivec2 m_WindowedSize;
+    [[maybe_unused]] glm::ivec2 m_WindowedPosition{-1, -1};  // none yet: centred
     bool m_Fullscreen = false;
-    bool m_SystemFullscreen = false;  // opened with the system's fullscreen flag
+    [[maybe_unused]] bool m_SystemFullscreen = false;  // opened with the system's fullscreen flag
 };
 
 }  // namespace Engine
