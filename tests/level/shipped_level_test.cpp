@@ -89,10 +89,11 @@ public:
         std::string clip;
         std::string source;
         bool oneShot;
+        float pitch = 1.0f;
     };
     explicit RecordingBackend(std::shared_ptr<std::vector<Played>> log) : m_Log(std::move(log)) {}
     Engine::VoiceId Play(const Engine::VoiceRequest& r) override {
-        m_Log->push_back({r.clip ? r.clip->Name() : std::string(), r.sourceName, r.oneShot});
+        m_Log->push_back({r.clip ? r.clip->Name() : std::string(), r.sourceName, r.oneShot, r.pitch});
         return ++m_Next;
     }
     void Stop(Engine::VoiceId) override {}
@@ -236,6 +237,15 @@ TEST_F(ShippedLevel, OnTheMoneysRoadTheLabelCountsDownTheTextRisesTheMistSpraysA
     EXPECT_GE(shown.size(), 4u) << "the label jumped instead of counting down";
     EXPECT_EQ(Label(slot), "0");
     EXPECT_GT(Count(*played, Engine::ClipSynth::kUnlockSlot.data()), 0) << "the unlock fanfare";
+    // Every shot ticked, rising along the streak of one payment.
+    std::vector<float> outPitches;
+    for (const auto& p : *played) {
+        if (p.clip == Engine::ClipSynth::kNoteOut) outPitches.push_back(p.pitch);
+    }
+    ASSERT_GE(outPitches.size(), 3u) << "the shots at the spot did not tick";
+    EXPECT_FLOAT_EQ(outPitches[0], 1.0f);
+    EXPECT_GT(outPitches[2], outPitches[1]);
+    EXPECT_GT(outPitches[1], outPitches[0]);
 
     // Walking sounded steps; standing still on a spot sounds none.
     FootStepSound* steps = level->player.footSteps.Get();
@@ -293,6 +303,9 @@ TEST_F(ShippedLevel, OnTheMoneysRoadTheLabelCountsDownTheTextRisesTheMistSpraysA
     EXPECT_LT(lastAlpha, 0.5f) << "the text did not fade";
     EXPECT_GT(Count(*played, Engine::ClipSynth::kCollectMoney.data()), 0);
     EXPECT_GT(Count(*played, Engine::ClipSynth::kCleaningLoop.data()), 0);
+    // The stay's actions sounded: the group into its room, its charge into the pile.
+    EXPECT_GT(Count(*played, Engine::ClipSynth::kHandOver.data()), 0);
+    EXPECT_GT(Count(*played, Engine::ClipSynth::kGuestPaying.data()), 0);
 
     // Standing still: the steps stop.
     host->Input().SetPointer({270, 480}, false);
