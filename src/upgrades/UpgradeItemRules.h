@@ -16,7 +16,7 @@ struct UpgradeItemRules {
     static constexpr glm::vec4 kTooExpensiveColor{1, 0.3f, 0.3f, 1};  // red that reads on the dark cards
     // The buy button's image: green while it takes clicks, greyed while the money is short.
     static constexpr glm::vec4 kBuyButtonColor{0.25f, 0.72f, 0.35f, 1};
-    static constexpr glm::vec4 kBuyButtonDisabledColor{0.36f, 0.4f, 0.47f, 1};  // dark enough for the red price
+    static constexpr glm::vec4 kBuyButtonDisabledColor{0.46f, 0.49f, 0.56f, 1};  // grey that still carries the red price
 
     // One side's (the player's or the staff's) numbers for its two upgrades, read from the game
     // configuration.

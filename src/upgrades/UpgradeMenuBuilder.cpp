@@ -51,12 +51,12 @@ constexpr vec4 kSkinColor{0.98f, 0.82f, 0.66f, 1};
 constexpr float kWindowWidth = 760;
 constexpr float kGap = 20;
 constexpr float kColumnWidth = (kWindowWidth - 3 * kGap) / 2;  // 350
-constexpr float kUpgradeCardHeight = 250;
-constexpr float kHireCardHeight = 124;
-constexpr float kTitleFont = 46;
-constexpr float kHeaderFont = 32;
-constexpr float kCardTitleFont = 30;
-constexpr float kCardTextFont = 30;
+constexpr float kUpgradeCardHeight = 290;
+constexpr float kHireCardHeight = 140;
+constexpr float kTitleFont = 56;
+constexpr float kHeaderFont = 38;
+constexpr float kCardTitleFont = 36;
+constexpr float kCardTextFont = 38;
 
 // A button with its own image (which takes the pointer) and a caption that lets it through.
 Engine::Button& ButtonWithCaption(const PanelCardBuilder& cards, const std::string& name, Transform& parent, vec2 topLeft, vec2 size,
@@ -97,7 +97,7 @@ void ItemIcon(const PanelCardBuilder& cards, Transform& parent, vec2 topLeft, fl
             Person(cards, t, {size * 0.42f, size * 0.22f}, size * 0.5f, color, nullptr);
             break;
         case Icon::Speed:
-            cards.Label("Bolt", t, {0, 0}, {size, size}, "\u26A1", size * 0.62f, TextAnchor::MiddleCenter, true).SetColor(color);
+            cards.Label("Bolt", t, {0, 0}, {size, size}, "\u26A1", size * 0.95f, TextAnchor::MiddleCenter, true).SetColor(color);
             break;
         case Icon::Hire: {
             const vec4 cap = color;
@@ -122,20 +122,20 @@ UpgradeCard MakeUpgradeCard(const PanelCardBuilder& cards, const std::string& na
                             Icon icon, vec4 color) {
     auto& card = cards.Picture(name, column, {0, top}, {kColumnWidth, kUpgradeCardHeight - kGap}, "rounded:18", kCardColor);
     Transform& t = card.transform();
-    ItemIcon(cards, t, {14, 14}, 72, icon, color);
-    cards.Label("Title", t, {96, 12}, {kColumnWidth - 110, 38}, title, kCardTitleFont, TextAnchor::MiddleLeft, true).SetColor(kCardInkColor);
+    ItemIcon(cards, t, {14, 14}, 84, icon, color);
+    cards.Label("Title", t, {108, 14}, {kColumnWidth - 120, 44}, title, kCardTitleFont, TextAnchor::MiddleLeft, true).SetColor(kCardInkColor);
     UpgradeCard out{};
     out.card = &card.gameObject();
-    out.levelText = &cards.Label("LevelText", t, {96, 50}, {kColumnWidth - 110, 34}, "LVL.1", 26, TextAnchor::MiddleLeft);
+    out.levelText = &cards.Label("LevelText", t, {108, 58}, {kColumnWidth - 120, 36}, "LVL.1", 30, TextAnchor::MiddleLeft);
     out.levelText->SetColor({0.75f, 0.8f, 0.9f, 1});
-    out.valueText = &cards.Label("ValueText", t, {14, 96}, {kColumnWidth - 28, 40}, "", kCardTextFont, TextAnchor::MiddleCenter, true);
+    out.valueText = &cards.Label("ValueText", t, {10, 110}, {kColumnWidth - 20, 48}, "", kCardTextFont, TextAnchor::MiddleCenter, true);
     out.valueText->SetColor(kCardInkColor);
-    const vec2 buttonAt{18, 148}, buttonSize{kColumnWidth - 36, 70};
+    const vec2 buttonAt{18, 172}, buttonSize{kColumnWidth - 36, 82};
     out.buyButton = &ButtonWithCaption(cards, "BuyButton", t, buttonAt, buttonSize, "", kBuyColor);
     // The price rides on the button: coin and amount, centred.
     Transform& b = out.buyButton->transform();
-    cards.Picture("MoneyIcon", b, {buttonSize.x / 2 - 70, 17}, {36, 36}, "coin", {1, 0.82f, 0.2f, 1}).SetRaycastTarget(false);
-    out.priceText = &cards.Label("PriceText", b, {buttonSize.x / 2 - 26, 0}, {140, buttonSize.y}, "0", 34, TextAnchor::MiddleLeft, true);
+    cards.Picture("MoneyIcon", b, {buttonSize.x / 2 - 82, 19}, {44, 44}, "coin", {1, 0.82f, 0.2f, 1}).SetRaycastTarget(false);
+    out.priceText = &cards.Label("PriceText", b, {buttonSize.x / 2 - 28, 0}, {150, buttonSize.y}, "0", 42, TextAnchor::MiddleLeft, true);
     out.checkmark = &CheckMark(cards, t, buttonAt, buttonSize, "MAX");
     out.checkmark->gameObject().SetActive(false);
     return out;
@@ -171,18 +171,18 @@ UpgradeMenuBuilder::Panel UpgradeMenuBuilder::Build(Scene& scene, Transform& can
     out.panel = &panel;
 
     // The window, centred and scaled to the screen: two columns of upgrades over a grid of hires.
-    const float columnsTop = 96;
-    const float itemsTop = columnsTop + 48;
+    const float columnsTop = 104;
+    const float itemsTop = columnsTop + 52;
     const float hireHeaderTop = itemsTop + 2 * kUpgradeCardHeight;
-    const float hireTop = hireHeaderTop + 48;
+    const float hireTop = hireHeaderTop + 52;
     const float windowHeight = hireTop + 2 * kHireCardHeight + kGap;
     auto& windowCard = cards.CentredCard("Window", panelObject.transform(), {kWindowWidth, windowHeight}, "rounded:28", kWindowColor);
     auto& fit = panelObject.AddComponent<FitToParent>();
     fit.target = windowCard.GetRectTransform();
     fit.designSize = {kWindowWidth, windowHeight};
     Transform& w = windowCard.transform();
-    cards.Label("Title", w, {0, 18}, {kWindowWidth, 60}, "UPGRADES", kTitleFont, TextAnchor::MiddleCenter, true);
-    out.closeButton = &ButtonWithCaption(cards, "CloseButton", w, {kWindowWidth - 86, 18}, {68, 68}, "X", kCloseColor, 34);
+    cards.Label("Title", w, {0, 18}, {kWindowWidth, 68}, "UPGRADES", kTitleFont, TextAnchor::MiddleCenter, true);
+    out.closeButton = &ButtonWithCaption(cards, "CloseButton", w, {kWindowWidth - 94, 16}, {78, 78}, "X", kCloseColor, 40);
 
     const float columnX[2] = {kGap, 2 * kGap + kColumnWidth};
     const char* headers[2] = {"PLAYER", "STAFF"};
@@ -241,14 +241,14 @@ UpgradeMenuBuilder::Panel UpgradeMenuBuilder::Build(Scene& scene, Transform& can
         const vec2 at{(rank % 2) * (kColumnWidth + kGap), (rank / 2) * kHireCardHeight};
         auto& card = cards.Picture("HireStaff" + n, *columns[2], at, {kColumnWidth, kHireCardHeight - kGap}, "rounded:18", kCardColor);
         Transform& t = card.transform();
-        ItemIcon(cards, t, {12, 14}, 76, Icon::Hire, kStaffColor);
-        cards.Label("Title", t, {96, 6}, {kColumnWidth - 110, 40}, "STAFF " + n, kCardTitleFont, TextAnchor::MiddleLeft, true)
+        ItemIcon(cards, t, {10, 14}, 86, Icon::Hire, kStaffColor);
+        cards.Label("Title", t, {106, 6}, {kColumnWidth - 116, 44}, "STAFF " + n, kCardTitleFont, TextAnchor::MiddleLeft, true)
             .SetColor(kCardInkColor);
-        const vec2 buttonAt{96, 48}, buttonSize{kColumnWidth - 112, 50};
+        const vec2 buttonAt{104, 54}, buttonSize{kColumnWidth - 116, 60};
         auto& button = ButtonWithCaption(cards, "BuyButton", t, buttonAt, buttonSize, "", kBuyColor);
-        cards.Picture("MoneyIcon", button.transform(), {buttonSize.x / 2 - 62, 10}, {30, 30}, "coin", {1, 0.82f, 0.2f, 1})
+        cards.Picture("MoneyIcon", button.transform(), {buttonSize.x / 2 - 72, 11}, {38, 38}, "coin", {1, 0.82f, 0.2f, 1})
             .SetRaycastTarget(false);
-        auto& price = cards.Label("PriceText", button.transform(), {buttonSize.x / 2 - 24, 0}, {130, buttonSize.y}, "0", 32,
+        auto& price = cards.Label("PriceText", button.transform(), {buttonSize.x / 2 - 26, 0}, {140, buttonSize.y}, "0", 38,
                                   TextAnchor::MiddleLeft, true);
         auto& check = CheckMark(cards, t, buttonAt, buttonSize, "HIRED");
         check.gameObject().SetActive(false);
