@@ -26,13 +26,23 @@
 
 namespace Lodgecraft::Content {
 
+namespace {
+constexpr glm::vec4 kMoneyBand{0.98f, 0.9f, 0.55f, 1};  // the paper band round a block of notes
+}  // namespace
+
 Engine::Prefab EconomyPrefabs::BanknoteTemplate() {
     return Engine::Prefab("Banknotes", [](Engine::Scene& scene) -> Engine::GameObject& {
         Engine::GameObject& go = scene.CreateGameObject("Banknotes");
         auto& item = go.AddComponent<IdleArcade::StuffController>();
         Engine::GameObject& visual = scene.CreateGameObject("Visual", &go.transform());
+        // A block of cash: a brick of green notes held by a paper band round its middle.
         PrefabKit::Shape(visual, Engine::ShapeType::RoundedBox, {0.45f, 0.1f, 0.25f}, {0, 0.05f, 0}, PrefabKit::kMoney);
+        Engine::GameObject& band = scene.CreateGameObject("Band", &visual.transform());
+        PrefabKit::Shape(band, Engine::ShapeType::Box, {0.09f, 0.104f, 0.256f}, {0, 0.05f, 0}, kMoneyBand).castShadows = false;
         item.visual = &visual;
+        // A higher arc than the default, so that every note's flight reads from the camera; the
+        // flight's time comes from its horizontal distance alone, so the money lands as before.
+        item.heightCoefficient = 1.0f;
         return go;
     });
 }
@@ -129,11 +139,11 @@ Engine::ParticleSystem& EconomyPrefabs::UnlockConfetti(Engine::Scene& scene, Eng
     confetti.duration = 0.5f;
     confetti.shape = Engine::EmitterShape::Hemisphere;
     confetti.shapeRadius = 0.7f;
-    confetti.bursts = {{0, 48}};
+    confetti.bursts = {{0, 60}};
     confetti.emissionRate = 0;
     confetti.startLifetime = {1.1f, 1.7f};
     confetti.startSpeed = {4.5f, 7.5f};
-    confetti.startSize = {0.14f, 0.24f};
+    confetti.startSize = {0.2f, 0.32f};
     confetti.startRotation = {0, 360};
     confetti.angularVelocity = {-540, 540};
     confetti.startColor = Engine::ColorFromHex(0xFF5C8D);
@@ -143,7 +153,7 @@ Engine::ParticleSystem& EconomyPrefabs::UnlockConfetti(Engine::Scene& scene, Eng
     confetti.fadeInTime = 0.0f;
     confetti.gravityModifier = 0.55f;
     confetti.drag = 1.2f;
-    confetti.maxParticles = 64;
+    confetti.maxParticles = 72;
     confetti.particleShape = Engine::ParticleShape::Square;
     confetti.simulationSpace = Engine::SimulationSpace::World;
     Engine::GameObject& stars = PrefabKit::Child(scene, go.transform(), "Stars");
