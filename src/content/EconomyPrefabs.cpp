@@ -38,7 +38,8 @@ Engine::Prefab EconomyPrefabs::BanknoteTemplate() {
         // A block of cash: a brick of green notes held by a paper band round its middle.
         PrefabKit::Shape(visual, Engine::ShapeType::RoundedBox, {0.45f, 0.1f, 0.25f}, {0, 0.05f, 0}, PrefabKit::kMoney);
         Engine::GameObject& band = scene.CreateGameObject("Band", &visual.transform());
-        PrefabKit::Shape(band, Engine::ShapeType::Box, {0.09f, 0.104f, 0.256f}, {0, 0.05f, 0}, kMoneyBand).castShadows = false;
+        // The same shape as the notes, so both draw in one batch.
+        PrefabKit::Shape(band, Engine::ShapeType::RoundedBox, {0.09f, 0.104f, 0.256f}, {0, 0.05f, 0}, kMoneyBand).castShadows = false;
         item.visual = &visual;
         // A higher arc than the default, so that every note's flight reads from the camera; the
         // flight's time comes from its horizontal distance alone, so the money lands as before.

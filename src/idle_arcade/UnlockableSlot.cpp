@@ -48,7 +48,14 @@ float UnlockableSlot::PaidShare() const {
 }
 
 void UnlockableSlot::ShowPaidShare() {
-    if (Lodgecraft::CircleProgressUI* fill = paidFill.Get()) fill->SetCoreImageFillAmount(PaidShare());
+    Lodgecraft::CircleProgressUI* fill = paidFill.Get();
+    if (!fill) return;
+    const float share = PaidShare();
+    fill->SetCoreImageFillAmount(share);
+    // Shown once paying has begun and until the spot has shrunk away: an untouched or opened spot
+    // draws nothing for it (a canvas shrunk to nothing still costs a draw).
+    const bool shown = share > 0 && !m_HidingDone;
+    if (fill->gameObject().ActiveSelf() != shown) fill->gameObject().SetActive(shown);
 }
 
 void UnlockableSlot::OnEnable() {
@@ -142,6 +149,7 @@ Engine::Routine UnlockableSlot::CR_ScaleObject(Engine::Ref<Engine::GameObject> o
 void UnlockableSlot::RaiseHidingDone() {
     if (m_HidingDone) return;
     m_HidingDone = true;
+    ShowPaidShare();
     OnHidingCanvasDone.Invoke();
 }
 
