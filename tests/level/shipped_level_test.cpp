@@ -26,6 +26,9 @@
 #include "content/HotelLevel.h"
 #include "content/HotelLevelController.h"
 #include "content/SoundBank.h"
+#include "idle_arcade/CircleProgressUI.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Image.h"
 #include "support/app/GameRun.h"
 #include "support/e2e/WindowTestKit.h"
 #include "framework/GameSession.h"
@@ -224,10 +227,22 @@ TEST_F(ShippedLevel, OnTheMoneysRoadTheLabelCountsDownTheTextRisesTheMistSpraysA
     // Paying: the label falls as the shots land, never rises, and agrees with the price at rest.
     std::vector<int> shown;
     bool disagreedAtRest = false;
+    // The ring fills with the share paid, only while paying.
+    ASSERT_TRUE(slot.paidFill && slot.paidFill->core);
+    EXPECT_FALSE(slot.paidFill->gameObject().ActiveSelf()) << "an untouched spot shows its ring";
+    std::vector<float> fills;
     ASSERT_TRUE(PlayUntil([&] { return slot.CurrentValue() <= 0; }, 40, [&] {
         if (shown.empty() || shown.back() != Shown(slot)) shown.push_back(Shown(slot));
         if (!slot.moneyText->IsCounting() && Shown(slot) != slot.CurrentValue()) disagreedAtRest = true;
+        if (slot.paidFill->gameObject().ActiveSelf()) fills.push_back(slot.paidFill->core->FillAmount());
     })) << "the first room was not bought";
+    ASSERT_GE(fills.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end())) << "the ring emptied while paying";
+    EXPECT_GT(fills.front(), 0.0f);
+    EXPECT_FLOAT_EQ(slot.PaidShare(), 1.0f);
+    // Paid off before the player's eyes: the confetti pops.
+    ASSERT_TRUE(slot.unlockFX);
+    EXPECT_TRUE(slot.unlockFX->IsPlaying());
     Frames(40);
     shown.push_back(Shown(slot));
     EXPECT_FALSE(disagreedAtRest);
