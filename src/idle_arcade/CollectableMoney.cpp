@@ -90,6 +90,7 @@ void CollectableMoney::PlayNoteTick() {
     if (pitch <= 0) return;
     source->SetPitch(pitch);
     source->PlayOneShot(collectMoneySound);
+    source->SetPitch(1.0f);  // the pile's other sounds (the guests paying) play at their own pitch
 }
 
 }  // namespace IdleArcade
