@@ -3,6 +3,7 @@
 #include "audio/ReferentialAudioSource.h"
 #include "characters/FootStepSound.h"
 #include "content/PrefabKit.h"
+#include "content/SoundBank.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -26,6 +27,7 @@ FootStepSound& CharacterSounds::AddFootsteps(Engine::Scene& scene, Engine::GameO
     steps.AddComponent<Quillon::ReferentialAudioSource>().clip = std::move(step);
     auto& sound = character.AddComponent<FootStepSound>();
     sound.source = &source;
+    sound.volume = SoundBank::kFootStepVolume;
     return sound;
 }
 

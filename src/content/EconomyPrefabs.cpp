@@ -1,6 +1,9 @@
 #include "content/EconomyPrefabs.h"
 
 #include "content/PrefabKit.h"
+#include "content/ProgressCirclePrefab.h"
+#include "idle_arcade/CircleProgressUI.h"
+#include "ui/visibility/CanvasGroupVisibility.h"
 #include "idle_arcade/CollectableMoney.h"
 #include "idle_arcade/FloatingTextGenerator.h"
 #include "idle_arcade/PileGlow.h"
@@ -23,13 +26,24 @@
 
 namespace Lodgecraft::Content {
 
+namespace {
+constexpr glm::vec4 kMoneyBand{0.98f, 0.9f, 0.55f, 1};  // the paper band round a block of notes
+}  // namespace
+
 Engine::Prefab EconomyPrefabs::BanknoteTemplate() {
     return Engine::Prefab("Banknotes", [](Engine::Scene& scene) -> Engine::GameObject& {
         Engine::GameObject& go = scene.CreateGameObject("Banknotes");
         auto& item = go.AddComponent<IdleArcade::StuffController>();
         Engine::GameObject& visual = scene.CreateGameObject("Visual", &go.transform());
+        // A block of cash: a brick of green notes held by a paper band round its middle.
         PrefabKit::Shape(visual, Engine::ShapeType::RoundedBox, {0.45f, 0.1f, 0.25f}, {0, 0.05f, 0}, PrefabKit::kMoney);
+        Engine::GameObject& band = scene.CreateGameObject("Band", &visual.transform());
+        // The same shape as the notes, so both draw in one batch.
+        PrefabKit::Shape(band, Engine::ShapeType::RoundedBox, {0.09f, 0.104f, 0.256f}, {0, 0.05f, 0}, kMoneyBand).castShadows = false;
         item.visual = &visual;
+        // A higher arc than the default, so that every note's flight reads from the camera; the
+        // flight's time comes from its horizontal distance alone, so the money lands as before.
+        item.heightCoefficient = 1.0f;
         return go;
     });
 }
@@ -116,6 +130,41 @@ IdleArcade::StuffBundleController& EconomyPrefabs::MoneyPile(Engine::Scene& scen
     return pile;
 }
 
+Engine::ParticleSystem& EconomyPrefabs::UnlockConfetti(Engine::Scene& scene, Engine::Transform& parent) {
+    // Paper squares thrown up from the pad in the hotel's colours, tumbling down; beside it a flash
+    // of stars. Few particles: a pop, not a storm.
+    Engine::GameObject& go = PrefabKit::Child(scene, parent, "UnlockConfetti", glm::vec3(0, 0.3f, 0));
+    auto& confetti = go.AddComponent<Engine::ParticleSystem>();
+    confetti.playOnAwake = false;
+    confetti.loop = false;
+    confetti.duration = 0.5f;
+    confetti.shape = Engine::EmitterShape::Hemisphere;
+    confetti.shapeRadius = 0.7f;
+    confetti.bursts = {{0, 60}};
+    confetti.emissionRate = 0;
+    confetti.startLifetime = {1.1f, 1.7f};
+    confetti.startSpeed = {4.5f, 7.5f};
+    confetti.startSize = {0.2f, 0.32f};
+    confetti.startRotation = {0, 360};
+    confetti.angularVelocity = {-540, 540};
+    confetti.startColor = Engine::ColorFromHex(0xFF5C8D);
+    confetti.startColor2 = Engine::ColorFromHex(0x4FC3F7);
+    confetti.randomColorBetween = true;
+    confetti.endColorMultiplier = {1, 1, 1, 0.2f};
+    confetti.fadeInTime = 0.0f;
+    confetti.gravityModifier = 0.55f;
+    confetti.drag = 1.2f;
+    confetti.maxParticles = 72;
+    confetti.particleShape = Engine::ParticleShape::Square;
+    confetti.simulationSpace = Engine::SimulationSpace::World;
+    Engine::GameObject& stars = PrefabKit::Child(scene, go.transform(), "Stars");
+    auto& flash = stars.AddComponent<Engine::ParticleSystem>();
+    Engine::EffectPresets::UnlockBurst(flash);
+    flash.playOnAwake = false;
+    flash.maxParticles = 32;
+    return confetti;
+}
+
 IdleArcade::UnlockableSlot& EconomyPrefabs::UnlockSpot(Engine::Scene& scene, Engine::Transform& parent, const std::string& saveName,
                                                        const glm::vec3& localPosition, const ContentAssets& assets) {
     Engine::GameObject& go = PrefabKit::Child(scene, parent, saveName, localPosition);
@@ -132,6 +181,11 @@ IdleArcade::UnlockableSlot& EconomyPrefabs::UnlockSpot(Engine::Scene& scene, Eng
     slot.moneyIcon = &icon;
     // The price still owed, on the pad just below the icon on screen; it shrinks away with the container.
     slot.moneyText = &PriceLabel(scene, container.transform(), {0, 0.05f, -0.45f});
+    // The ring fills as the price is paid, over the pad's own ring; it shrinks away with the container.
+    Lodgecraft::CircleProgressUI& fill = ProgressCirclePrefab::Build(scene, container.transform(), {0, 0.035f, 0}, 1.0f);
+    if (auto* fade = fill.canvasGroupVisibility.Get()) fade->m_ShowByDefault = true;
+    slot.paidFill = &fill;
+    slot.unlockFX = &UnlockConfetti(scene, go.transform());
     slot.scaleUpAnimationConfig = assets.GetAnimation("slotScaleUp");
     slot.scaleDownAnimationConfig = assets.GetAnimation("slotScaleDown");
     slot.hidingScaleAnimationConfig = assets.GetAnimation("slotHide");

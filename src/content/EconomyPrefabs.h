@@ -9,6 +9,7 @@
 
 namespace Engine {
 class GameObject;
+class ParticleSystem;
 class Scene;
 class Transform;
 }  // namespace Engine
@@ -48,6 +49,9 @@ public:
     static IdleArcade::StuffBundleController& MoneyPile(Engine::Scene& scene, Engine::Transform& parent,
                                                          const std::string& saveName, const glm::vec3& localPosition,
                                                          std::shared_ptr<Quillon::PPrefInt> money);
+
+    // The pop of a spot paid off: confetti thrown up from the pad and a flash of stars (one Play).
+    static Engine::ParticleSystem& UnlockConfetti(Engine::Scene& scene, Engine::Transform& parent);
 
     // An unlockable spot named `saveName` (its store key): a trigger pad with its centre marking,
     // the money icon the payments fly to, and the container that shrinks away when it unlocks.

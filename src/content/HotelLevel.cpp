@@ -14,6 +14,7 @@
 #include "content/SaveController.h"
 #include "content/SoundBank.h"
 #include "audio/ReferentialSoundClip.h"
+#include "platform/audio/AudioSource.h"
 #include "idle_arcade/CollectableMoney.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshFilter.h"
@@ -124,6 +125,24 @@ void AssignSounds(HotelLevelController& level) {
         if (!parts.pile) continue;
         if (auto* collect = parts.pile->gameObject().GetComponent<IdleArcade::CollectableMoney>()) {
             collect->collectMoneySound = bank.collectMoney->Clip();
+        }
+        // The room's own moments sound from its pile, by the door: the guests paying, and the room
+        // done when the player cleaned it (staff clean quietly, as they do everything).
+        Ref<Engine::AudioSource> source = parts.pile->gameObject().GetComponent<Engine::AudioSource>();
+        if (!source) continue;
+        std::shared_ptr<const Engine::AudioClip> paying = bank.guestPaying ? bank.guestPaying->Clip() : nullptr;
+        std::shared_ptr<const Engine::AudioClip> done = bank.roomDone ? bank.roomDone->Clip() : nullptr;
+        if (parts.stay && paying) {
+            parts.stay->OnRoomCharged.Subscribe([source, paying](int) {
+                if (Engine::AudioSource* s = source.Get()) s->PlayOneShot(paying);
+            });
+        }
+        if (parts.cleaning && done) {
+            Ref<Lodgecraft::CleanRoomController> cleaning = parts.cleaning;
+            parts.cleaning->OnRoomCleaned.Subscribe([source, done, cleaning] {
+                Engine::AudioSource* s = source.Get();
+                if (s && cleaning && cleaning->CleanerIsPlayer()) s->PlayOneShot(done);
+            });
         }
     }
 }

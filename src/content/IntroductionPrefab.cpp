@@ -32,7 +32,11 @@
 #include "platform/render/ShapeRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "upgrades/UpgradeMenu.h"
 #include "upgrades/UpgradeMenuBuilder.h"
+#include "platform/audio/AudioSource.h"
+#include "content/SoundBank.h"
+#include "audio/ReferentialSoundClip.h"
 #include "upgrades/UpgradeStaffTriggerSlot.h"
 
 namespace Lodgecraft::Content {
@@ -120,6 +124,11 @@ void BuildMenu(Scene& s, Transform& root, HotelLevelController& level) {
     values.staffCleanupTimeLevel = v.staffCleaningUpTimeLevel;
     values.hiredStaff = v.hiredStaff;
     level.menu = UpgradeMenuBuilder::Build(s, ui.transform(), values);
+    if (UpgradeMenu* menu = level.menu.menu.Get(); menu && level.sounds) {
+        menu->audioSource = &menu->gameObject().AddComponent<Engine::AudioSource>();
+        if (level.sounds->purchase) menu->purchaseSound = level.sounds->purchase->Clip();
+        if (level.sounds->buttonPress) menu->buttonSound = level.sounds->buttonPress->Clip();
+    }
 }
 
 void BuildDeskSpot(Scene& s, HotelLevelController& level, GameObject& upgradeDesk) {

@@ -101,6 +101,8 @@ PlayerParts PlayerPrefab::Build(Engine::Scene& s, Engine::Transform& parent, glm
     if (sounds) {
         activator.takingGuestSound = sounds->takeGuests->Clip();
         activator.unlockingSlotSound = sounds->unlockSlot->Clip();
+        if (sounds->handOver) activator.handOverSound = sounds->handOver->Clip();
+        if (sounds->noteOut) activator.noteOutSound = sounds->noteOut->Clip();
     }
     activator.circleProgressUI = &ProgressCirclePrefab::Build(s, body.transform(), {0, 0.06f, 0}, 0.75f);
     parts.activator = &activator;

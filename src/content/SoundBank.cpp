@@ -20,7 +20,13 @@ std::shared_ptr<SoundBank> SoundBank::Make() {
     using Engine::ClipSynth;
     auto bank = std::make_shared<SoundBank>();
     bank->collectMoney = Reference(ClipSynth::kCollectMoney);
+    bank->noteOut = Reference(ClipSynth::kNoteOut);
     bank->takeGuests = Reference(ClipSynth::kTakeGuests);
+    bank->handOver = Reference(ClipSynth::kHandOver);
+    bank->guestPaying = Reference(ClipSynth::kGuestPaying);
+    bank->roomDone = Reference(ClipSynth::kRoomDone);
+    bank->purchase = Reference(ClipSynth::kPurchase);
+    bank->buttonPress = Reference(ClipSynth::kButtonPress);
     bank->unlockSlot = Reference(ClipSynth::kUnlockSlot);
     bank->cleaningLoop = Reference(ClipSynth::kCleaningLoop);
     bank->partyMusic = Reference(ClipSynth::kPartyMusic);

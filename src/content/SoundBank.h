@@ -13,8 +13,20 @@ namespace Lodgecraft::Content {
 // with a ReferentialAudioSource (footsteps, the level-end jingles, the music); components that pick
 // among sounds take theirs from here when the level is built.
 struct SoundBank {
-    std::shared_ptr<Quillon::ReferentialSoundClip> collectMoney;
-    std::shared_ptr<Quillon::ReferentialSoundClip> takeGuests;
+    // The mix: the tune plays under the effects at this volume, the footsteps at theirs; every
+    // other effect plays at 1 (its clip carries its level). tests/content/sound_mix_test.cpp keeps
+    // each within the music's level.
+    static constexpr float kMusicVolume = 0.6f;
+    static constexpr float kFootStepVolume = 0.5f;
+
+    std::shared_ptr<Quillon::ReferentialSoundClip> collectMoney;  // note in: a tick per landed note
+    std::shared_ptr<Quillon::ReferentialSoundClip> noteOut;       // a note thrown at a spot
+    std::shared_ptr<Quillon::ReferentialSoundClip> takeGuests;    // a group picked up
+    std::shared_ptr<Quillon::ReferentialSoundClip> handOver;      // a group handed to its room
+    std::shared_ptr<Quillon::ReferentialSoundClip> guestPaying;   // a stay's charge into the pile
+    std::shared_ptr<Quillon::ReferentialSoundClip> roomDone;      // a room cleaned
+    std::shared_ptr<Quillon::ReferentialSoundClip> purchase;      // an upgrade or a hire bought
+    std::shared_ptr<Quillon::ReferentialSoundClip> buttonPress;
     std::shared_ptr<Quillon::ReferentialSoundClip> unlockSlot;
     std::shared_ptr<Quillon::ReferentialSoundClip> cleaningLoop;
     std::shared_ptr<Quillon::ReferentialSoundClip> partyMusic;

@@ -464,6 +464,7 @@ void ActionInRoomController::Pay(GuestGroupController& group, const Engine::Ref<
     }
     const glm::vec3 from = payer ? payer->transform().Position() : group.transform().Position();
     pile->AddStuffStack(from + glm::vec3(0, kPayHeight, 0), charge);
+    OnRoomCharged.Invoke(charge);
 }
 
 void ActionInRoomController::Leave(StayGuard& guard) {

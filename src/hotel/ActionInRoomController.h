@@ -58,6 +58,8 @@ public:
     // For scene connections: the exit one makes the room messy.
     Engine::Event<GuestGroupType> OnGuestGroupEnterRoom;
     Engine::Event<GuestGroupType> OnGuestGroupExitRoom;
+    // Raised with the charge once a stay's charge has been thrown into the pile (for its sound).
+    Engine::Event<int> OnRoomCharged;
 
     static constexpr float kTurnDuration = 0.1f;
     static constexpr float kCoverDelay = 0.5f;

@@ -56,7 +56,6 @@ void CollectableMoney::Collect(Engine::Collider& other) {
     Engine::Ref<StuffBundleController> carried = carrier->CarriedMoneyBundle();
     if (!carried) return;
 
-    if (audioSource && collectMoneySound) audioSource->PlayOneShot(collectMoneySound);
     if (floatingTextGenerator) {
         floatingTextGenerator->ShowText(fmt::format("${}", moneyBundleController->TotalValue()), transform().Position(),
                                         [] {});
@@ -65,17 +64,33 @@ void CollectableMoney::Collect(Engine::Collider& other) {
     // keeps it in the save. Stacks already flying still reach the money if the pile goes away.
     std::shared_ptr<Quillon::PPrefInt> money = moneyStorage;
     Engine::Ref<StuffBundleController> pile = moneyBundleController;
+    Engine::Ref<CollectableMoney> self = this;
     moneyBundleController->CollectStuffGradually(
         kStacksPerStep, kStepDelay,
-        [carried, money, pile](const glm::vec3& position, int value) {
-            auto credit = [money, pile, value] {
+        [carried, money, pile, self](const glm::vec3& position, int value) {
+            auto credit = [money, pile, value, self] {
                 money->Set(AddSaturated(money->Get(), value));
                 if (StuffBundleController* p = pile.Get()) p->ConfirmCollectedArrival(value);
+                if (CollectableMoney* c = self.Get()) c->PlayNoteTick();
             };
             if (carried) carried->AddStuffStack(position, value, credit);
             else credit();
         },
         /*confirmsArrival=*/true);
+}
+
+}  // namespace IdleArcade
+
+namespace IdleArcade {
+
+void CollectableMoney::PlayNoteTick() {
+    Engine::AudioSource* source = audioSource.Get();
+    if (!source || !collectMoneySound) return;
+    const float pitch = m_Streak.Next(scene().GetTime().UnscaledTimeExact());
+    if (pitch <= 0) return;
+    source->SetPitch(pitch);
+    source->PlayOneShot(collectMoneySound);
+    source->SetPitch(1.0f);  // the pile's other sounds (the guests paying) play at their own pitch
 }
 
 }  // namespace IdleArcade

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "idle_arcade/ICollectable.h"
+#include "idle_arcade/TickStreak.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/event/Event.h"
@@ -29,7 +30,7 @@ class CollectableMoney : public Engine::Component, public ICollectable {
 public:
     // Editor-set.
     std::shared_ptr<Quillon::PPrefInt> moneyStorage;
-    std::shared_ptr<const Engine::AudioClip> collectMoneySound;
+    std::shared_ptr<const Engine::AudioClip> collectMoneySound;  // ticked once per landed note, rising on a streak
     std::shared_ptr<const OverlayImageShooterConfig> overlayImageShooterConfig;  // not used by collecting
     // Found at creation.
     Engine::Ref<StuffBundleController> moneyBundleController;
@@ -47,9 +48,13 @@ public:
     void OnDestroy() override;
     bool WantsFrameCalls() const override { return false; }
 
+    const TickStreak& Streak() const { return m_Streak; }
+
 private:
     void OnCanCollectChanged();
+    void PlayNoteTick();
 
+    TickStreak m_Streak;
     Engine::Event<>::Token m_CanCollectToken = 0;
 };
 

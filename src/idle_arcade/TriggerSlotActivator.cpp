@@ -111,7 +111,7 @@ void TriggerSlotActivator::HandleInput() {
     RoomController* room = roomSlot->roomController.Get();
     if (first && room && room->IsAvailable()) {
         first->JoinList(*room);
-        PlaySound(takingGuestSound);
+        PlaySound(handOverSound ? handOverSound : takingGuestSound);
         currentTriggerSlot = nullptr;
     }
 }
@@ -152,6 +152,7 @@ Engine::Routine TriggerSlotActivator::CR_ShootMoney(Engine::Ref<IdleArcade::Unlo
         moneyStorage->Set(money - pay);
         predicted -= pay;
         s->AddPendingValue(pay);
+        PlayNoteOut();
         IdleArcade::StuffBundleController* carried = moneyBundleController.Get();
         Engine::GameObject* icon = s->MoneyIcon();
         if (carried && icon) {
@@ -212,7 +213,18 @@ void TriggerSlotActivator::PlaySound(const std::shared_ptr<const Engine::AudioCl
     Engine::AudioSource* source = audioSource.Get();
     if (!clip || !source) return;
     source->SetClip(clip);
+    source->SetPitch(1.0f);  // the ticks bend the pitch of their own voices only
     source->Play();
+}
+
+void TriggerSlotActivator::PlayNoteOut() {
+    Engine::AudioSource* source = audioSource.Get();
+    if (!source || !noteOutSound) return;
+    const float pitch = m_NoteOutStreak.Next(scene().GetTime().UnscaledTimeExact());
+    if (pitch <= 0) return;
+    source->SetPitch(pitch);
+    source->PlayOneShot(noteOutSound);
+    source->SetPitch(1.0f);
 }
 
 }  // namespace Lodgecraft

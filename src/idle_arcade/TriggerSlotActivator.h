@@ -4,6 +4,7 @@
 
 #include "characters/FollowingLineController.h"
 #include "idle_arcade/IMoneyCarrier.h"
+#include "idle_arcade/TickStreak.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/routine/Routine.h"
@@ -56,6 +57,8 @@ public:
     std::shared_ptr<const VirtualJoyStickSharedData> joystick;
     std::shared_ptr<const Engine::AudioClip> takingGuestSound;
     std::shared_ptr<const Engine::AudioClip> unlockingSlotSound;
+    std::shared_ptr<const Engine::AudioClip> handOverSound;  // a group into its room; unset: takingGuestSound
+    std::shared_ptr<const Engine::AudioClip> noteOutSound;   // ticked per shot at a spot, rising on a streak
 
     // Found at creation.
     Engine::Ref<FollowingLineController> followingLineController;
@@ -91,8 +94,10 @@ private:
     void StopShooting();
     void TakeGuestGroup(GuestTriggerSlot& slot);
     void PlaySound(const std::shared_ptr<const Engine::AudioClip>& clip);
+    void PlayNoteOut();
     void OnMoneyLanded(Engine::Ref<IdleArcade::UnlockableSlot> slot, int value);
 
+    IdleArcade::TickStreak m_NoteOutStreak;
     bool m_IsActive = true;
     std::uint32_t m_SeenSteeringStarts = 0;
     Engine::Ref<ITriggerSlot> currentTriggerSlot;

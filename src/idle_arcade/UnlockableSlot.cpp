@@ -1,5 +1,8 @@
 #include "idle_arcade/UnlockableSlot.h"
 
+#include <algorithm>
+
+#include "idle_arcade/CircleProgressUI.h"
 #include "idle_arcade/SaturatingInt.h"
 #include "idle_arcade/TextBasedOnIntUI.h"
 #include "platform/core/GameObject.h"
@@ -7,6 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/StoreCommitSystem.h"
 #include "utils/AnimationConfig.h"
@@ -33,7 +37,25 @@ Engine::KeyValueStore* UnlockableSlot::Store() {
 
 void UnlockableSlot::Init(int initialValue) {
     currentValue = initialValue;
+    m_FullPrice = initialValue;
     if (TextBasedOnIntUI* text = moneyText.Get()) text->SetText(initialValue);
+    ShowPaidShare();
+}
+
+float UnlockableSlot::PaidShare() const {
+    if (m_FullPrice <= 0) return currentValue <= 0 ? 1.0f : 0.0f;
+    return std::clamp(1.0f - static_cast<float>(std::max(currentValue, 0)) / static_cast<float>(m_FullPrice), 0.0f, 1.0f);
+}
+
+void UnlockableSlot::ShowPaidShare() {
+    Lodgecraft::CircleProgressUI* fill = paidFill.Get();
+    if (!fill) return;
+    const float share = PaidShare();
+    fill->SetCoreImageFillAmount(share);
+    // Shown once paying has begun and until the spot has shrunk away: an untouched or opened spot
+    // draws nothing for it (a canvas shrunk to nothing still costs a draw).
+    const bool shown = share > 0 && !m_HidingDone;
+    if (fill->gameObject().ActiveSelf() != shown) fill->gameObject().SetActive(shown);
 }
 
 void UnlockableSlot::OnEnable() {
@@ -44,10 +66,13 @@ void UnlockableSlot::OnEnable() {
 void UnlockableSlot::Start() {
     Engine::KeyValueStore* s = Store();
     const int stored = s ? s->GetInt(name(), currentValue) : currentValue;
+    if (m_FullPrice <= 0) m_FullPrice = std::max(currentValue, stored);
     SetCurrentValue(stored);
     if (TextBasedOnIntUI* text = moneyText.Get()) text->SetText(currentValue);
     // A slot whose price is already nothing is open from the start, stored or not.
     if (currentValue <= 0 && !m_Unlocked) Unlock();
+    ShowPaidShare();
+    m_Started = true;
 }
 
 int UnlockableSlot::StoredValue() const {
@@ -69,7 +94,12 @@ void UnlockableSlot::SetCurrentValue(int value) {
     currentValue = value;
     StoreValue();
     if (TextBasedOnIntUI* text = moneyText.Get()) text->SetTextGradually(currentValue);
-    if (currentValue <= 0 && !m_Unlocked) Unlock();
+    ShowPaidShare();
+    if (currentValue <= 0 && !m_Unlocked) {
+        Unlock();
+        // Paid off now, before the player's eyes: pop. One stored as paid opens quietly.
+        if (Engine::ParticleSystem* fx = unlockFX.Get(); fx && m_Started) fx->Play();
+    }
 }
 
 void UnlockableSlot::Unlock() {
@@ -119,6 +149,7 @@ Engine::Routine UnlockableSlot::CR_ScaleObject(Engine::Ref<Engine::GameObject> o
 void UnlockableSlot::RaiseHidingDone() {
     if (m_HidingDone) return;
     m_HidingDone = true;
+    ShowPaidShare();
     OnHidingCanvasDone.Invoke();
 }
 

@@ -10,11 +10,16 @@
 
 namespace Engine {
 class Collider;
+class ParticleSystem;
 class GameObject;
 class KeyValueStore;
 }  // namespace Engine
 namespace Quillon::Utils {
 struct AnimationConfig;
+}
+
+namespace Lodgecraft {
+class CircleProgressUI;
 }
 
 namespace IdleArcade {
@@ -39,6 +44,10 @@ public:
     std::shared_ptr<const Quillon::Utils::AnimationConfig> scaleDownAnimationConfig;
     std::shared_ptr<const Quillon::Utils::AnimationConfig> hidingScaleAnimationConfig;
     Engine::Ref<TextBasedOnIntUI> moneyText;
+    // Juice, both optional: the ring filling as the price is paid (its share of the full price), and
+    // the burst played when payments unlock the slot (not when it opens already paid at start).
+    Engine::Ref<Lodgecraft::CircleProgressUI> paidFill;
+    Engine::Ref<Engine::ParticleSystem> unlockFX;
     int currentValue = 0;  // remaining price; from the scene or from Init
     // The persistent store; when unset, the store of the scene's StoreCommitSystem.
     Engine::KeyValueStore* store = nullptr;
@@ -49,6 +58,10 @@ public:
     // Sets the remaining price and shows it, storing nothing; for scene set-up before Start.
     void Init(int initialValue);
     int CurrentValue() const { return currentValue; }
+    // The price before anything was paid: the value of Init (or the first price seen).
+    int FullPrice() const { return m_FullPrice; }
+    // The share of the full price paid, 0 to 1.
+    float PaidShare() const;
     // Stores the new price and counts the label towards it; 0 or less unlocks the slot.
     void SetCurrentValue(int value);
     Engine::GameObject* MoneyIcon() const { return moneyIcon.Get(); }
@@ -79,10 +92,13 @@ private:
     Engine::KeyValueStore* Store();
     void StoreValue();
     void RaiseHidingDone();
+    void ShowPaidShare();
 
     Engine::Ref<Engine::Collider> m_Collider;
     Engine::RoutineHandle m_ScaleRoutine;
     int m_PendingValue = 0;
+    int m_FullPrice = 0;
+    bool m_Started = false;
     bool m_Unlocked = false;
     bool m_HidingDone = false;
     float m_HidingT = 0;  // how far the container's shrink has got

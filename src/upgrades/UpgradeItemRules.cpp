@@ -59,26 +59,37 @@ int UpgradeItemRules::CleaningSpeedPrice(int startPrice, int amount, int level) 
 
 std::string UpgradeItemRules::LevelText(float level) { return fmt::format("LVL.{}", level); }
 
+std::string UpgradeItemRules::CapabilityValueText(int now, int next, bool maxed) {
+    auto groups = [](int n) { return n == 1 ? std::string("group") : std::string("groups"); };
+    if (maxed || next == now) return fmt::format("{} {}", now, groups(now));
+    return fmt::format("{} \u2192 {} {}", now, next, groups(next));
+}
+
+std::string UpgradeItemRules::CleaningValueText(float now, float next, bool maxed) {
+    if (maxed || fmt::format("{:.1f}", now) == fmt::format("{:.1f}", next)) return fmt::format("{:.1f} s", now);
+    return fmt::format("{:.1f} s \u2192 {:.1f} s", now, next);
+}
+
 void UpgradeItemRules::ShowUpgrade(Engine::Text* levelText, Engine::Text* priceText, Engine::Button* buyButton,
                                    Engine::Image* checkmark, float level, int maxLevel, int price, int money) {
     const bool maxed = level >= static_cast<float>(maxLevel);
     if (levelText) levelText->SetText(LevelText(level));
     if (priceText) {
         priceText->SetText(maxed ? std::string("MAX") : std::to_string(price));
-        priceText->SetColor(money < price ? kTooExpensiveColor : kAffordableColor);
+        priceText->SetColor(!maxed && money < price ? kTooExpensiveColor : kAffordableColor);
     }
     SetActive(buyButton, !maxed);
     SetActive(checkmark, maxed);
-    SetClickable(buyButton, money >= price);
+    SetClickable(buyButton, !maxed && money >= price);
 }
 
 void UpgradeItemRules::ShowHire(Engine::Text* priceText, Engine::Button* buyButton, Engine::Image* checkmark, bool hired,
                                 int price, int money) {
     if (priceText) {
         priceText->SetText(std::to_string(price));
-        priceText->SetColor(money < price ? kTooExpensiveColor : kAffordableColor);
+        priceText->SetColor(!hired && money < price ? kTooExpensiveColor : kAffordableColor);
     }
     SetActive(buyButton, !hired);
     SetActive(checkmark, hired);
-    SetClickable(buyButton, money >= price);
+    SetClickable(buyButton, !hired && money >= price);
 }

@@ -16,7 +16,7 @@ struct UpgradeItemRules {
     static constexpr glm::vec4 kTooExpensiveColor{1, 0.3f, 0.3f, 1};  // red that reads on the dark cards
     // The buy button's image: green while it takes clicks, greyed while the money is short.
     static constexpr glm::vec4 kBuyButtonColor{0.25f, 0.72f, 0.35f, 1};
-    static constexpr glm::vec4 kBuyButtonDisabledColor{0.55f, 0.57f, 0.6f, 1};
+    static constexpr glm::vec4 kBuyButtonDisabledColor{0.46f, 0.49f, 0.56f, 1};  // grey that still carries the red price
 
     // One side's (the player's or the staff's) numbers for its two upgrades, read from the game
     // configuration.
@@ -38,13 +38,18 @@ struct UpgradeItemRules {
     static int CleaningSpeedPrice(int startPrice, int amount, int level);
     // "LVL." and the level in its shortest decimal form (3 gives LVL.3).
     static std::string LevelText(float level);
+    // "2 → 3 groups" (the groups one leads at once, now and after the purchase); "3 groups" at the maximum.
+    static std::string CapabilityValueText(int now, int next, bool maxed);
+    // "6.0 s → 4.8 s" (a room's cleaning time, now and after); "4.8 s" at the maximum.
+    static std::string CleaningValueText(float now, float next, bool maxed);
 
     // Level label, price or "MAX", the buy button (shown below the maximum, clickable while the
-    // money covers the price), the check mark (shown at the maximum), the price colour.
+    // money covers the price), the check mark (shown at the maximum), the price colour: red only
+    // while the item is on sale and the money is short.
     static void ShowUpgrade(Engine::Text* levelText, Engine::Text* priceText, Engine::Button* buyButton,
                             Engine::Image* checkmark, float level, int maxLevel, int price, int money);
     // Price, the buy button (shown until hired, clickable while the money covers the price), the
-    // check mark (shown once hired), the price colour.
+    // check mark (shown once hired), the price colour (red only while for hire and unaffordable).
     static void ShowHire(Engine::Text* priceText, Engine::Button* buyButton, Engine::Image* checkmark, bool hired,
                          int price, int money);
 };

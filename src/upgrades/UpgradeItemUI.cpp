@@ -64,6 +64,22 @@ void UpgradeItemUI::Refresh() {
 void UpgradeItemUI::Show() {
     UpgradeItemRules::ShowUpgrade(levelText.Get(), priceText.Get(), buyButton.Get(), checkmark.Get(), level, MaxLevel(),
                                   price, Money());
+    if (Engine::Text* text = valueText.Get()) text->SetText(ValueText());
+}
+
+std::string UpgradeItemUI::ValueText() const {
+    const Side side = GetSide();
+    const bool maxed = level >= static_cast<float>(MaxLevel());
+    const bool tuned = upgradeMenu && upgradeMenu->gameConfigs;
+    const UpgradeItemRules::Tuning t = tuned ? GetTuning(*upgradeMenu->gameConfigs) : UpgradeItemRules::Tuning{};
+    if (type == UpgradeType::capability) {
+        if (!side.capability) return {};
+        const int now = side.capability->Get();
+        return UpgradeItemRules::CapabilityValueText(now, now + t.capabilityAmount, maxed);
+    }
+    if (!side.cleaningTime) return {};
+    const float now = side.cleaningTime->Get();
+    return UpgradeItemRules::CleaningValueText(now, t.cleaningSpeedRate > 0 ? now / t.cleaningSpeedRate : now, maxed);
 }
 
 void UpgradeItemUI::BuyUpgrade() {

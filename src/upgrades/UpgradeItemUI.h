@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/event/Event.h"
@@ -27,6 +29,7 @@ public:
     // Editor-set.
     UpgradeType type = UpgradeType::capability;
     Engine::Ref<Engine::Text> levelText;
+    Engine::Ref<Engine::Text> valueText;  // "2 → 3 groups", "6.0 s → 4.8 s"; the value alone at the maximum
     Engine::Ref<Engine::Text> priceText;
     Engine::Ref<Engine::Button> buyButton;
     Engine::Ref<Engine::Image> checkmark;
@@ -43,6 +46,8 @@ public:
     // What the buy button does: nothing while the money is short or at the maximum level.
     void BuyUpgrade();
     int MaxLevel() const;
+    // What valueText shows now.
+    std::string ValueText() const;
 
 protected:
     // The values of one side and how it names itself in messages.

@@ -5,6 +5,7 @@
 
 #include "framework/persistent/PPrefBool.h"
 #include "framework/persistent/PPrefInt.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -14,7 +15,14 @@
 void UpgradeMenu::Awake() {
     if (!canvasGroup) Engine::Log::Error("UpgradeMenu '{}' has no canvasGroup to fade; set it to the panel's CanvasGroup", name());
     if (!MoneyStorage) Engine::Log::Error("UpgradeMenu '{}' has no MoneyStorage; set it to the player's money value", name());
+    if (!audioSource) audioSource = GetComponent<Engine::AudioSource>();
 }
+
+namespace {
+void Play(Engine::AudioSource* source, const std::shared_ptr<const Engine::AudioClip>& clip) {
+    if (source && clip) source->PlayOneShot(clip);
+}
+}  // namespace
 
 void UpgradeMenu::Start() {
     if (closeButton && !m_CloseWired) {
@@ -28,7 +36,10 @@ void UpgradeMenu::OnDestroy() {
     m_CloseWired = false;
 }
 
-void UpgradeMenu::OnCloseClicked() { DisplayMenu(false, {}); }
+void UpgradeMenu::OnCloseClicked() {
+    Play(audioSource.Get(), buttonSound);
+    DisplayMenu(false, {});
+}
 
 bool UpgradeMenu::IsFading() const { return m_Fading.Valid() && scene().Routines().IsRunning(m_Fading); }
 
@@ -78,5 +89,6 @@ void UpgradeMenu::PurchaseItem(int price) {
         // Between 0 and the price: within the int range.
         m_LastPurchaseTaken = static_cast<int>(before - MoneyStorage->Get());
     }
+    Play(audioSource.Get(), purchaseSound);
     OnPurchaseItem.Invoke();
 }

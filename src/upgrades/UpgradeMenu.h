@@ -9,6 +9,8 @@
 #include "platform/routine/Routine.h"
 
 namespace Engine {
+class AudioClip;
+class AudioSource;
 class Button;
 class CanvasGroup;
 }  // namespace Engine
@@ -34,6 +36,11 @@ public:
     std::shared_ptr<Quillon::PPrefBool> isBlockInputPlayer;
     std::shared_ptr<const Lodgecraft::GameConfigs> gameConfigs;  // read by the items
     std::shared_ptr<Quillon::PPrefInt> MoneyStorage;
+    // Sounds: a purchase (every item), the close button. Played through `audioSource` (found beside
+    // the menu when unset); no source or no clip, no sound.
+    Engine::Ref<Engine::AudioSource> audioSource;
+    std::shared_ptr<const Engine::AudioClip> purchaseSound;
+    std::shared_ptr<const Engine::AudioClip> buttonSound;
 
     void Awake() override;
     void Start() override;

@@ -14,6 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/cards/PanelCardBuilder.h"
+#include "upgrades/FitToParent.h"
 #include "upgrades/HireStaffItemUI.h"
 #include "upgrades/PlayerUpgradeItemUI.h"
 #include "upgrades/StaffUpgradeItemUI.h"
@@ -39,49 +40,103 @@ constexpr vec4 kBuyColor = UpgradeItemRules::kBuyButtonColor;
 constexpr vec4 kCloseColor{0.88f, 0.3f, 0.28f, 1};
 constexpr vec4 kCheckColor{0.25f, 0.72f, 0.35f, 1};
 
-constexpr float kColumnWidth = 330;
-constexpr float kUpgradeCardHeight = 210;
-constexpr float kHireCardHeight = 100;
+constexpr vec4 kMaxColor{0.95f, 0.7f, 0.15f, 1};  // gold: nothing left to buy
+constexpr vec4 kIconBackColor{1, 1, 1, 0.16f};
+constexpr vec4 kPlayerColor{1.0f, 0.62f, 0.25f, 1};  // the player's orange
+constexpr vec4 kStaffColor{0.45f, 0.75f, 1.0f, 1};    // the staff's blue
+constexpr vec4 kSkinColor{0.98f, 0.82f, 0.66f, 1};
+
+// Designed for a window of kWindowWidth canvas units; FitToParent scales it to the screen, so the
+// same layout reads on a phone held upright (540 px wide) and on a landscape monitor.
+constexpr float kWindowWidth = 760;
+constexpr float kGap = 20;
+constexpr float kColumnWidth = (kWindowWidth - 3 * kGap) / 2;  // 350
+constexpr float kUpgradeCardHeight = 290;
+constexpr float kHireCardHeight = 140;
+constexpr float kTitleFont = 56;
+constexpr float kHeaderFont = 38;
+constexpr float kCardTitleFont = 36;
+constexpr float kCardTextFont = 38;
 
 // A button with its own image (which takes the pointer) and a caption that lets it through.
 Engine::Button& ButtonWithCaption(const PanelCardBuilder& cards, const std::string& name, Transform& parent, vec2 topLeft, vec2 size,
-                                  const std::string& caption, vec4 color) {
+                                  const std::string& caption, vec4 color, float fontSize = kCardTextFont) {
     auto& image = cards.Picture(name, parent, topLeft, size, "rounded:14", color);
     auto& button = image.gameObject().AddComponent<Engine::Button>();
-    auto& text = cards.Label("Caption", image.transform(), {0, 0}, size, caption, 26, TextAnchor::MiddleCenter, true);
+    auto& text = cards.Label("Caption", image.transform(), {0, 0}, size, caption, fontSize, TextAnchor::MiddleCenter, true);
     text.SetColor({1, 1, 1, 1});
     return button;
 }
 
-// A green disc with a tick: shown in place of the buy button once done.
-Engine::Image& CheckMark(const PanelCardBuilder& cards, Transform& parent, vec2 topLeft, float size) {
-    auto& disc = cards.Picture("Checkmark", parent, topLeft, {size, size}, "circle", kCheckColor);
-    auto& tick = cards.Label("Tick", disc.transform(), {0, 0}, {size, size}, "\u2713", size * 0.6f, TextAnchor::MiddleCenter, true);
-    tick.SetColor({1, 1, 1, 1});
-    return disc;
+// The done state, in place of the buy button: a gold "MAX" (or "HIRED") pill with a tick.
+Engine::Image& CheckMark(const PanelCardBuilder& cards, Transform& parent, vec2 topLeft, vec2 size, const std::string& caption) {
+    auto& pill = cards.Picture("Checkmark", parent, topLeft, size, "pill", kMaxColor);
+    cards.Label("Tick", pill.transform(), {0, 0}, size, "\u2713 " + caption, kCardTextFont, TextAnchor::MiddleCenter, true)
+        .SetColor({1, 1, 1, 1});
+    return pill;
+}
+
+// A little person: a head over rounded shoulders, `size` high, at `topLeft`; a cap in `capColor`
+// when it is set (the staff).
+void Person(const PanelCardBuilder& cards, Transform& parent, vec2 topLeft, float size, vec4 shirt, const vec4* capColor) {
+    const float head = size * 0.42f;
+    cards.Picture("Body", parent, {topLeft.x + size * 0.1f, topLeft.y + size * 0.5f}, {size * 0.8f, size * 0.5f}, "rounded:12", shirt);
+    cards.Picture("Head", parent, {topLeft.x + (size - head) / 2, topLeft.y + size * 0.06f}, {head, head}, "circle", kSkinColor);
+    if (capColor) cards.Picture("Cap", parent, {topLeft.x + (size - head) / 2, topLeft.y}, {head, head * 0.4f}, "rounded:6", *capColor);
+}
+
+enum class Icon { Capacity, Speed, Hire };
+
+// The item's icon on a soft disc: people for capacity, a bolt for speed, a staff member to hire.
+void ItemIcon(const PanelCardBuilder& cards, Transform& parent, vec2 topLeft, float size, Icon icon, vec4 color) {
+    auto& disc = cards.Picture("Icon", parent, topLeft, {size, size}, "circle", kIconBackColor);
+    Transform& t = disc.transform();
+    switch (icon) {
+        case Icon::Capacity:
+            Person(cards, t, {size * 0.08f, size * 0.22f}, size * 0.5f, color, nullptr);
+            Person(cards, t, {size * 0.42f, size * 0.22f}, size * 0.5f, color, nullptr);
+            break;
+        case Icon::Speed:
+            cards.Label("Bolt", t, {0, 0}, {size, size}, "\u26A1", size * 0.95f, TextAnchor::MiddleCenter, true).SetColor(color);
+            break;
+        case Icon::Hire: {
+            const vec4 cap = color;
+            Person(cards, t, {size * 0.2f, size * 0.16f}, size * 0.62f, {0.3f, 0.5f, 0.85f, 1}, &cap);
+            break;
+        }
+    }
 }
 
 struct UpgradeCard {
     GameObject* card;
     Engine::Text* levelText;
+    Engine::Text* valueText;
     Engine::Text* priceText;
     Engine::Button* buyButton;
     Engine::Image* checkmark;
 };
 
-UpgradeCard MakeUpgradeCard(const PanelCardBuilder& cards, const std::string& name, Transform& column, float top, const std::string& title) {
-    auto& card = cards.Picture(name, column, {0, top}, {kColumnWidth, kUpgradeCardHeight - 14}, "rounded:18", kCardColor);
+// Icon and title on top, the level beside the title, "2 → 3 groups" below, then the price on the
+// buy button, or the MAX pill once there is nothing left to buy.
+UpgradeCard MakeUpgradeCard(const PanelCardBuilder& cards, const std::string& name, Transform& column, float top, const std::string& title,
+                            Icon icon, vec4 color) {
+    auto& card = cards.Picture(name, column, {0, top}, {kColumnWidth, kUpgradeCardHeight - kGap}, "rounded:18", kCardColor);
     Transform& t = card.transform();
-    cards.Label("Title", t, {18, 12}, {kColumnWidth - 36, 36}, title, 26, TextAnchor::MiddleLeft, true).SetColor(kCardInkColor);
+    ItemIcon(cards, t, {14, 14}, 84, icon, color);
+    cards.Label("Title", t, {108, 14}, {kColumnWidth - 120, 44}, title, kCardTitleFont, TextAnchor::MiddleLeft, true).SetColor(kCardInkColor);
     UpgradeCard out{};
     out.card = &card.gameObject();
-    out.levelText = &cards.Label("LevelText", t, {18, 52}, {140, 32}, "LVL.1", 24, TextAnchor::MiddleLeft);
-    out.levelText->SetColor(kCardInkColor);
-    cards.Picture("MoneyIcon", t, {kColumnWidth - 150, 54}, {28, 28}, "coin", {1, 0.82f, 0.2f, 1});
-    out.priceText = &cards.Label("PriceText", t, {kColumnWidth - 116, 52}, {100, 32}, "0", 26, TextAnchor::MiddleLeft, true);
-    const vec2 buttonAt{(kColumnWidth - 220) / 2, 104};
-    out.buyButton = &ButtonWithCaption(cards, "BuyButton", t, buttonAt, {220, 64}, "UPGRADE", kBuyColor);
-    out.checkmark = &CheckMark(cards, t, {(kColumnWidth - 64) / 2, 104}, 64);
+    out.levelText = &cards.Label("LevelText", t, {108, 58}, {kColumnWidth - 120, 36}, "LVL.1", 30, TextAnchor::MiddleLeft);
+    out.levelText->SetColor({0.75f, 0.8f, 0.9f, 1});
+    out.valueText = &cards.Label("ValueText", t, {10, 110}, {kColumnWidth - 20, 48}, "", kCardTextFont, TextAnchor::MiddleCenter, true);
+    out.valueText->SetColor(kCardInkColor);
+    const vec2 buttonAt{18, 172}, buttonSize{kColumnWidth - 36, 82};
+    out.buyButton = &ButtonWithCaption(cards, "BuyButton", t, buttonAt, buttonSize, "", kBuyColor);
+    // The price rides on the button: coin and amount, centred.
+    Transform& b = out.buyButton->transform();
+    cards.Picture("MoneyIcon", b, {buttonSize.x / 2 - 82, 19}, {44, 44}, "coin", {1, 0.82f, 0.2f, 1}).SetRaycastTarget(false);
+    out.priceText = &cards.Label("PriceText", b, {buttonSize.x / 2 - 28, 0}, {150, buttonSize.y}, "0", 42, TextAnchor::MiddleLeft, true);
+    out.checkmark = &CheckMark(cards, t, buttonAt, buttonSize, "MAX");
     out.checkmark->gameObject().SetActive(false);
     return out;
 }
@@ -90,6 +145,7 @@ UpgradeCard MakeUpgradeCard(const PanelCardBuilder& cards, const std::string& na
 void WireUpgradeItem(UpgradeItemUI& item, UpgradeItemUI::UpgradeType type, const UpgradeCard& card, UpgradeMenu& menu) {
     item.type = type;
     item.levelText = card.levelText;
+    item.valueText = card.valueText;
     item.priceText = card.priceText;
     item.buyButton = card.buyButton;
     item.checkmark = card.checkmark;
@@ -114,23 +170,31 @@ UpgradeMenuBuilder::Panel UpgradeMenuBuilder::Build(Scene& scene, Transform& can
     group.SetBlocksRaycasts(false);
     out.panel = &panel;
 
-    // The window, centred.
-    Transform& w = cards.CentredCard("Window", panelObject.transform(), {1100, 600}, "rounded:28", kWindowColor).transform();
-    cards.Label("Title", w, {0, 14}, {1100, 56}, "UPGRADES", 40, TextAnchor::MiddleCenter, true);
-    out.closeButton = &ButtonWithCaption(cards, "CloseButton", w, {1100 - 84, 16}, {64, 64}, "X", kCloseColor);
+    // The window, centred and scaled to the screen: two columns of upgrades over a grid of hires.
+    const float columnsTop = 104;
+    const float itemsTop = columnsTop + 52;
+    const float hireHeaderTop = itemsTop + 2 * kUpgradeCardHeight;
+    const float hireTop = hireHeaderTop + 52;
+    const float windowHeight = hireTop + 2 * kHireCardHeight + kGap;
+    auto& windowCard = cards.CentredCard("Window", panelObject.transform(), {kWindowWidth, windowHeight}, "rounded:28", kWindowColor);
+    auto& fit = panelObject.AddComponent<FitToParent>();
+    fit.target = windowCard.GetRectTransform();
+    fit.designSize = {kWindowWidth, windowHeight};
+    Transform& w = windowCard.transform();
+    cards.Label("Title", w, {0, 18}, {kWindowWidth, 68}, "UPGRADES", kTitleFont, TextAnchor::MiddleCenter, true);
+    out.closeButton = &ButtonWithCaption(cards, "CloseButton", w, {kWindowWidth - 94, 16}, {78, 78}, "X", kCloseColor, 40);
 
-    const float columnsTop = 90;
-    const float gap = (1100 - 3 * kColumnWidth) / 4;
-    const float columnX[3] = {gap, 2 * gap + kColumnWidth, 3 * gap + 2 * kColumnWidth};
-    const char* headers[3] = {"PLAYER", "STAFF", "HIRE STAFF"};
+    const float columnX[2] = {kGap, 2 * kGap + kColumnWidth};
+    const char* headers[2] = {"PLAYER", "STAFF"};
     Transform* columns[3] = {};
-    for (int i = 0; i < 3; ++i) {
-        cards.Label(std::string(headers[i]) + "Header", w, {columnX[i], columnsTop}, {kColumnWidth, 40}, headers[i], 30,
-              TextAnchor::MiddleCenter, true);
-        columns[i] = &cards.Element(std::string(headers[i]) + "Items", w, {columnX[i], columnsTop + 48},
-                              {kColumnWidth, 4 * kHireCardHeight})
+    for (int i = 0; i < 2; ++i) {
+        cards.Label(std::string(headers[i]) + "Header", w, {columnX[i], columnsTop}, {kColumnWidth, 44}, headers[i], kHeaderFont,
+                    TextAnchor::MiddleCenter, true);
+        columns[i] = &cards.Element(std::string(headers[i]) + "Items", w, {columnX[i], itemsTop}, {kColumnWidth, 2 * kUpgradeCardHeight})
                           .transform();
     }
+    cards.Label("HIRE STAFFHeader", w, {0, hireHeaderTop}, {kWindowWidth, 44}, "HIRE STAFF", kHeaderFont, TextAnchor::MiddleCenter, true);
+    columns[2] = &cards.Element("HIRE STAFFItems", w, {kGap, hireTop}, {kWindowWidth - 2 * kGap, 2 * kHireCardHeight}).transform();
 
     // The menu itself sits on the panel whose group it fades.
     auto& menu = panelObject.AddComponent<UpgradeMenu>();
@@ -143,7 +207,8 @@ UpgradeMenuBuilder::Panel UpgradeMenuBuilder::Build(Scene& scene, Transform& can
     out.menu = &menu;
 
     auto player = [&](const char* name, float top, const char* title, PlayerUpgradeItemUI::UpgradeType type) {
-        const UpgradeCard card = MakeUpgradeCard(cards, name, *columns[0], top, title);
+        const Icon icon = type == PlayerUpgradeItemUI::UpgradeType::capability ? Icon::Capacity : Icon::Speed;
+        const UpgradeCard card = MakeUpgradeCard(cards, name, *columns[0], top, title, icon, kPlayerColor);
         auto& item = card.card->AddComponent<PlayerUpgradeItemUI>();
         item.playerCapability = values.playerCapability;
         item.playerCapabilityLevel = values.playerCapabilityLevel;
@@ -153,11 +218,11 @@ UpgradeMenuBuilder::Panel UpgradeMenuBuilder::Build(Scene& scene, Transform& can
         return &item;
     };
     out.playerCapability = player("PlayerCapability", 0, "CAPACITY", PlayerUpgradeItemUI::UpgradeType::capability);
-    out.playerCleaningSpeed =
-        player("PlayerCleaningSpeed", kUpgradeCardHeight, "CLEANING SPEED", PlayerUpgradeItemUI::UpgradeType::cleanupSpeed);
+    out.playerCleaningSpeed = player("PlayerCleaningSpeed", kUpgradeCardHeight, "CLEANING", PlayerUpgradeItemUI::UpgradeType::cleanupSpeed);
 
     auto staff = [&](const char* name, float top, const char* title, StaffUpgradeItemUI::UpgradeType type) {
-        const UpgradeCard card = MakeUpgradeCard(cards, name, *columns[1], top, title);
+        const Icon icon = type == StaffUpgradeItemUI::UpgradeType::capability ? Icon::Capacity : Icon::Speed;
+        const UpgradeCard card = MakeUpgradeCard(cards, name, *columns[1], top, title, icon, kStaffColor);
         auto& item = card.card->AddComponent<StaffUpgradeItemUI>();
         item.staffCapability = values.staffCapability;
         item.staffCapabilityLevel = values.staffCapabilityLevel;
@@ -167,20 +232,25 @@ UpgradeMenuBuilder::Panel UpgradeMenuBuilder::Build(Scene& scene, Transform& can
         return &item;
     };
     out.staffCapability = staff("StaffCapability", 0, "CAPACITY", StaffUpgradeItemUI::UpgradeType::capability);
-    out.staffCleaningSpeed =
-        staff("StaffCleaningSpeed", kUpgradeCardHeight, "CLEANING SPEED", StaffUpgradeItemUI::UpgradeType::cleanupSpeed);
+    out.staffCleaningSpeed = staff("StaffCleaningSpeed", kUpgradeCardHeight, "CLEANING", StaffUpgradeItemUI::UpgradeType::cleanupSpeed);
 
-    // Hire items: the only children of their column, in rank order (their position is their rank).
+    // Hire items: the only children of their column, in rank order (their position is their rank),
+    // two by two.
     for (int rank = 0; rank < 4; ++rank) {
         const std::string n = std::to_string(rank + 1);
-        auto& card = cards.Picture("HireStaff" + n, *columns[2], {0, rank * kHireCardHeight},
-                             {kColumnWidth, kHireCardHeight - 12}, "rounded:18", kCardColor);
+        const vec2 at{(rank % 2) * (kColumnWidth + kGap), (rank / 2) * kHireCardHeight};
+        auto& card = cards.Picture("HireStaff" + n, *columns[2], at, {kColumnWidth, kHireCardHeight - kGap}, "rounded:18", kCardColor);
         Transform& t = card.transform();
-        cards.Label("Title", t, {18, 8}, {150, 36}, "STAFF " + n, 26, TextAnchor::MiddleLeft, true).SetColor(kCardInkColor);
-        cards.Picture("MoneyIcon", t, {18, 50}, {26, 26}, "coin", {1, 0.82f, 0.2f, 1});
-        auto& price = cards.Label("PriceText", t, {50, 46}, {120, 34}, "0", 26, TextAnchor::MiddleLeft, true);
-        auto& button = ButtonWithCaption(cards, "BuyButton", t, {kColumnWidth - 146, 14}, {128, 60}, "HIRE", kBuyColor);
-        auto& check = CheckMark(cards, t, {kColumnWidth - 112, 14}, 60);
+        ItemIcon(cards, t, {10, 14}, 86, Icon::Hire, kStaffColor);
+        cards.Label("Title", t, {106, 6}, {kColumnWidth - 116, 44}, "STAFF " + n, kCardTitleFont, TextAnchor::MiddleLeft, true)
+            .SetColor(kCardInkColor);
+        const vec2 buttonAt{104, 54}, buttonSize{kColumnWidth - 116, 60};
+        auto& button = ButtonWithCaption(cards, "BuyButton", t, buttonAt, buttonSize, "", kBuyColor);
+        cards.Picture("MoneyIcon", button.transform(), {buttonSize.x / 2 - 72, 11}, {38, 38}, "coin", {1, 0.82f, 0.2f, 1})
+            .SetRaycastTarget(false);
+        auto& price = cards.Label("PriceText", button.transform(), {buttonSize.x / 2 - 26, 0}, {140, buttonSize.y}, "0", 38,
+                                  TextAnchor::MiddleLeft, true);
+        auto& check = CheckMark(cards, t, buttonAt, buttonSize, "HIRED");
         check.gameObject().SetActive(false);
         auto& item = card.gameObject().AddComponent<HireStaffItemUI>();
         item.hasHiredStaff = values.hiredStaff[static_cast<std::size_t>(rank)];

@@ -198,10 +198,11 @@ TEST_F(MoneyFlow, APlayerWalkingIntoAPaidPileGainsExactlyItsTotalAndARestartRebu
         floor.walker->target = glm::vec3(5, 0, 0);
         ASSERT_TRUE(floor.StepUntil([&] { return floor.pile->TotalValue() == 0; }));
         EXPECT_TRUE(floor.TextShown("$155"));
-        EXPECT_EQ(floor.collectable->GetComponent<AudioSource>()->VoiceCount(), 1u);
         EXPECT_FALSE(floor.collectable->m_Collider->Enabled());
         EXPECT_LT(money->Get(), 195);  // the money arrives only as the stacks land on the player
         ASSERT_TRUE(floor.StepUntil([&] { return money->Get() >= 195; }));
+        // The notes tick as they land, not when the pile is touched.
+        EXPECT_GE(floor.collectable->Streak().Count(), 1);
         floor.Step(120);
         EXPECT_EQ(money->Get(), 195);
         EXPECT_EQ(floor.carried->TotalValue(), 195);  // built from the 40 at start, then 155 flew on

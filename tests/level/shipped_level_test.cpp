@@ -26,6 +26,9 @@
 #include "content/HotelLevel.h"
 #include "content/HotelLevelController.h"
 #include "content/SoundBank.h"
+#include "idle_arcade/CircleProgressUI.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Image.h"
 #include "support/app/GameRun.h"
 #include "support/e2e/WindowTestKit.h"
 #include "framework/GameSession.h"
@@ -89,10 +92,11 @@ public:
         std::string clip;
         std::string source;
         bool oneShot;
+        float pitch = 1.0f;
     };
     explicit RecordingBackend(std::shared_ptr<std::vector<Played>> log) : m_Log(std::move(log)) {}
     Engine::VoiceId Play(const Engine::VoiceRequest& r) override {
-        m_Log->push_back({r.clip ? r.clip->Name() : std::string(), r.sourceName, r.oneShot});
+        m_Log->push_back({r.clip ? r.clip->Name() : std::string(), r.sourceName, r.oneShot, r.pitch});
         return ++m_Next;
     }
     void Stop(Engine::VoiceId) override {}
@@ -223,10 +227,22 @@ TEST_F(ShippedLevel, OnTheMoneysRoadTheLabelCountsDownTheTextRisesTheMistSpraysA
     // Paying: the label falls as the shots land, never rises, and agrees with the price at rest.
     std::vector<int> shown;
     bool disagreedAtRest = false;
+    // The ring fills with the share paid, only while paying.
+    ASSERT_TRUE(slot.paidFill && slot.paidFill->core);
+    EXPECT_FALSE(slot.paidFill->gameObject().ActiveSelf()) << "an untouched spot shows its ring";
+    std::vector<float> fills;
     ASSERT_TRUE(PlayUntil([&] { return slot.CurrentValue() <= 0; }, 40, [&] {
         if (shown.empty() || shown.back() != Shown(slot)) shown.push_back(Shown(slot));
         if (!slot.moneyText->IsCounting() && Shown(slot) != slot.CurrentValue()) disagreedAtRest = true;
+        if (slot.paidFill->gameObject().ActiveSelf()) fills.push_back(slot.paidFill->core->FillAmount());
     })) << "the first room was not bought";
+    ASSERT_GE(fills.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end())) << "the ring emptied while paying";
+    EXPECT_GT(fills.front(), 0.0f);
+    EXPECT_FLOAT_EQ(slot.PaidShare(), 1.0f);
+    // Paid off before the player's eyes: the confetti pops.
+    ASSERT_TRUE(slot.unlockFX);
+    EXPECT_TRUE(slot.unlockFX->IsPlaying());
     Frames(40);
     shown.push_back(Shown(slot));
     EXPECT_FALSE(disagreedAtRest);
@@ -236,6 +252,15 @@ TEST_F(ShippedLevel, OnTheMoneysRoadTheLabelCountsDownTheTextRisesTheMistSpraysA
     EXPECT_GE(shown.size(), 4u) << "the label jumped instead of counting down";
     EXPECT_EQ(Label(slot), "0");
     EXPECT_GT(Count(*played, Engine::ClipSynth::kUnlockSlot.data()), 0) << "the unlock fanfare";
+    // Every shot ticked, rising along the streak of one payment.
+    std::vector<float> outPitches;
+    for (const auto& p : *played) {
+        if (p.clip == Engine::ClipSynth::kNoteOut) outPitches.push_back(p.pitch);
+    }
+    ASSERT_GE(outPitches.size(), 3u) << "the shots at the spot did not tick";
+    EXPECT_FLOAT_EQ(outPitches[0], 1.0f);
+    EXPECT_GT(outPitches[2], outPitches[1]);
+    EXPECT_GT(outPitches[1], outPitches[0]);
 
     // Walking sounded steps; standing still on a spot sounds none.
     FootStepSound* steps = level->player.footSteps.Get();
@@ -293,6 +318,9 @@ TEST_F(ShippedLevel, OnTheMoneysRoadTheLabelCountsDownTheTextRisesTheMistSpraysA
     EXPECT_LT(lastAlpha, 0.5f) << "the text did not fade";
     EXPECT_GT(Count(*played, Engine::ClipSynth::kCollectMoney.data()), 0);
     EXPECT_GT(Count(*played, Engine::ClipSynth::kCleaningLoop.data()), 0);
+    // The stay's actions sounded: the group into its room, its charge into the pile.
+    EXPECT_GT(Count(*played, Engine::ClipSynth::kHandOver.data()), 0);
+    EXPECT_GT(Count(*played, Engine::ClipSynth::kGuestPaying.data()), 0);
 
     // Standing still: the steps stop.
     host->Input().SetPointer({270, 480}, false);

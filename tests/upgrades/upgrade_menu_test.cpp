@@ -24,6 +24,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/ui/CanvasFixture.h"
+#include "upgrades/FitToParent.h"
 #include "upgrades/HireStaffItemUI.h"
 #include "upgrades/PlayerUpgradeItemUI.h"
 #include "upgrades/StaffUpgradeItemUI.h"
@@ -232,7 +233,7 @@ TEST(UpgradeMenu, ShortMoneyShowsRedAndRefusesTheClickThenTheExactPriceLeavesNot
 TEST(UpgradeMenu, EveryItemFollowsItsOwnPriceStepsUpToItsMaximumAndThenShowsMaxAndTheCheckMark) {
     struct Case {
         const char* name;
-        Component* item;
+        UpgradeItemUI* item;
         std::vector<int> prices;  // shown before each purchase, the first at level 1
         std::vector<std::string> levels;
     };
@@ -247,10 +248,13 @@ TEST(UpgradeMenu, EveryItemFollowsItsOwnPriceStepsUpToItsMaximumAndThenShowsMaxA
         {"staff cleaning", game.panel.staffCleaningSpeed.Get(), {120, 200}, {"LVL.1", "LVL.2", "LVL.3"}},
     };
     for (const Case& c : cases) {
-        auto* levelText = c.item->gameObject().transform().Find("LevelText")->gameObject().GetComponent<Text>();
-        auto* priceText = c.item->gameObject().transform().Find("PriceText")->gameObject().GetComponent<Text>();
-        Button* buy = c.item->gameObject().GetComponentInChildren<Button>(true);
-        Image* check = c.item->gameObject().transform().Find("Checkmark")->gameObject().GetComponent<Image>();
+        // The card's own parts (the price rides on the buy button).
+        Text* levelText = c.item->levelText.Get();
+        Text* priceText = c.item->priceText.Get();
+        Button* buy = c.item->buyButton.Get();
+        Image* check = c.item->checkmark.Get();
+        ASSERT_TRUE(levelText && priceText && buy && check);
+        EXPECT_EQ(c.item->transform().Find("LevelText")->gameObject().GetComponent<Text>(), levelText);
         for (std::size_t k = 0; k < c.prices.size(); ++k) {
             SCOPED_TRACE(std::string(c.name) + " purchase " + std::to_string(k + 1));
             EXPECT_EQ(levelText->GetText(), c.levels[k]);
@@ -485,4 +489,60 @@ TEST(UpgradeMenu, ANewDisplayReplacesTheRunningFadeAndOnlyItsCallbackRuns) {
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(menu.canvasGroup->Alpha(), 1.0f);
     EXPECT_TRUE(menu.canvasGroup->BlocksRaycasts());
+}
+
+// Each card says what a purchase gives ("1 → 2 groups", "10.0 s → 8.0 s") from the item's own
+// values and tuning, and what it has at the maximum; a maxed or hired item never shows its price as
+// unaffordable, however little money is left.
+TEST(UpgradeMenu, CardsShowNowAndNextThenTheValueAloneAtMaxAndDoneItemsAreNeverRed) {
+    Save save;
+    save.money->Set(100 + 150 + 225 + 80 + 140 + 200);  // exactly enough for both player items and the first hire
+    Game game(save);
+    game.OpenMenu();
+    PlayerUpgradeItemUI& capability = *game.panel.playerCapability;
+    PlayerUpgradeItemUI& cleaning = *game.panel.playerCleaningSpeed;
+    StaffUpgradeItemUI& staffCapability = *game.panel.staffCapability;
+    struct Step {
+        UpgradeItemUI* item;
+        const char* before;  // shown before the click
+    };
+    const Step steps[] = {
+        {&capability, "1 \u2192 2 groups"}, {&capability, "2 \u2192 3 groups"}, {&capability, "3 \u2192 4 groups"},
+        {&cleaning, "10.0 s \u2192 8.0 s"}, {&cleaning, "8.0 s \u2192 6.4 s"},
+    };
+    ASSERT_TRUE(staffCapability.valueText);
+    EXPECT_EQ(staffCapability.valueText->GetText(), "1 \u2192 3 groups");  // the staff's step is 2
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.before);
+        ASSERT_TRUE(s.item->valueText);
+        EXPECT_EQ(s.item->valueText->GetText(), s.before);
+        game.ClickOn(*s.item->buyButton);
+    }
+    HireStaffItemUI& first = *game.panel.hireStaff[0];
+    game.ClickOn(*first.buyButton);
+    ASSERT_EQ(save.money->Get(), 0);
+    game.Frames(2);
+    EXPECT_EQ(capability.valueText->GetText(), "4 groups");
+    EXPECT_EQ(cleaning.valueText->GetText(), "6.4 s");
+    for (UpgradeItemUI* maxed : {static_cast<UpgradeItemUI*>(&capability), static_cast<UpgradeItemUI*>(&cleaning)}) {
+        EXPECT_EQ(maxed->priceText->GetText(), "MAX");
+        EXPECT_EQ(maxed->priceText->Color(), UpgradeItemRules::kAffordableColor);
+        EXPECT_TRUE(Shown(maxed->checkmark.Get()));
+    }
+    EXPECT_EQ(first.priceText->Color(), UpgradeItemRules::kAffordableColor) << "a hired rank's price shown as unaffordable";
+    EXPECT_TRUE(Shown(first.checkmark.Get()));
+    // Still on sale and now unaffordable: red, and its button does not take clicks.
+    EXPECT_EQ(game.panel.hireStaff[1]->priceText->Color(), UpgradeItemRules::kTooExpensiveColor);
+    EXPECT_EQ(staffCapability.priceText->Color(), UpgradeItemRules::kTooExpensiveColor);
+    EXPECT_FALSE(staffCapability.buyButton->IsInteractable());
+}
+
+TEST(UpgradeMenu, TheWindowScalesToFitPortraitAndLandscapeScreens) {
+    FitToParent fit;
+    fit.designSize = {760, 1000};
+    // A phone held upright (the canvas matched to 1280 wide): as wide as fits.
+    EXPECT_NEAR(fit.ScaleFor({1280, 2276}), 1280 * 0.94f / 760, 1e-4);
+    // Landscape: as high as fits.
+    EXPECT_NEAR(fit.ScaleFor({1280, 720}), 720 * 0.9f / 1000, 1e-4);
+    EXPECT_FLOAT_EQ(fit.ScaleFor({0, 720}), 1.0f);  // no room yet: left alone
 }

@@ -85,7 +85,7 @@ HotelDressing HotelDressing::Dress(Engine::Scene& scene, Content::HotelLevelCont
         if (!tune->clip) tune->clip = Clips().Get(Engine::ClipSynth::kBackgroundMusic);
         musicObject.AddComponent<Quillon::ReferentialAudioSource>().clip = tune;
         music.SetLoop(true);
-        music.SetVolume(0.6f);
+        music.SetVolume(Content::SoundBank::kMusicVolume);
         music.SetOutputAudioMixerGroup(out.mixer->FindGroup("BGM"));
         music.SetPlayOnAwake(true);
     }

@@ -4,6 +4,7 @@
 #include "characters/VirtualJoyStickSharedData.h"
 #include "characters/VirtualJoyStickVisual.h"
 #include "framework/persistent/PPrefInt.h"
+#include "idle_arcade/CounterBump.h"
 #include "idle_arcade/TextBasedOnIntUI.h"
 #include "platform/core/Scene.h"
 #include "platform/render/ColorUtils.h"
@@ -77,7 +78,11 @@ HudBuilder::Hud HudBuilder::Build(Scene& scene, std::shared_ptr<Quillon::PPrefIn
     text.SetColor(Engine::ColorFromHex(0x3B3656));
     auto& label = text.gameObject().AddComponent<IdleArcade::TextBasedOnIntUI>();
     label.showingText = &text;
-    label.intRef = std::move(money);
+    label.intRef = money;
+    // The counter swells a little whenever the money changes.
+    auto& bump = counter.gameObject().AddComponent<IdleArcade::CounterBump>();
+    bump.value = std::move(money);
+    bump.target = &counter.transform();
     out.moneyCounter = &counter;
     out.moneyText = &text;
 

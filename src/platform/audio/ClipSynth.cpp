@@ -386,27 +386,60 @@ std::shared_ptr<const AudioClip> StereoClip(std::string_view name, const Stereo&
     return AudioClip::FromFloat(std::string(name), ClipSynth::kSampleRate, 2, std::move(interleaved));
 }
 
-// ---- the clips ----
+// ---- the actions' short sounds ----
 
-// B5 then E6: the classic coin interval, sine-soft rather than square-bright.
-Buf CollectMoney() {
-    Buf b(ToFrames(0.32), 0.0f);
-    auto tone = [&](double start, double length, double freq, double decay) {
-        const std::size_t s0 = ToFrames(start), n = ToFrames(length);
-        for (std::size_t i = 0; i < n; ++i) {
-            const double t = i / kRate;
-            const double env = std::min(1.0, t / 0.003) * std::exp(-t / decay) *
-                               std::min(1.0, (length - t) / 0.01);
-            const double v = std::sin(kTwoPi * freq * t) + 0.18 * std::sin(kTwoPi * 2.0 * freq * t) +
-                             0.06 * std::sin(kTwoPi * 3.0 * freq * t);
-            Put(b, s0 + i, env * v);
-        }
-    };
-    tone(0.0, 0.065, Hz(83), 0.2);
-    tone(0.06, 0.26, Hz(88), 0.075);
-    Scale(b, kEffectPeak);
-    return b;
+// A sine tone with a soft attack and an exponential fall, optionally gliding by `glide` semitones.
+void Tone(Buf& b, double start, double length, double freq, double amp, double attack, double decay, double glide = 0.0,
+          double second = 0.0) {
+    const std::size_t s0 = ToFrames(start), n = ToFrames(length);
+    double phase = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = i / kRate;
+        const double env = std::min(1.0, t / attack) * std::exp(-t / decay) * std::min(1.0, (length - t) / 0.008);
+        const double f = freq * std::pow(2.0, glide * std::min(1.0, t / length) / 12.0);
+        Put(b, s0 + i, amp * env * (std::sin(kTwoPi * phase) + second * std::sin(2.0 * kTwoPi * phase)));
+        phase += f / kRate;
+        phase -= std::floor(phase);
+    }
 }
+
+// A paper flick: a short band of noise around `centre`, as a banknote snaps through the air.
+void Flick(Buf& b, double start, double length, double centre, double amp, std::uint32_t seed) {
+    const std::size_t s0 = ToFrames(start), n = ToFrames(length);
+    Noise noise(seed);
+    BandPass bp(centre, 0.6);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double x = static_cast<double>(i) / static_cast<double>(n);
+        const double env = std::sin(kPi * std::min(1.0, x * 1.6)) * (1.0 - x);
+        Put(b, s0 + i, amp * env * bp.Process(noise.Next()));
+    }
+}
+
+// Scales a clip so that its loudest 50 ms sit at `rms`, never letting the peak pass `maxPeak`.
+void Loudness(Buf& b, double rms, float maxPeak) {
+    const std::size_t window = ToFrames(0.05), hop = ToFrames(0.01);
+    double loudest = 0;
+    for (std::size_t at = 0; at + 1 < std::max<std::size_t>(b.size(), 2); at += hop) {
+        double sum = 0;
+        const std::size_t end = std::min(b.size(), at + window);
+        for (std::size_t i = at; i < end; ++i) sum += static_cast<double>(b[i]) * b[i];
+        loudest = std::max(loudest, std::sqrt(sum / static_cast<double>(window)));
+        if (end == b.size()) break;
+    }
+    float peak = 0;
+    for (float v : b) peak = std::max(peak, std::fabs(v));
+    if (loudest <= 0 || peak <= 0) return;
+    const double k = std::min(rms / loudest, static_cast<double>(maxPeak) / peak);
+    for (float& v : b) v = static_cast<float>(v * k);
+}
+
+// Every effect sits at one loudness, so none jumps out of the mix; frequent ones a little under, the
+// moments (an unlock, the level's end) a little over.
+constexpr double kEffectLoudness = 0.16;
+constexpr double kTickLoudness = 0.11;
+constexpr double kHighlightLoudness = 0.2;
+
+// ---- the clips ----
 
 // A rising G-C-E chime: friendly, "come with me".
 Buf TakeGuests() {
@@ -414,7 +447,7 @@ Buf TakeGuests() {
     Bell(b, 0.00, Hz(79), 0.8, 0.28);
     Bell(b, 0.08, Hz(84), 0.8, 0.3);
     Bell(b, 0.16, Hz(88), 0.9, 0.34);
-    Scale(b, kEffectPeak);
+    Loudness(b, kEffectLoudness, kEffectPeak);
     return b;
 }
 
@@ -429,42 +462,55 @@ Buf UnlockSlot() {
     Brass(b, 0.36, 0.75, Hz(76), 0.3);
     Brass(b, 0.36, 0.75, Hz(60), 0.3);
     for (int k = 0; k < 4; ++k) Bell(b, 0.36 + 0.05 * k, Hz(84 + (k % 2 ? 4 : 0) + (k / 2) * 3), 0.12, 0.18);
-    Scale(b, kEffectPeak);
+    Loudness(b, kHighlightLoudness, kEffectPeak);
     return b;
 }
 
-// Spray bursts (high hiss) and brush strokes (a band of noise sweeping up), two seconds round.
+// Cleaning, two seconds round: a trigger spray ("pssht": the pump's click, then a narrow band of
+// mist falling in pitch) and brush strokes, each a crackle of bristles (sparse clicks ringing in a
+// band that follows the stroke) over a soft swish. Not a hiss: the energy sits in bands and grains.
 Buf CleaningLoop() {
     const std::size_t loop = ToFrames(2.0);
     Buf b(loop + ToFrames(0.6), 0.0f);
     auto spray = [&](double start, double length, std::uint32_t seed) {
-        const std::size_t s0 = ToFrames(start), n = ToFrames(length + 0.08);
+        Tone(b, start, 0.04, 520, 0.5, 0.002, 0.01, -6.0);  // the trigger's click
+        const std::size_t s0 = ToFrames(start + 0.02), n = ToFrames(length + 0.1);
         Noise noise(seed);
-        OnePole hp1(3500), hp2(3500), lp(11000);
+        BandPass bp1(6500, 0.35), bp2(6500, 0.35);
         for (std::size_t i = 0; i < n; ++i) {
             const double t = i / kRate;
-            const double env = Adsr(t, length, 0.015, 0.05, 0.8, 0.07) * (0.85 + 0.15 * std::sin(kTwoPi * 31.0 * t));
-            Put(b, s0 + i, 0.9 * env * lp.Low(hp2.High(hp1.High(noise.Next()))));
+            if (i % 32 == 0) {
+                const double f = 4200 + 2600 * std::exp(-t / 0.12);
+                bp1.SetCutoff(f);
+                bp2.SetCutoff(f);
+            }
+            const double env = Adsr(t, length, 0.02, 0.06, 0.6, 0.1);
+            Put(b, s0 + i, 0.5 * env * bp2.Process(bp1.Process(noise.Next())));
         }
     };
     auto stroke = [&](double start, double length, double from, double to, std::uint32_t seed) {
         const std::size_t s0 = ToFrames(start), n = ToFrames(length);
-        Noise noise(seed);
-        BandPass bp(from, 0.9);
+        Noise noise(seed), grains(seed * 7u + 3u);
+        BandPass ring(from, 0.25), swish(from * 0.5, 1.2);
         for (std::size_t i = 0; i < n; ++i) {
             const double x = static_cast<double>(i) / static_cast<double>(n);
-            bp.SetCutoff(from + (to - from) * x);
+            if (i % 32 == 0) {
+                ring.SetCutoff(from + (to - from) * x);
+                swish.SetCutoff(0.5 * (from + (to - from) * x));
+            }
             const double env = std::pow(std::sin(kPi * x), 2.0);
-            Put(b, s0 + i, 1.6 * env * bp.Process(noise.Next()));
+            // Bristles: about 900 clicks a second at the stroke's middle.
+            const double click = (grains.Next() * 0.5 + 0.5) < 900.0 * env / kRate ? (grains.Next() > 0 ? 1.0 : -1.0) : 0.0;
+            Put(b, s0 + i, env * (3.0 * ring.Process(click * 4.0) + 0.25 * swish.Process(noise.Next())));
         }
     };
-    spray(0.05, 0.32, 11);
-    spray(1.05, 0.22, 12);
+    spray(0.05, 0.3, 11);
+    spray(1.05, 0.2, 12);
     spray(1.32, 0.12, 13);
-    stroke(0.50, 0.24, 700, 2300, 21);
-    stroke(0.80, 0.22, 900, 2600, 22);
-    stroke(1.55, 0.24, 700, 2200, 23);
-    stroke(1.85, 0.26, 800, 2500, 24);  // runs over the end: folded onto the start
+    stroke(0.50, 0.24, 1800, 3600, 21);
+    stroke(0.80, 0.22, 2000, 3900, 22);
+    stroke(1.55, 0.24, 1800, 3400, 23);
+    stroke(1.85, 0.26, 1900, 3800, 24);  // runs over the end: folded onto the start
     FoldTail(b, loop);
     Scale(b, kMusicPeak);
     return b;
@@ -489,6 +535,82 @@ Buf FootStep(double pitch, std::uint32_t seed) {
     return b;
 }
 
+
+
+// A banknote landing on the carried stack: a bright, very short tick over a paper flick. Played
+// once per note, its pitch raised along a streak by the player of it.
+Buf NoteIn() {
+    Buf b(ToFrames(0.12), 0.0f);
+    Tone(b, 0.0, 0.09, Hz(88), 1.0, 0.003, 0.022, 0.0, 0.15);
+    Tone(b, 0.0, 0.06, Hz(100), 0.25, 0.003, 0.012);
+    Flick(b, 0.0, 0.03, 3200, 0.9, 41);
+    Loudness(b, kTickLoudness, 0.5f);
+    return b;
+}
+
+// A note thrown at a spot: lower and rounder than the note landing, falling a little.
+Buf NoteOut() {
+    Buf b(ToFrames(0.13), 0.0f);
+    Tone(b, 0.0, 0.1, Hz(81), 1.0, 0.004, 0.03, -2.0, 0.1);
+    Flick(b, 0.0, 0.04, 2200, 1.1, 42);
+    Loudness(b, kTickLoudness, 0.5f);
+    return b;
+}
+
+// A till: the drawer's thunk, then two bright bells.
+Buf Purchase() {
+    Buf b(ToFrames(0.9), 0.0f);
+    Tone(b, 0.0, 0.09, 150, 0.9, 0.004, 0.03, -5.0);
+    Flick(b, 0.0, 0.05, 1500, 0.8, 43);
+    Bell(b, 0.07, Hz(96), 0.5, 0.22);
+    Bell(b, 0.16, Hz(100), 0.55, 0.3);
+    Loudness(b, kEffectLoudness, kEffectPeak);
+    return b;
+}
+
+// A soft button press: a rounded pop that drops in pitch, with a small click on top.
+Buf ButtonPress() {
+    Buf b(ToFrames(0.12), 0.0f);
+    Tone(b, 0.0, 0.08, 720, 1.0, 0.003, 0.02, -7.0);
+    Tone(b, 0.0, 0.03, 2400, 0.15, 0.002, 0.006);
+    Loudness(b, kTickLoudness, 0.5f);
+    return b;
+}
+
+// A group handed to its room: a warm "ding-dong", as a front desk's bell at the door.
+Buf HandOver() {
+    Buf b(ToFrames(1.0), 0.0f);
+    Marimba(b, 0.0, Hz(76), 0.9, 0.22);
+    Marimba(b, 0.16, Hz(72), 1.0, 0.3);
+    Marimba(b, 0.16, Hz(60), 0.35, 0.3);
+    Loudness(b, kEffectLoudness, kEffectPeak);
+    return b;
+}
+
+// Guests paying: a little cascade of coins into the pile, each a short metallic ping.
+Buf GuestPaying() {
+    Buf b(ToFrames(0.75), 0.0f);
+    const double at[] = {0.0, 0.05, 0.11, 0.16, 0.24, 0.31};
+    const int note[] = {91, 96, 93, 98, 95, 100};
+    for (int k = 0; k < 6; ++k) {
+        const double f = Hz(note[k]);
+        Tone(b, at[k], 0.3, f, 0.6 - 0.05 * k, 0.002, 0.05);
+        Tone(b, at[k], 0.15, f * 2.76, 0.15, 0.002, 0.02);  // the coin's inharmonic ring
+    }
+    Loudness(b, kEffectLoudness, kEffectPeak);
+    return b;
+}
+
+// A room finished: a quick sparkle up a major arpeggio.
+Buf RoomDone() {
+    Buf b(ToFrames(1.0), 0.0f);
+    const int run[] = {84, 88, 91, 96};
+    for (int k = 0; k < 4; ++k) Bell(b, 0.06 * k, Hz(run[k]), 0.5 + 0.1 * k, 0.2);
+    Marimba(b, 0.0, Hz(72), 0.5, 0.3);
+    Loudness(b, kEffectLoudness, kEffectPeak);
+    return b;
+}
+
 // C-E-G-C, a turn, and a bright held C major chord.
 Buf Win() {
     Buf b(ToFrames(2.25), 0.0f);
@@ -505,7 +627,7 @@ Buf Win() {
     for (int note : {60, 64, 67, 72}) Brass(b, hold, 1.1, Hz(note), 0.18);
     const int sparkle[] = {84, 88, 91, 96, 91, 96};
     for (int k = 0; k < 6; ++k) Bell(b, hold + 0.06 * k, Hz(sparkle[k]), 0.1, 0.25);
-    Scale(b, kEffectPeak);
+    Loudness(b, kHighlightLoudness, kEffectPeak);
     return b;
 }
 
@@ -515,7 +637,7 @@ Buf Lose() {
     const int notes[] = {67, 66, 65};
     for (int k = 0; k < 3; ++k) Brass(b, k * 0.42, 0.32, Hz(notes[k]), 0.5, 0.0, 3.0);
     Brass(b, 1.26, 1.0, Hz(64), 0.55, -1.5, 3.0);
-    Scale(b, kEffectPeak);
+    Loudness(b, kHighlightLoudness, kEffectPeak);
     return b;
 }
 
@@ -633,6 +755,7 @@ const std::vector<std::string_view>& ClipSynth::Names() {
     static const std::vector<std::string_view> names = {
         kCollectMoney, kTakeGuests, kUnlockSlot, kCleaningLoop, kPartyMusic,
         kFootStep1,    kFootStep2,  kWin,        kLose,         kBackgroundMusic,
+        kNoteOut,      kPurchase,   kButtonPress, kHandOver,    kGuestPaying, kRoomDone,
     };
     return names;
 }
@@ -642,7 +765,13 @@ bool ClipSynth::IsLoop(std::string_view name) {
 }
 
 std::shared_ptr<const AudioClip> ClipSynth::Make(std::string_view name) {
-    if (name == kCollectMoney) return MonoClip(name, CollectMoney());
+    if (name == kCollectMoney) return MonoClip(name, NoteIn());
+    if (name == kNoteOut) return MonoClip(name, NoteOut());
+    if (name == kPurchase) return MonoClip(name, Purchase());
+    if (name == kButtonPress) return MonoClip(name, ButtonPress());
+    if (name == kHandOver) return MonoClip(name, HandOver());
+    if (name == kGuestPaying) return MonoClip(name, GuestPaying());
+    if (name == kRoomDone) return MonoClip(name, RoomDone());
     if (name == kTakeGuests) return MonoClip(name, TakeGuests());
     if (name == kUnlockSlot) return MonoClip(name, UnlockSlot());
     if (name == kCleaningLoop) return MonoClip(name, CleaningLoop());

@@ -10,15 +10,22 @@
 namespace Engine {
 
 // The game's sounds, synthesised in code so that nothing has to be shipped or downloaded.
-// Every clip is the same on every call (fixed notes, fixed noise seeds). Effects are mono and
-// peak at about -3 dBFS; music and loops are stereo or mono at about -6 dBFS, and their
+// Every clip is the same on every call (fixed notes, fixed noise seeds). The actions' effects are
+// mono and levelled by loudness (their loudest 50 ms at one RMS, the peak at most -3 dBFS; the
+// per-note ticks a little under); music and loops are stereo or mono at about -6 dBFS, and their
 // tails are wrapped round to the start so that they loop without a click.
 class ClipSynth {
 public:
     static constexpr int kSampleRate = 44100;
 
-    static constexpr std::string_view kCollectMoney = "CollectMoney";      // soft coin blip
-    static constexpr std::string_view kTakeGuests = "TakeGuests";          // three-note chime
+    static constexpr std::string_view kCollectMoney = "CollectMoney";      // note in: a tick per landed note
+    static constexpr std::string_view kNoteOut = "NoteOut";                // a note thrown at a spot
+    static constexpr std::string_view kPurchase = "Purchase";              // a till: an upgrade or a hire bought
+    static constexpr std::string_view kButtonPress = "ButtonPress";        // a soft pop
+    static constexpr std::string_view kHandOver = "HandOver";              // ding-dong: a group into its room
+    static constexpr std::string_view kGuestPaying = "GuestPaying";        // coins into the room's pile
+    static constexpr std::string_view kRoomDone = "RoomDone";              // sparkle: a room cleaned
+    static constexpr std::string_view kTakeGuests = "TakeGuests";          // three-note chime: a group picked up
     static constexpr std::string_view kUnlockSlot = "UnlockSlot";          // short brass fanfare
     static constexpr std::string_view kCleaningLoop = "CleaningLoop";      // spray and sweep, loops
     static constexpr std::string_view kPartyMusic = "PartyMusic";          // the speaker's dance loop
