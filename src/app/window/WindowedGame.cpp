@@ -5,6 +5,7 @@
 #include "app/AutoplayDriver.h"
 #include "app/GameHost.h"
 #include "app/Options.h"
+#include "app/RecordingSession.h"
 #include "app/RunReport.h"
 #include "app/window/WindowInputSource.h"
 #include "app/window/WindowOverlays.h"
@@ -112,7 +113,8 @@ WindowRunResult WindowedGame::Run() {
     return result;
 }
 
-int RunWindowed(const Options& options, std::shared_ptr<const Content::ContentAssets> assets, Engine::KeyValueStore& store) {
+int RunWindowed(const Options& options, std::shared_ptr<const Content::ContentAssets> assets, Engine::KeyValueStore& store,
+                const RecordingHeader* recording) {
     WindowRunOptions run;
     run.window.title = "Lodgecraft";
     run.window.width = options.window.width;
@@ -135,8 +137,22 @@ int RunWindowed(const Options& options, std::shared_ptr<const Content::ContentAs
         std::cerr << "lodgecraft: " << error << "\n";
         return 2;
     }
+    std::unique_ptr<SessionRecorder> recorder;
+    if (recording) {
+        recorder = SessionRecorder::Start(options.recordPath, *recording, game->Host(), error);
+        if (!recorder) {
+            std::cerr << "lodgecraft: " << error << "\n";
+            return 2;
+        }
+        recorder->FollowWindow(game->Runner());
+    }
     const WindowRunResult result = game->Run();
-    if (!options.reportPath.empty()) {
+    if (recorder) {
+        // The recording's end is written on quitting, after the money has landed.
+        const nlohmann::ordered_json report = SessionReport(game->Host(), options.seed);
+        recorder->Finish(report);
+        if (!options.reportPath.empty() && !RunReport::Write(options.reportPath, report, error)) std::cerr << "lodgecraft: " << error << "\n";
+    } else if (!options.reportPath.empty()) {
         const MoneyLedger::Figures figures = game->Host().Ledger().Close(game->Level(), game->Host().Store());
         const auto report = RunReport::Make(game->Level(), figures, result.gameSeconds, result.frames, options.seed);
         if (!RunReport::Write(options.reportPath, report, error)) std::cerr << "lodgecraft: " << error << "\n";

@@ -1,0 +1,170 @@
+#include "app/RecordingSession.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <fmt/format.h>
+
+#include "app/GameHost.h"
+#include "app/Options.h"
+#include "app/RunReport.h"
+#include "app/window/WindowRunner.h"
+#include "content/HotelLevelController.h"
+#include "platform/core/Scene.h"
+#include "platform/store/SavePath.h"
+
+namespace Lodgecraft::App {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool ReadBytes(const fs::path& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), {});
+    return !in.bad();
+}
+
+bool WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+std::map<std::string, std::string> SessionRecorder::ContentHashes(const std::string& configPath) {
+    std::map<std::string, std::string> hashes;
+    const fs::path assets = AssetsDir();
+    for (const char* folder : {"levels", "config"}) {
+        std::error_code ec;
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(assets / folder, ec)) {
+            if (entry.path().extension() == ".json" && entry.is_regular_file(ec)) files.push_back(entry.path());
+        }
+        std::sort(files.begin(), files.end());
+        for (const fs::path& file : files) {
+            const std::string hash = FileHash(file.string());
+            if (!hash.empty()) hashes[std::string(folder) + "/" + file.filename().string()] = hash;
+        }
+    }
+    const std::string tuning = configPath.empty() ? (assets / "config" / "game_configs.json").string() : configPath;
+    if (const std::string hash = FileHash(tuning); !hash.empty()) hashes["tuning"] = hash;
+    return hashes;
+}
+
+bool SessionRecorder::PrepareHeader(const Options& options, const std::string& path, const std::string& mode, RecordingHeader& header,
+                                    std::string& error) {
+    header = RecordingHeader{};
+    header.version = LC_VERSION;
+    header.seed = options.seed;
+    header.mode = mode;
+    header.ads = !options.noAds;
+    header.content = ContentHashes(options.configPath);
+    if (options.savePath == Engine::SavePath::kMemory) return true;
+    fs::path save;
+    try {
+        save = options.savePath.empty() ? Engine::SavePath::Default() : fs::path(options.savePath);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    std::error_code ec;
+    if (!fs::exists(save, ec)) return true;  // the game starts a fresh save
+    std::string bytes;
+    if (!ReadBytes(save, bytes)) {
+        error = fmt::format("cannot read the save '{}' to keep its copy with the recording", save.string());
+        return false;
+    }
+    std::string wal;
+    const fs::path walPath = save.string() + "-wal";
+    const bool hasWal = fs::exists(walPath, ec) && ReadBytes(walPath, wal) && !wal.empty();
+    const fs::path copy = path + ".save.db";
+    if (fs::is_directory(copy, ec)) {
+        error = fmt::format("'{}' is a folder: the save's copy cannot be written there", copy.string());
+        return false;
+    }
+    fs::remove(copy.string() + "-wal", ec);
+    if (!WriteBytes(copy, bytes) || (hasWal && !WriteBytes(copy.string() + "-wal", wal))) {
+        error = fmt::format("cannot write the save's copy '{}'", copy.string());
+        return false;
+    }
+    header.saveCopy = copy.filename().string();
+    header.saveHash = ContentHash(bytes + wal);
+    return true;
+}
+
+std::unique_ptr<SessionRecorder> SessionRecorder::Start(const std::string& path, const RecordingHeader& header, GameHost& host,
+                                                        std::string& error) {
+    Engine::Input* input = host.GetScene().GetSystem<Engine::Input>();
+    if (!input) {
+        error = "the game has no input to record";
+        return nullptr;
+    }
+    std::unique_ptr<SessionRecorder> recorder(new SessionRecorder());
+    if (!recorder->m_Writer.Open(path, header, error)) return nullptr;
+    recorder->m_Input = input;
+    recorder->m_Previous = Engine::InputFrame{};  // the reader starts from the same
+    input->SetTap(recorder.get());
+    return recorder;
+}
+
+SessionRecorder::~SessionRecorder() {
+    if (m_Input && m_Input->Tap() == this) m_Input->SetTap(nullptr);
+}
+
+void SessionRecorder::FollowWindow(WindowRunner& runner) {
+    runner.OnPauseChanged.Subscribe([this](bool paused) {
+        Note(RecordedEvent{paused ? RecordedEvent::Kind::Pause : RecordedEvent::Kind::Resume});
+    });
+    auto inject = runner.injectEvents;
+    runner.injectEvents = [this, inject](double t, std::vector<Engine::WindowEvent>& events) {
+        if (inject) inject(t, events);
+        for (const Engine::WindowEvent& e : events) {
+            if (e.type == Engine::WindowEventType::FocusGained || e.type == Engine::WindowEventType::FocusLost) {
+                RecordedEvent focus{RecordedEvent::Kind::Focus};
+                focus.focused = e.type == Engine::WindowEventType::FocusGained;
+                Note(focus);
+            }
+        }
+    };
+    auto take = runner.takePress;
+    Engine::Window* window = &runner.GetWindow();
+    runner.takePress = [this, take, window](glm::vec2 at) {
+        const bool taken = take && take(at);
+        if (taken) {
+            RecordedEvent press{RecordedEvent::Kind::AdPress};
+            press.at = at;
+            press.size = glm::vec2(window->DrawableSize());
+            Note(press);
+        }
+        return taken;
+    };
+}
+
+void SessionRecorder::Polled(const Engine::InputFrame& fromSource, double stepSeconds) {
+    RecordedFrame frame;
+    frame.step = stepSeconds;
+    frame.input = fromSource;
+    frame.events.swap(m_Pending);
+    m_Writer.WriteFrame(m_Previous, frame);
+    m_Previous = fromSource;
+}
+
+void SessionRecorder::Finish(const nlohmann::ordered_json& report) {
+    if (m_Input && m_Input->Tap() == this) m_Input->SetTap(nullptr);
+    m_Writer.WriteEnd(report);
+}
+
+nlohmann::ordered_json SessionReport(GameHost& host, std::uint32_t seed) {
+    Content::HotelLevelController& level = *host.Level();
+    const MoneyLedger::Figures figures = host.Ledger().Close(level, host.Store());
+    const Engine::Time& time = host.GetScene().GetTime();
+    return RunReport::Make(level, figures, time.GameTimeExact(), time.FrameCount(), seed);
+}
+
+}  // namespace Lodgecraft::App
