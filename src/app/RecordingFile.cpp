@@ -341,7 +341,8 @@ bool ParseRecording(std::string_view text, Recording& out, std::string& error) {
             }
             if (auto report = end->find("report"); report != end->end()) {
                 if (!report->is_object()) return refuse("the end record's report must be an object");
-                out.report = nlohmann::ordered_json::parse(report->dump());
+                // Read again keeping the fields' order, so that the report reads as it was written.
+                out.report = nlohmann::ordered_json::parse(line)["end"]["report"];
             }
             out.ended = true;
             continue;

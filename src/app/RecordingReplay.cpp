@@ -174,25 +174,7 @@ int ReplayHeadless(const Options& options, const Recording& recording, std::shar
             std::cerr << "lodgecraft: the hotel level could not be built; nothing was replayed\n";
             return 2;
         }
-        // A window's session played with the window's interface over the hotel: its buttons took
-        // presses that would otherwise steer.
-        if (recording.header.mode == "window") HotelDressing::Dress(host.GetScene(), *host.Level(), host.Store());
-        Engine::Input* input = host.GetScene().GetSystem<Engine::Input>();
-        auto playback = std::make_unique<Engine::PlaybackInputSource>();
-        Engine::PlaybackInputSource* source = playback.get();
-        const std::unique_ptr<Engine::InputSource> kept = input->SetSource(std::move(playback));
-        HeadlessPause pause;
-        for (const RecordedFrame& frame : recording.frames) {
-            for (const RecordedEvent& e : frame.events) {
-                if (e.kind == RecordedEvent::Kind::Pause) pause.Set(true, host);
-                else if (e.kind == RecordedEvent::Kind::Resume) pause.Set(false, host);
-                else if (e.kind == RecordedEvent::Kind::AdPress) PressAd(host, e);
-            }
-            source->SetNext(frame.input);
-            host.Step(frame.step);
-        }
-        report = SessionReport(host, recording.header.seed);
-        input->SetSource(nullptr);
+        report = ReplayFrames(host, recording);
     }
     store.Commit();
     return Finish(options, recording, report);
@@ -214,16 +196,57 @@ int ReplayWindowed(const Options& options, const Recording& recording, std::shar
         std::cerr << "lodgecraft: " << error << "\n";
         return 2;
     }
-    GameHost& host = game->Host();
-    WindowRunner& runner = game->Runner();
+    const WindowReplay replay = ReplayInWindow(*game, recording, options.screenshotAt);
+    if (replay.run.exitCode != 0) {
+        std::cerr << "lodgecraft: " << replay.run.error << "\n";
+        return replay.run.exitCode;
+    }
+    if (!replay.completed) {
+        std::cerr << fmt::format("lodgecraft: the replay was closed after {} of {} frames\n", replay.run.frames, recording.frames.size());
+        return 0;
+    }
+    game.reset();
+    store.Commit();
+    return Finish(options, recording, replay.report);
+}
+
+}  // namespace
+
+nlohmann::ordered_json ReplayFrames(GameHost& host, const Recording& recording) {
+    // A window's session played with the window's interface over the hotel: its buttons took
+    // presses that would otherwise steer.
+    if (recording.header.mode == "window") HotelDressing::Dress(host.GetScene(), *host.Level(), host.Store());
     Engine::Input* input = host.GetScene().GetSystem<Engine::Input>();
     auto playback = std::make_unique<Engine::PlaybackInputSource>();
     Engine::PlaybackInputSource* source = playback.get();
-    // The window's own source stays alive (the runner holds it) but is no longer read.
-    const std::unique_ptr<Engine::InputSource> kept = input->SetSource(std::move(playback));
-    std::vector<double> shots = options.screenshotAt;
+    std::unique_ptr<Engine::InputSource> kept = input->SetSource(std::move(playback));
+    HeadlessPause pause;
+    for (const RecordedFrame& frame : recording.frames) {
+        for (const RecordedEvent& e : frame.events) {
+            if (e.kind == RecordedEvent::Kind::Pause) pause.Set(true, host);
+            else if (e.kind == RecordedEvent::Kind::Resume) pause.Set(false, host);
+            else if (e.kind == RecordedEvent::Kind::AdPress) PressAd(host, e);
+        }
+        source->SetNext(frame.input);
+        host.Step(frame.step);
+    }
+    nlohmann::ordered_json report = SessionReport(host, recording.header.seed);
+    input->SetSource(std::move(kept));
+    return report;
+}
+
+WindowReplay ReplayInWindow(WindowedGame& game, const Recording& recording, std::vector<double> shots) {
+    WindowReplay out;
+    GameHost& host = game.Host();
+    WindowRunner& runner = game.Runner();
+    Engine::Input* input = host.GetScene().GetSystem<Engine::Input>();
+    auto playback = std::make_unique<Engine::PlaybackInputSource>();
+    Engine::PlaybackInputSource* source = playback.get();
+    // The window's own source stays alive (the runner holds on to it) but is not read meanwhile.
+    std::unique_ptr<Engine::InputSource> kept = input->SetSource(std::move(playback));
     std::sort(shots.begin(), shots.end());
     std::size_t next = 0, nextShot = 0;
+    auto inject = runner.injectEvents;
     runner.injectEvents = [&](double, std::vector<Engine::WindowEvent>& events) {
         // The person watching only closes the window; everything else comes from the recording.
         std::erase_if(events, [](const Engine::WindowEvent& e) { return e.type != Engine::WindowEventType::Quit; });
@@ -238,30 +261,24 @@ int ReplayWindowed(const Options& options, const Recording& recording, std::shar
         if (next >= recording.frames.size()) return std::nullopt;
         const RecordedFrame& frame = recording.frames[next++];
         source->SetNext(frame.input);
-        const double t = host.GetScene().GetTime().GameTimeExact();
-        if (nextShot < shots.size() && t + frame.step * host.GetScene().GetTime().TimeScale() >= shots[nextShot] - 1e-9) {
-            runner.GetRenderSystem()->RequestScreenshot(fmt::format("replay-at-{}s.png", shots[nextShot]));
+        const Engine::Time& time = host.GetScene().GetTime();
+        if (nextShot < shots.size() && time.GameTimeExact() + frame.step * time.TimeScale() >= shots[nextShot] - 1e-9) {
+            if (Engine::RenderSystem* render = runner.GetRenderSystem()) {
+                render->enabled = true;
+                render->RequestScreenshot(fmt::format("replay-at-{}s.png", shots[nextShot]));
+            }
             ++nextShot;
         }
         return frame.step;
     };
-    const WindowRunResult result = runner.Run(host.GetScene(), nullptr);
-    if (result.exitCode != 0) {
-        std::cerr << "lodgecraft: " << result.error << "\n";
-        return result.exitCode;
-    }
-    if (next < recording.frames.size()) {
-        std::cerr << fmt::format("lodgecraft: the replay was closed after {} of {} frames\n", next, recording.frames.size());
-        return 0;
-    }
-    const nlohmann::ordered_json report = SessionReport(host, recording.header.seed);
-    input->SetSource(nullptr);
-    game.reset();
-    store.Commit();
-    return Finish(options, recording, report);
+    out.run = runner.Run(host.GetScene(), nullptr);
+    runner.frameStep = nullptr;
+    runner.injectEvents = inject;
+    out.completed = next >= recording.frames.size();
+    if (out.completed) out.report = SessionReport(host, recording.header.seed);
+    input->SetSource(std::move(kept));
+    return out;
 }
-
-}  // namespace
 
 std::vector<std::string> RecordingMismatches(const Recording& recording, const std::string& configPath) {
     std::vector<std::string> out;
