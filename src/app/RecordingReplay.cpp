@@ -1,5 +1,6 @@
 #include "app/RecordingReplay.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -249,7 +250,9 @@ WindowReplay ReplayInWindow(WindowedGame& game, const Recording& recording, std:
     auto inject = runner.injectEvents;
     runner.injectEvents = [&](double, std::vector<Engine::WindowEvent>& events) {
         // The person watching only closes the window; everything else comes from the recording.
-        std::erase_if(events, [](const Engine::WindowEvent& e) { return e.type != Engine::WindowEventType::Quit; });
+        events.erase(std::remove_if(events.begin(), events.end(),
+                                    [](const Engine::WindowEvent& e) { return e.type != Engine::WindowEventType::Quit; }),
+                     events.end());
         if (next >= recording.frames.size()) return;
         for (const RecordedEvent& e : recording.frames[next].events) {
             if (e.kind == RecordedEvent::Kind::Pause) runner.SetPaused(true);
@@ -292,7 +295,7 @@ std::vector<std::string> RecordingMismatches(const Recording& recording, const s
         else if (it->second != hash) out.push_back(fmt::format("its content '{}' differs from this game's ({} recorded, {} now)", name, hash, it->second));
     }
     for (const auto& [name, hash] : now) {
-        if (!recording.header.content.contains(name)) out.push_back(fmt::format("this game's content '{}' was not there when it was recorded", name));
+        if (recording.header.content.find(name) == recording.header.content.end()) out.push_back(fmt::format("this game's content '{}' was not there when it was recorded", name));
     }
     return out;
 }
