@@ -24,6 +24,13 @@ constexpr std::size_t kMaxFileBytes = std::size_t{1} << 30;  // about 60 hours o
 constexpr std::size_t kMaxLineBytes = 1 << 16;
 constexpr std::size_t kMaxEventsPerFrame = 64;
 
+// A name from the file as a message shows it: quoted, control characters escaped, kept short.
+std::string Quote(const std::string& name) {
+    std::string quoted = nlohmann::json(name).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+    if (quoted.size() > 60) quoted = quoted.substr(0, 56) + "...\"";
+    return quoted;
+}
+
 const char* EventName(RecordedEvent::Kind kind) {
     switch (kind) {
         case RecordedEvent::Kind::Pause: return "pause";
@@ -57,7 +64,7 @@ bool ParseHeader(const nlohmann::json& j, RecordingHeader& h, std::string& error
     }
     const auto& format = j["lodgecraftRecording"];
     if (!format.is_number_integer() || format.get<long long>() != RecordingHeader::kFormat) {
-        error = fmt::format("recording format {} is not the one this game reads ({})", format.dump().substr(0, 20), RecordingHeader::kFormat);
+        error = fmt::format("recording format {} is not the one this game reads ({})", Quote(format.dump()), RecordingHeader::kFormat);
         return false;
     }
     const auto text = [&](const char* key, std::string& out, bool required) {
@@ -97,7 +104,7 @@ bool ParseHeader(const nlohmann::json& j, RecordingHeader& h, std::string& error
     }
     for (const auto& [name, hash] : content->items()) {
         if (!hash.is_string() || !IsHash(hash.get<std::string>()) || name.size() > 128) {
-            error = fmt::format("the header's content hash of '{}' is malformed", name.substr(0, 128));
+            error = fmt::format("the header's content hash of {} is malformed", Quote(name));
             return false;
         }
         h.content[name] = hash.get<std::string>();
@@ -154,7 +161,7 @@ bool ParseEvents(const nlohmann::json& list, std::vector<RecordedEvent>& out, st
                 return false;
             }
         } else {
-            error = fmt::format("unknown event type '{}'", type.substr(0, 40));
+            error = fmt::format("unknown event type {}", Quote(type));
             return false;
         }
         out.push_back(event);
@@ -181,7 +188,7 @@ bool ParseFrame(const nlohmann::json& j, std::int64_t index, const Engine::Input
     }
     for (const auto& [key, value] : j.items()) {
         if (key != "f" && key != "dt" && key != "e" && !Engine::InputFrameCodec::IsField(key)) {
-            error = fmt::format("unknown field '{}'", key.substr(0, 40));
+            error = fmt::format("unknown field {}", Quote(key));
             return false;
         }
     }
@@ -238,7 +245,7 @@ bool RecordingWriter::Open(const std::string& path, const RecordingHeader& heade
         return false;
     }
     m_Path = path;
-    WriteLine(HeaderToJson(header).dump());
+    WriteLine(HeaderToJson(header).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     if (m_Fd < 0) {
         error = fmt::format("cannot write the recording '{}'", path);
         return false;
@@ -286,13 +293,13 @@ void RecordingWriter::WriteFrame(const Engine::InputFrame& previous, const Recor
         }
         j["e"] = std::move(events);
     }
-    WriteLine(j.dump());
+    WriteLine(j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 void RecordingWriter::WriteEnd(const nlohmann::ordered_json& report) {
     nlohmann::ordered_json j;
     j["end"] = {{"frames", m_Frames}, {"report", report}};
-    WriteLine(j.dump());
+    WriteLine(j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     if (m_Fd >= 0) {
         ::close(m_Fd);
         m_Fd = -1;

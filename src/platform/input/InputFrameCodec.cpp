@@ -38,7 +38,9 @@ bool ReadKeys(const nlohmann::json& j, const char* field, std::bitset<kKeyCount>
     for (const auto& name : j) {
         const std::optional<KeyCode> key = name.is_string() ? KeyFromName(name.get<std::string>()) : std::nullopt;
         if (!key || *key == KeyCode::None) {
-            error = std::string("'") + field + "' names an unknown key " + name.dump().substr(0, 40);
+            std::string shown = name.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+            if (shown.size() > 40) shown = shown.substr(0, 36) + "...";
+            error = std::string("'") + field + "' names an unknown key " + shown;
             return false;
         }
         out.set(static_cast<std::size_t>(*key));

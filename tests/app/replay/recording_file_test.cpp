@@ -77,7 +77,7 @@ TEST(RecordingFile, DamagedFilesAreRefusedWithTheLineAndTheReason) {
         {File(R"({"f":0})" "\n", ""), "first frame needs its step"},
         {File(R"({"f":0,"dt":-1})" "\n", ""), "'dt'"},
         {File(R"({"f":0,"dt":1e999})" "\n", ""), "line 2"},
-        {File(R"({"f":0,"dt":0.01,"x":1})" "\n", ""), "unknown field 'x'"},
+        {File(R"({"f":0,"dt":0.01,"x":1})" "\n", ""), "unknown field \"x\""},
         {File(R"({"f":0,"dt":0.01,"p":["a",1]})" "\n", ""), "'p'"},
         {File(R"({"f":0,"dt":0.01,"e":[{"t":"explode"}]})" "\n", ""), "unknown event"},
         {File(R"({"f":0,"dt":0.01,"e":[{"t":"ad","at":[1,2]}]})" "\n", ""), "ad press"},
