@@ -1,6 +1,7 @@
 #include "app/RecordingSession.h"
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -55,6 +56,27 @@ std::map<std::string, std::string> SessionRecorder::ContentHashes(const std::str
     const std::string tuning = configPath.empty() ? (assets / "config" / "game_configs.json").string() : configPath;
     if (const std::string hash = FileHash(tuning); !hash.empty()) hashes["tuning"] = hash;
     return hashes;
+}
+
+std::string SessionRecorder::DefaultPath(const Options& options) {
+    fs::path folder;
+    try {
+        folder = (options.savePath.empty() ? Engine::SavePath::Default() : fs::path(options.savePath)).parent_path() / "recordings";
+    } catch (const std::exception&) {
+        return {};
+    }
+    if (folder == "recordings" && !options.savePath.empty()) folder = fs::path(".") / "recordings";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) return {};
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char name[64];
+    std::strftime(name, sizeof name, "session-%Y%m%d-%H%M%S", &utc);
+    fs::path path = folder / (std::string(name) + ".jsonl");
+    for (int i = 2; fs::exists(path, ec) && i < 100; ++i) path = folder / fmt::format("{}-{}.jsonl", name, i);
+    return path.string();
 }
 
 bool SessionRecorder::PrepareHeader(const Options& options, const std::string& path, const std::string& mode, RecordingHeader& header,

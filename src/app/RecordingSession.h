@@ -25,6 +25,9 @@ public:
     // with the reason, when the recording cannot be made (a bad path, an unreadable save).
     static bool PrepareHeader(const Options& options, const std::string& path, const std::string& mode, RecordingHeader& header,
                               std::string& error);
+    // Where "Record this session" writes: a new file in the "recordings" folder beside the save
+    // (made if missing), named by the time; empty when there is no such folder.
+    static std::string DefaultPath(const Options& options);
     // The content hashes of what the game is made of now ("levels/level1.json", "config/...",
     // "tuning": the tuning record played).
     static std::map<std::string, std::string> ContentHashes(const std::string& configPath);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,10 @@ private:
     std::unique_ptr<AutoplayDriver> m_Driver;
     HotelDressing m_Dressing;
 };
+
+// The settings' "Record this session": calls `startRecording` when clicked; inert, saying why, while
+// a recording runs or when the save keeps nothing (it could not be copied for the replay).
+void ConnectRecordButton(WindowedGame& game, bool recording, bool memorySave, std::function<void()> startRecording);
 
 // `lodgecraft` with no --headless. Returns the exit code: 0, 1 when the screenshot could not be
 // written, 2 when no window could be opened or the level did not come up.
