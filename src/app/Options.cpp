@@ -73,6 +73,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
                        ->check(CLI::ExistingFile)
                        ->excludes(record)
                        ->excludes(autoplayOption);
+    // The recording says how long, with which seed and from which save it was played.
+    for (const char* name : {"--frames", "--game-minutes", "--seed", "--save", "--wealth-log"}) replay->excludes(name);
     app.add_flag("--replay-anyway", out.replayAnyway,
                  "Replay a recording made by another version or with other content, with a warning instead of a refusal")
         ->needs(replay);
