@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Fuzz::Finding("a position read is not finite", "");
         }
         // Written again from what was read, it reads back the same.
-        nlohmann::json line;
+        nlohmann::json line = nlohmann::json::object();
         Engine::InputFrameCodec::Encode(previous, frame.input, line);
         Engine::InputFrame again;
         if (!Engine::InputFrameCodec::Decode(line, previous, again, error) || !Same(again, frame.input)) {

@@ -10,6 +10,7 @@
 
 #include "app/GameHost.h"
 #include "app/Options.h"
+#include "app/QuitSignals.h"
 #include "app/RecordingFile.h"
 #include "app/RecordingSession.h"
 #include "app/RunReport.h"
@@ -178,6 +179,10 @@ int ReplayHeadless(const Options& options, const Recording& recording, std::shar
         report = ReplayFrames(host, recording);
     }
     store.Commit();
+    if (const int signal = QuitSignals::Requested()) {
+        std::cerr << "lodgecraft: the replay was stopped by " << QuitSignals::Name(signal) << "\n";
+        return 128 + signal;
+    }
     return Finish(options, recording, report);
 }
 
@@ -204,6 +209,7 @@ int ReplayWindowed(const Options& options, const Recording& recording, std::shar
     }
     if (!replay.completed) {
         std::cerr << fmt::format("lodgecraft: the replay was closed after {} of {} frames\n", replay.run.frames, recording.frames.size());
+        if (const int signal = QuitSignals::Requested()) return 128 + signal;
         return 0;
     }
     game.reset();
@@ -223,6 +229,7 @@ nlohmann::ordered_json ReplayFrames(GameHost& host, const Recording& recording) 
     std::unique_ptr<Engine::InputSource> kept = input->SetSource(std::move(playback));
     HeadlessPause pause;
     for (const RecordedFrame& frame : recording.frames) {
+        if (QuitSignals::Requested()) break;  // a terminal's signal ends a replay as it ends a game
         for (const RecordedEvent& e : frame.events) {
             if (e.kind == RecordedEvent::Kind::Pause) pause.Set(true, host);
             else if (e.kind == RecordedEvent::Kind::Resume) pause.Set(false, host);
@@ -292,7 +299,12 @@ std::vector<std::string> RecordingMismatches(const Recording& recording, const s
     for (const auto& [name, hash] : recording.header.content) {
         auto it = now.find(name);
         if (it == now.end()) out.push_back(fmt::format("its content '{}' is not in this game", name));
-        else if (it->second != hash) out.push_back(fmt::format("its content '{}' differs from this game's ({} recorded, {} now)", name, hash, it->second));
+        else if (it->second != hash && name == "tuning") {
+            out.push_back(fmt::format("its tuning record differs from the one given now ({} recorded, {} now): was it played "
+                                      "with another --config?", hash, it->second));
+        } else if (it->second != hash) {
+            out.push_back(fmt::format("its content '{}' differs from this game's ({} recorded, {} now)", name, hash, it->second));
+        }
     }
     for (const auto& [name, hash] : now) {
         if (recording.header.content.find(name) == recording.header.content.end()) out.push_back(fmt::format("this game's content '{}' was not there when it was recorded", name));
