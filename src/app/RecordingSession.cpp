@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "app/GameHost.h"
+#include "app/OptionChecks.h"
 #include "app/Options.h"
 #include "app/RunReport.h"
 #include "app/window/WindowRunner.h"
@@ -82,6 +83,31 @@ std::string SessionRecorder::DefaultPath(const Options& options) {
 bool SessionRecorder::PrepareHeader(const Options& options, const std::string& path, const std::string& mode, RecordingHeader& header,
                                     std::string& error) {
     header = RecordingHeader{};
+    // The recording must not be written over a file the same run reads or writes.
+    const auto same = [](const std::string& a, const std::string& b) {
+        if (a.empty() || b.empty() || b == Engine::SavePath::kMemory || b == "-") return false;
+        std::error_code ec;
+        const fs::path x = fs::weakly_canonical(a, ec), y = fs::weakly_canonical(b, ec);
+        return !ec && x == y;
+    };
+    std::string savePath = options.savePath;
+    if (savePath.empty()) {
+        try {
+            savePath = Engine::SavePath::Default().string();
+        } catch (const std::exception&) {
+        }
+    }
+    for (const auto& [other, what] : {std::pair{savePath, "the save"}, std::pair{options.reportPath, "the report"},
+                                      std::pair{options.wealthLogPath, "the wealth log"}, std::pair{options.configPath, "the tuning record"}}) {
+        if (same(path, other)) {
+            error = fmt::format("cannot record to '{}': it is {} of this run", path, what);
+            return false;
+        }
+    }
+    if (same(path + ".save.db", savePath)) {
+        error = fmt::format("cannot record to '{}': the save's copy would be written over the save itself", path);
+        return false;
+    }
     header.version = LC_VERSION;
     header.seed = options.seed;
     header.mode = mode;
@@ -106,8 +132,8 @@ bool SessionRecorder::PrepareHeader(const Options& options, const std::string& p
     const fs::path walPath = save.string() + "-wal";
     const bool hasWal = fs::exists(walPath, ec) && ReadBytes(walPath, wal) && !wal.empty();
     const fs::path copy = path + ".save.db";
-    if (fs::is_directory(copy, ec)) {
-        error = fmt::format("'{}' is a folder: the save's copy cannot be written there", copy.string());
+    if (const std::string why = CheckOutputFile(copy.string(), false); !why.empty()) {
+        error = "cannot write the save's copy: " + why;
         return false;
     }
     fs::remove(copy.string() + "-wal", ec);

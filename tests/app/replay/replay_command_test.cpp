@@ -122,6 +122,13 @@ TEST_F(ReplayCommand, BadPathsAreRefusedBeforeAnythingIsPlayed) {
     EXPECT_EQ(Run({"--headless", "--frames", "5", "--save", ":memory:", "--record", folder.string()}, &err), 2);
     EXPECT_NE(err.find("folder"), std::string::npos) << err;
     EXPECT_EQ(Run({"--headless", "--frames", "5", "--save", ":memory:", "--record", Path("no/such/folder/r.jsonl")}, &err), 2);
+    // Over a file the same run uses: refused, and the file is left as it was.
+    std::ofstream(Path("save.db")) << "";
+    EXPECT_EQ(Run({"--headless", "--frames", "5", "--save", Path("save.db"), "--record", Path("save.db")}, &err), 2);
+    EXPECT_NE(err.find("the save"), std::string::npos) << err;
+    EXPECT_EQ(Run({"--headless", "--frames", "5", "--save", ":memory:", "--record", Path("r.json"), "--report", Path("r.json")}, &err), 2);
+    EXPECT_NE(err.find("the report"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(Path("r.json")));
     EXPECT_EQ(Run({"--replay", Path("missing.jsonl"), "--headless"}, &err), 2);
     EXPECT_EQ(Run({"--replay", folder.string(), "--headless"}, &err), 2);
     std::ofstream(Path("junk.jsonl")) << "\x01\x02 not a recording\n";
