@@ -1,5 +1,6 @@
 // A session played in the window (offscreen) with scripted input: a pointer drag, key steering, a
-// pause and, with the autoplay steering after them, a purchase from the upgrade menu, recorded as
+// pause, a press that closes an interstitial and, with the autoplay steering after them, a purchase
+// from the upgrade menu, recorded as
 // `lodgecraft --record` does, then replayed headless and in the window; the three reports agree
 // field by field.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "app/RecordingReplay.h"
 #include "app/RecordingSession.h"
 #include "app/window/WindowInputSource.h"
+#include "app/window/WindowOverlays.h"
 #include "app/window/WindowedGame.h"
 #include "content/ContentAssets.h"
 #include "content/GameValues.h"
@@ -21,6 +23,8 @@
 #include "framework/persistent/PPrefBool.h"
 #include "platform/core/Scene.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/services/AdvertisingRuntime.h"
+#include "platform/services/InterstitialPanel.h"
 #include "platform/store/MemoryStore.h"
 #include "support/app/GameRun.h"
 #include "support/e2e/WindowTestKit.h"
@@ -77,7 +81,8 @@ protected:
 TEST_F(ScriptedSession, RecordedInTheWindowItReplaysHeadlessAndInTheWindowToTheSameReport) {
     const std::string path = Path("session.jsonl");
     int purchases = 0;
-    bool paused = false;
+    bool paused = false, adPressed = false;
+    std::int64_t adClosedFrame = -1;  // the frame in which the press closed the interstitial
     nlohmann::ordered_json recorded;
     {
         Engine::MemoryStore store;
@@ -92,10 +97,22 @@ TEST_F(ScriptedSession, RecordedInTheWindowItReplaysHeadlessAndInTheWindowToTheS
         level.menu.menu->OnPurchaseItem.Subscribe([&] { ++purchases; });
 
         EventScript script;
-        double handedOver = -1, autoplayFrom = -1, purchasedAt = -1;
+        double handedOver = -1, autoplayFrom = -1, purchasedAt = -1, adClosedAt = -1;
         int pausedFrames = 0;
+        Engine::AdvertisingRuntime* ads = game->Host().GetScene().GetSystem<Engine::AdvertisingRuntime>();
+        ASSERT_NE(ads, nullptr);
+        ads->OnInterstitialCompleted.Subscribe([&](std::string, std::string) {
+            if (adClosedFrame < 0) adClosedFrame = game->Host().GetScene().GetTime().FrameCount();
+        });
         runner.injectEvents = [&](double t, std::vector<Engine::WindowEvent>& out) {
             script.Feed(t, out);
+            // The first interstitial is closed with a press on its close button, which the host takes.
+            if (!adPressed && ads->Interstitial().visible) {
+                const glm::vec2 size(runner.GetWindow().DrawableSize());
+                const Engine::Rect close = Engine::InterstitialPanel::CloseButtonRect(size, Lodgecraft::App::WindowOverlays::PixelsPerUnit(size));
+                out.push_back(Pointer(Engine::WindowEventType::MouseDown, close.min + close.size * 0.5f));
+                adPressed = true;
+            }
             // The pause stops game time: it is ended after a number of frames.
             if (runner.IsPaused()) {
                 paused = true;
@@ -120,7 +137,8 @@ TEST_F(ScriptedSession, RecordedInTheWindowItReplaysHeadlessAndInTheWindowToTheS
                 driver.Update();
             }
             if (purchases > 0 && purchasedAt < 0) purchasedAt = t;
-            if (purchasedAt > 0 && t > purchasedAt + 2) runner.GetWindow().RequestClose();
+            if (adPressed && !ads->Interstitial().visible && adClosedAt < 0) adClosedAt = t;
+            if (purchasedAt > 0 && adClosedAt > 0 && t > std::max(purchasedAt, adClosedAt) + 2) runner.GetWindow().RequestClose();
             if (t > 8 * 60) runner.GetWindow().RequestClose();  // a failed script ends too
         };
 
@@ -142,6 +160,8 @@ TEST_F(ScriptedSession, RecordedInTheWindowItReplaysHeadlessAndInTheWindowToTheS
     }
     ASSERT_TRUE(paused);
     ASSERT_GE(purchases, 1) << "the session never bought from the upgrade menu";
+    ASSERT_TRUE(adPressed) << "no interstitial showed";
+    ASSERT_GT(adClosedFrame, 0);
     EXPECT_GT(recorded["ledger"]["spentInMenu"].get<int>(), 0);
 
     Lodgecraft::App::Recording recording;
@@ -153,26 +173,34 @@ TEST_F(ScriptedSession, RecordedInTheWindowItReplaysHeadlessAndInTheWindowToTheS
     EXPECT_EQ(*recording.report, recorded);
     EXPECT_TRUE(Lodgecraft::App::RecordingMismatches(recording, "").empty());
     // What was played is in it: the drag, the key, the pause and its end.
-    bool dragged = false, steered = false, pausedEvent = false, resumed = false;
+    bool dragged = false, steered = false, pausedEvent = false, resumed = false, adEvent = false;
     for (const auto& frame : recording.frames) {
         dragged |= frame.input.pointerHeld && !recording.frames.empty();
         steered |= frame.input.keysHeld.test(static_cast<std::size_t>(Engine::KeyCode::D));
         for (const auto& e : frame.events) {
             pausedEvent |= e.kind == Lodgecraft::App::RecordedEvent::Kind::Pause;
             resumed |= e.kind == Lodgecraft::App::RecordedEvent::Kind::Resume;
+            adEvent |= e.kind == Lodgecraft::App::RecordedEvent::Kind::AdPress;
         }
     }
     EXPECT_TRUE(dragged);
     EXPECT_TRUE(steered);
     EXPECT_TRUE(pausedEvent);
     EXPECT_TRUE(resumed);
+    EXPECT_TRUE(adEvent);
 
     {
         // Headless, with a fresh save as the session had.
         Engine::MemoryStore store;
         GameHost host(store, Shipped(), recording.header.seed);
         ASSERT_TRUE(host.Load());
+        // The interstitial's close is no input of the game's; the replay closes it in the same frame.
+        std::int64_t closed = -1;
+        host.GetScene().GetSystem<Engine::AdvertisingRuntime>()->OnInterstitialCompleted.Subscribe([&](std::string, std::string) {
+            if (closed < 0) closed = host.GetScene().GetTime().FrameCount();
+        });
         ExpectSameReport(recorded, Lodgecraft::App::ReplayFrames(host, recording), "headless");
+        EXPECT_EQ(closed, adClosedFrame);
     }
     {
         // In the window, offscreen.
