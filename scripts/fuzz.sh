@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-40}"
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(tuning_record level remote_settings services_settings save_values); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(tuning_record level remote_settings services_settings save_values recording); fi
 if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ is not installed (bash scripts/setup.sh); skipped" >&2
   exit 0

@@ -22,6 +22,8 @@
 #include "app/samples/Samples.h"
 #include "app/ProgressBar.h"
 #include "app/QuitSignals.h"
+#include "app/RecordingReplay.h"
+#include "app/RecordingSession.h"
 #include "app/RunReport.h"
 #include "app/ServicesHost.h"
 #include "app/window/WindowedGame.h"
@@ -143,6 +145,7 @@ int RunApplication(int argc, char** argv) {
     if (options.command == Options::Command::NameSavedObjects) return NameSavedObjects(options);
     if (options.command == Options::Command::Sample) return RunSample(options);
     if (options.command == Options::Command::Balance) return BalanceLab::Run(options.balance);
+    if (!options.replayPath.empty()) return RunReplay(options);
 
     // Everything the level is made of is checked before anything opens.
     std::shared_ptr<const Content::ContentAssets> assets;
@@ -156,6 +159,17 @@ int RunApplication(int argc, char** argv) {
         std::cerr << "lodgecraft: " << error << "\n";
         return 2;
     }
+    // The save is copied for the recording before the game opens it: the session starts from that.
+    std::optional<RecordingHeader> recordingHeader;
+    if (!options.recordPath.empty()) {
+        std::string error;
+        recordingHeader.emplace();
+        if (!SessionRecorder::PrepareHeader(options, options.recordPath, options.headless ? "headless" : "window", *recordingHeader,
+                                            error)) {
+            std::cerr << "lodgecraft: " << error << "\n";
+            return 2;
+        }
+    }
     std::unique_ptr<Engine::KeyValueStore> store;
     try {
         store = Engine::SavePath::Open(options.savePath);
@@ -164,7 +178,7 @@ int RunApplication(int argc, char** argv) {
         return 2;
     }
     if (!options.headless) {
-        const int code = RunWindowed(options, assets, *store);
+        const int code = RunWindowed(options, assets, *store, recordingHeader ? &*recordingHeader : nullptr);
         store->Commit();
         if (!SaveWritten(*store)) return code != 0 ? code : 4;
         if (code == 0 && QuitSignals::Requested()) return 128 + QuitSignals::Requested();
@@ -191,6 +205,15 @@ int RunApplication(int argc, char** argv) {
             host.BeforeCommit([&wealthLog, &level, &host] {
                 wealthLog.Note(host.Frames() + 1, MoneyLedger::WealthInPlay(level, host.Store()), MoneyLedger::MoneyInFlight(level));
             });
+        }
+        std::unique_ptr<SessionRecorder> recorder;
+        if (recordingHeader) {
+            std::string error;
+            recorder = SessionRecorder::Start(options.recordPath, *recordingHeader, host, error);
+            if (!recorder) {
+                std::cerr << "lodgecraft: " << error << "\n";
+                return 2;
+            }
         }
         std::optional<AutoplayDriver> driver;
         if (options.autoplay == Options::Autoplay::Play) driver.emplace(level, host.Input(), options.autoplayInput);
@@ -223,7 +246,13 @@ int RunApplication(int argc, char** argv) {
         }
         figures = host.Ledger().Close(level, host.Store());
         host.BeforeCommit({});
-        report = RunReport::Make(level, *figures, host.GameSeconds(), host.Frames(), options.seed);
+        if (recorder) {
+            // A recorded run reports what its replay will: the same figures, from the scene's clock.
+            report = SessionReport(host, options.seed);
+            recorder->Finish(report);
+        } else {
+            report = RunReport::Make(level, *figures, host.GameSeconds(), host.Frames(), options.seed);
+        }
         report["timeline"] = std::move(timeline);
         report["milestones"] = milestones.ToJson();
         if (const int signal = QuitSignals::Requested()) report["stoppedBy"] = QuitSignals::Name(signal);

@@ -124,6 +124,11 @@ void GameHost::Step() {
     ++m_Frames;
 }
 
+void GameHost::Step(double seconds) {
+    m_Scene->Step(seconds);
+    ++m_Frames;
+}
+
 double GameHost::GameSeconds() const { return static_cast<double>(m_Frames) * kFrameTime; }
 
 bool GameHost::SettleMoney(double maxSeconds) {

@@ -49,6 +49,8 @@ public:
     // come up whole.
     bool Load();
     void Step();
+    // A frame of this many unscaled seconds (a replayed window frame).
+    void Step(double seconds);
     // Holds the player still (a finger down and not moving, so nothing is paid or taken) and runs
     // frames until no money is on its way, for at most maxSeconds of game time. True when settled.
     bool SettleMoney(double maxSeconds);

@@ -63,6 +63,27 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
 
     AddWindowOptions(app, out.window);
 
+    auto* record = app.add_option("--record", out.recordPath,
+                                  "Record the session to FILE (JSON lines: the input of every frame, the seed, version, content "
+                                  "hashes, and a copy of the save beside it as FILE.save.db)")
+                       ->check(OutputFile(false));
+    auto* replay = app.add_option("--replay", out.replayPath,
+                                  "Play a recorded session back (headless as fast as it goes, or in the window at its pace) and "
+                                  "check that it ends as it did")
+                       ->check(CLI::ExistingFile)
+                       ->excludes(record)
+                       ->excludes(autoplayOption);
+    // The recording says how long, with which seed and from which save it was played.
+    for (const char* name : {"--frames", "--game-minutes", "--seed", "--save", "--wealth-log"}) replay->excludes(name);
+    app.add_flag("--replay-anyway", out.replayAnyway,
+                 "Replay a recording made by another version or with other content, with a warning instead of a refusal")
+        ->needs(replay);
+    app.add_option("--screenshot-at", out.screenshotAt,
+                   "Replay in the window: write a picture when the game time reaches SECONDS (repeatable; files "
+                   "replay-at-SECONDSs.png in the current folder)")
+        ->check(FiniteNumber(0, 1e9))
+        ->needs(replay);
+
     auto* naming = app.add_subcommand("name-saved-objects",
                                       "Give the level file's unlockable slots and money piles their save names, in hierarchy order");
     naming->add_option("LEVEL", out.levelPath, "The level file (JSON) to name; it is rewritten in place")->required();

@@ -30,6 +30,12 @@ struct Options {
     AutoplayDriver::Steering autoplayInput = AutoplayDriver::Steering::Pointer;  // how the autoplay steers
     WindowCommandLine window;  // read only when the game opens its window
 
+    // recording and replay (docs/recording.md)
+    std::string recordPath;            // empty: no recording
+    std::string replayPath;            // empty: play, do not replay
+    bool replayAnyway = false;         // play a recording of another version or content, with a warning
+    std::vector<double> screenshotAt;  // replay in the window: pictures at these game seconds
+
     // services
     std::string analyticsDir;             // empty: "analytics" beside the save
     std::string analytics;                // "file", "log", "none"; empty: file (none with a ':memory:' save)

@@ -36,7 +36,9 @@ constexpr vec4 kFillColor{0.36f, 0.55f, 0.95f, 1};
 constexpr vec4 kCloseColor{0.88f, 0.3f, 0.28f, 1};
 constexpr vec4 kGearBack{0.16f, 0.14f, 0.3f, 0.72f};
 
-constexpr vec2 kWindowSize{780, 700};
+constexpr vec4 kRecordColor{0.16f, 0.14f, 0.3f, 0.85f};
+
+constexpr vec2 kWindowSize{780, 820};
 
 Toggle& MakeToggle(Scene& scene, const PanelCardBuilder& cards, const std::string& name, Transform& parent, vec2 topLeft) {
     auto& track = cards.Picture(name, parent, topLeft, {150, 76}, "pill", kTrackColor);
@@ -144,7 +146,14 @@ SettingsPanelBuilder::Result SettingsPanelBuilder::Build(Scene& scene, std::shar
     cards.Label("EffectsLabel", w, {60, 400}, {400, 80}, "Sound effects", 46, TextAnchor::MiddleLeft, true);
     out.effectsToggle = &MakeToggle(scene, cards, "EffectsToggle", w, {kWindowSize.x - 60 - 150, 402});
     out.effectsSlider = &MakeSlider(scene, cards, "EffectsSlider", w, {60, 490}, rowWidth);
-    auto& note = cards.Label("Note", w, {60, 600}, {rowWidth, 60}, "Kept for your next visit", 32, TextAnchor::MiddleCenter, false);
+    auto& record = cards.Picture("RecordButton", w, {60, 600}, {rowWidth, 96}, "pill", kRecordColor);
+    out.recordButton = &record.gameObject().AddComponent<Engine::Button>();
+    auto& recordLabel = cards.Label("RecordLabel", record.transform(), {0, 0}, {rowWidth, 96}, "Record this session", 40,
+                                    TextAnchor::MiddleCenter, true);
+    recordLabel.SetColor({1, 1, 1, 1});
+    recordLabel.SetRaycastTarget(false);
+    out.recordLabel = &recordLabel;
+    auto& note = cards.Label("Note", w, {60, 720}, {rowWidth, 60}, "Kept for your next visit", 32, TextAnchor::MiddleCenter, false);
     note.SetColor({0.45f, 0.43f, 0.42f, 1});
 
     auto& settings = gearObject.AddComponent<SettingsPanel>();

@@ -6,6 +6,7 @@
 namespace Engine {
 class Button;
 class Canvas;
+class Text;
 class Scene;
 class Transform;
 }  // namespace Engine
@@ -19,7 +20,7 @@ class Toggle;
 
 // Builds the settings screen on the interface: a gear button in the top-right corner and, opened
 // by it, a window over the dimmed game with a switch and a slider each for music and sound effects,
-// bound to the audio preferences (SettingsPanel). Laid out for a 1080 x 1920 reference canvas; the
+// bound to the audio preferences (SettingsPanel), and a button to record the session. Laid out for a 1080 x 1920 reference canvas; the
 // window stays centred on other screens.
 class SettingsPanelBuilder {
 public:
@@ -32,6 +33,9 @@ public:
         Engine::Ref<Toggle> effectsToggle;
         Engine::Ref<Slider> musicSlider;
         Engine::Ref<Slider> effectsSlider;
+        // "Record this session": the host that can record connects it (a game without does not).
+        Engine::Ref<Engine::Button> recordButton;
+        Engine::Ref<Engine::Text> recordLabel;
     };
 
     // Under `canvas` (the Transform of a screen-space canvas), or on a canvas of its own drawn above

@@ -226,7 +226,12 @@ WindowRunResult WindowRunner::Run(Engine::Scene& scene, Engine::KeyValueStore* s
         if (quit) break;
 
         const double period = FrameSeconds();
-        const double dt = m_FixedStep ? (period > 0 ? period : 1.0 / 60.0) : Seconds(start - previousStart);
+        double dt = m_FixedStep ? (period > 0 ? period : 1.0 / 60.0) : Seconds(start - previousStart);
+        if (frameStep) {
+            const std::optional<double> step = frameStep();
+            if (!step) break;
+            dt = *step;
+        }
         const double interval = Seconds(start - previousStart);
         previousStart = start;
         if (wantShot && !shotRequested && scene.GetTime().GameTimeExact() + dt >= m_Options.screenshotAfter - 1e-9) {
@@ -251,7 +256,7 @@ WindowRunResult WindowRunner::Run(Engine::Scene& scene, Engine::KeyValueStore* s
         if (m_Options.frames && result.frames >= *m_Options.frames) break;
         if (m_Options.gameSeconds && scene.GetTime().GameTimeExact() >= *m_Options.gameSeconds - 1e-9) break;
 
-        if (!m_FixedStep) Engine::WaitForNextFrame(start, period);
+        if (!m_FixedStep) Engine::WaitForNextFrame(start, frameStep ? dt : period);
     }
     result.gameSeconds = scene.GetTime().GameTimeExact();
     if (store) store->Commit();

@@ -101,6 +101,9 @@ public:
     // a host may add events (a recorded session, a test's scripted pointer) that then go the same
     // way as the window's own (pause keys, taken presses, the game's input).
     std::function<void(double gameTime, std::vector<Engine::WindowEvent>& events)> injectEvents;
+    // When set, asked every frame for its step in seconds, which wins over the clock and paces the
+    // frame (a replayed session's recorded steps); nothing ends the run.
+    std::function<std::optional<double>()> frameStep;
     // Called every frame right before the scene steps (an autoplay driver choosing its input).
     std::function<void(Engine::Scene& scene)> beforeStep;
     // Raised with true when the game pauses and false when it plays on.

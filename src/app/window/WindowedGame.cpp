@@ -5,6 +5,8 @@
 #include "app/AutoplayDriver.h"
 #include "app/GameHost.h"
 #include "app/Options.h"
+#include "app/QuitSignals.h"
+#include "app/RecordingSession.h"
 #include "app/RunReport.h"
 #include "app/window/WindowInputSource.h"
 #include "app/window/WindowOverlays.h"
@@ -17,6 +19,9 @@
 #include "platform/services/AdvertisingRuntime.h"
 #include "platform/services/ApplicationSettings.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/SavePath.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace Lodgecraft::App {
 
@@ -113,7 +118,25 @@ WindowRunResult WindowedGame::Run() {
     return result;
 }
 
-int RunWindowed(const Options& options, std::shared_ptr<const Content::ContentAssets> assets, Engine::KeyValueStore& store) {
+void ConnectRecordButton(WindowedGame& game, bool recording, bool memorySave, std::function<void()> startRecording) {
+    const auto& settings = game.Dressing().settings;
+    Engine::Button* button = settings.recordButton.Get();
+    if (!button) return;
+    Engine::Text* label = settings.recordLabel.Get();
+    if (recording) {
+        button->SetInteractable(false);
+        if (label) label->SetText("Recording this session");
+    } else if (memorySave) {
+        // A save that keeps nothing cannot be copied for the replay to start from.
+        button->SetInteractable(false);
+        if (label) label->SetText("Recording needs a save file");
+    } else {
+        button->onClick.Subscribe(std::move(startRecording));
+    }
+}
+
+int RunWindowed(const Options& options, std::shared_ptr<const Content::ContentAssets> assets, Engine::KeyValueStore& store,
+                const RecordingHeader* recording) {
     WindowRunOptions run;
     run.window.title = "Lodgecraft";
     run.window.width = options.window.width;
@@ -128,24 +151,59 @@ int RunWindowed(const Options& options, std::shared_ptr<const Content::ContentAs
     run.fpsOverride = options.window.fps;
     if (options.window.realTime) run.clock = WindowClock::RealTime;
 
-    std::string error;
-    std::unique_ptr<WindowedGame> game =
-        WindowedGame::Open(run, store, std::move(assets), options.seed, ServicesFor(options), options.autoplay == Options::Autoplay::Play, &error,
-                           options.autoplayInput);
-    if (!game) {
-        std::cerr << "lodgecraft: " << error << "\n";
-        return 2;
+    std::optional<RecordingHeader> header;
+    if (recording) header = *recording;
+    std::string recordPath = options.recordPath;
+    // "Record this session" in the settings restarts the hotel from its save with a recording on,
+    // so that the recording starts where its replay can: from that save. Hence the loop.
+    for (;;) {
+        std::string error;
+        std::unique_ptr<WindowedGame> game = WindowedGame::Open(run, store, assets, options.seed, ServicesFor(options),
+                                                                options.autoplay == Options::Autoplay::Play, &error, options.autoplayInput);
+        if (!game) {
+            std::cerr << "lodgecraft: " << error << "\n";
+            return 2;
+        }
+        std::unique_ptr<SessionRecorder> recorder;
+        if (header) {
+            recorder = SessionRecorder::Start(recordPath, *header, game->Host(), error);
+            if (!recorder) {
+                std::cerr << "lodgecraft: " << error << "\n";
+                return 2;
+            }
+            recorder->FollowWindow(game->Runner());
+        }
+        bool restartRecording = false;
+        ConnectRecordButton(*game, recorder != nullptr, options.savePath == Engine::SavePath::kMemory, [&restartRecording, &game] {
+            restartRecording = true;
+            game->Runner().GetWindow().RequestClose();
+        });
+        const WindowRunResult result = game->Run();
+        if (recorder) {
+            // The recording's end is written on quitting, after the money has landed.
+            const nlohmann::ordered_json report = SessionReport(game->Host(), options.seed);
+            recorder->Finish(report);
+            if (!options.reportPath.empty() && !RunReport::Write(options.reportPath, report, error)) std::cerr << "lodgecraft: " << error << "\n";
+        } else if (!options.reportPath.empty() && !restartRecording) {
+            const MoneyLedger::Figures figures = game->Host().Ledger().Close(game->Level(), game->Host().Store());
+            const auto report = RunReport::Make(game->Level(), figures, result.gameSeconds, result.frames, options.seed);
+            if (!RunReport::Write(options.reportPath, report, error)) std::cerr << "lodgecraft: " << error << "\n";
+        }
+        game.reset();
+        store.Commit();
+        if (result.exitCode != 0) {
+            std::cerr << "lodgecraft: " << result.error << "\n";
+            return result.exitCode;
+        }
+        if (!restartRecording || QuitSignals::Requested()) return 0;
+        recordPath = options.recordPath.empty() ? SessionRecorder::DefaultPath(options) : options.recordPath;
+        header.emplace();
+        if (recordPath.empty() || !SessionRecorder::PrepareHeader(options, recordPath, "window", *header, error)) {
+            std::cerr << "lodgecraft: the session cannot be recorded: " << (recordPath.empty() ? "no folder for recordings" : error) << "\n";
+            return 2;
+        }
+        std::cerr << "lodgecraft: recording this session to " << recordPath << "\n";
     }
-    const WindowRunResult result = game->Run();
-    if (!options.reportPath.empty()) {
-        const MoneyLedger::Figures figures = game->Host().Ledger().Close(game->Level(), game->Host().Store());
-        const auto report = RunReport::Make(game->Level(), figures, result.gameSeconds, result.frames, options.seed);
-        if (!RunReport::Write(options.reportPath, report, error)) std::cerr << "lodgecraft: " << error << "\n";
-    }
-    game.reset();
-    store.Commit();
-    if (result.exitCode != 0) std::cerr << "lodgecraft: " << result.error << "\n";
-    return result.exitCode;
 }
 
 }  // namespace Lodgecraft::App

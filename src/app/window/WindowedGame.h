@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@ namespace Lodgecraft::App {
 
 class GameHost;
 struct Options;
+struct RecordingHeader;
 
 // The game in a window: the same host as a headless run, on the window's input and the sound
 // device, dressed for a person to play (HotelDressing), run by the WindowRunner. On quitting, money
@@ -54,8 +56,14 @@ private:
     HotelDressing m_Dressing;
 };
 
+// The settings' "Record this session": calls `startRecording` when clicked; inert, saying why, while
+// a recording runs or when the save keeps nothing (it could not be copied for the replay).
+void ConnectRecordButton(WindowedGame& game, bool recording, bool memorySave, std::function<void()> startRecording);
+
 // `lodgecraft` with no --headless. Returns the exit code: 0, 1 when the screenshot could not be
 // written, 2 when no window could be opened or the level did not come up.
-int RunWindowed(const Options& options, std::shared_ptr<const Content::ContentAssets> assets, Engine::KeyValueStore& store);
+// With `recording`, the session is recorded to options.recordPath and the report is its session report.
+int RunWindowed(const Options& options, std::shared_ptr<const Content::ContentAssets> assets, Engine::KeyValueStore& store,
+                const RecordingHeader* recording = nullptr);
 
 }  // namespace Lodgecraft::App

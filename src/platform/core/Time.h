@@ -9,6 +9,8 @@ class Time {
 public:
     float DeltaTime() const { return static_cast<float>(m_InPhysicsStep ? m_FixedDeltaTime : m_DeltaTime); }
     float UnscaledDeltaTime() const { return static_cast<float>(m_UnscaledDeltaTime); }
+    // The frame's step as the host gave it (after the clamp): what a recording keeps to replay the frame.
+    double UnscaledDeltaTimeExact() const { return m_UnscaledDeltaTime; }
     float FixedDeltaTime() const { return static_cast<float>(m_FixedDeltaTime); }
     float GameTime() const { return static_cast<float>(m_Time); }
     double GameTimeExact() const { return m_Time; }

@@ -22,13 +22,19 @@ bool Finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 }  // namespace
 
-void Input::OnFrameBegin(Scene& scene) { Poll(scene.GetTime().UnscaledTimeExact()); }
+void Input::OnFrameBegin(Scene& scene) {
+    const double step = scene.GetTime().UnscaledDeltaTimeExact();
+    PollFrame(scene.GetTime().UnscaledTimeExact(), &step);
+}
 
-void Input::Poll(double unscaledTime) {
+void Input::Poll(double unscaledTime) { PollFrame(unscaledTime, nullptr); }
+
+void Input::PollFrame(double unscaledTime, const double* stepSeconds) {
     const InputFrame previous = m_Frame;
     InputFrame next = m_Frame;
     next.ClearEdges();
     if (m_Source) m_Source->Poll(unscaledTime, next);
+    if (m_Tap && stepSeconds) m_Tap->Polled(next, *stepSeconds);
 
     // A source bug must not poison every position downstream.
     if (!Finite(next.pointerPosition)) next.pointerPosition = previous.pointerPosition;

@@ -15,6 +15,14 @@ namespace Engine {
 // every component reads the same values all frame. Screen coordinates: pixels, origin bottom-left,
 // y up. Without a source nothing is pressed and the screen keeps its default size.
 // Add it to the scene before the EventSystem, which reads it in the same hook.
+// Sees every frame's input as the source gave it (before Input's checks), with the frame's step:
+// what a session recorder keeps. Polls made outside a frame (Poll called directly) are not shown.
+class InputTap {
+public:
+    virtual ~InputTap() = default;
+    virtual void Polled(const InputFrame& fromSource, double stepSeconds) = 0;
+};
+
 class Input final : public SceneSystem {
 public:
     Input() = default;
@@ -27,6 +35,10 @@ public:
         return source;
     }
     InputSource* Source() const { return m_Source.get(); }
+
+    // At most one tap; null removes it. The tap must outlive its use or be removed first.
+    void SetTap(InputTap* tap) { m_Tap = tap; }
+    InputTap* Tap() const { return m_Tap; }
 
     void OnFrameBegin(Scene& scene) override;
     // Polls the source as if a frame began at this unscaled time (what OnFrameBegin does).
@@ -55,7 +67,10 @@ private:
         return index < kKeyCount && bits.test(index);
     }
 
+    void PollFrame(double unscaledTime, const double* stepSeconds);
+
     std::unique_ptr<InputSource> m_Source;
+    InputTap* m_Tap = nullptr;
     InputFrame m_Frame;
     glm::vec2 m_PointerDelta{0};
     std::int64_t m_PollCount = 0;
