@@ -354,4 +354,59 @@ void main() {
 )GLSL";
 const char* const k2DFragment = k2DFragmentSource.c_str();
 
+// The screen-space edge smoothing of the scene layer (after the idea of FXAA): where the luma of
+// a pixel and its four diagonal neighbours spans little, the pixel passes unchanged (the flat
+// insides of shapes, gradients); on an edge it is replaced by a blend of samples along the
+// edge's direction, which softens the stairs of rasterised edges without multisampling. The
+// neighbours are read with texelFetch (cheap on a software rasteriser), the blend with bilinear
+// reads between texels. A full-screen triangle from gl_VertexID, no vertex buffer.
+const char* const kEdgeSmoothVertex = R"GLSL(
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)GLSL";
+
+const char* const kEdgeSmoothFragment = R"GLSL(
+uniform sampler2D u_Scene;
+uniform vec2 u_Texel;     // 1 / the scene texture's size
+uniform ivec2 u_Max;      // the texture's last pixel
+
+out vec4 o_Color;
+
+const vec3 kLuma = vec3(0.299, 0.587, 0.114);
+const float kEdgeThreshold = 0.125;     // of the brightest neighbour
+const float kEdgeThresholdMin = 0.0312;
+const float kReduceMul = 0.125;
+const float kReduceMin = 0.0078125;
+const float kSpanMax = 8.0;
+
+vec3 At(ivec2 p) { return texelFetch(u_Scene, clamp(p, ivec2(0), u_Max), 0).rgb; }
+
+void main() {
+    ivec2 ip = ivec2(gl_FragCoord.xy);
+    vec3 rgbM = At(ip);
+    float lumaNW = dot(At(ip + ivec2(-1, 1)), kLuma);
+    float lumaNE = dot(At(ip + ivec2(1, 1)), kLuma);
+    float lumaSW = dot(At(ip + ivec2(-1, -1)), kLuma);
+    float lumaSE = dot(At(ip + ivec2(1, -1)), kLuma);
+    float lumaM = dot(rgbM, kLuma);
+    float lumaMin = min(lumaM, min(min(lumaNW, lumaNE), min(lumaSW, lumaSE)));
+    float lumaMax = max(lumaM, max(max(lumaNW, lumaNE), max(lumaSW, lumaSE)));
+    if (lumaMax - lumaMin < max(kEdgeThresholdMin, lumaMax * kEdgeThreshold)) {
+        o_Color = vec4(rgbM, 1.0);
+        return;
+    }
+    vec2 dir = vec2(-((lumaNW + lumaNE) - (lumaSW + lumaSE)), (lumaNW + lumaSW) - (lumaNE + lumaSE));
+    float reduce = max((lumaNW + lumaNE + lumaSW + lumaSE) * (0.25 * kReduceMul), kReduceMin);
+    float rcpMin = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * rcpMin, vec2(-kSpanMax), vec2(kSpanMax)) * u_Texel;
+    vec2 uv = gl_FragCoord.xy * u_Texel;
+    vec3 a = 0.5 * (texture(u_Scene, uv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(u_Scene, uv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(u_Scene, uv - dir * 0.5).rgb + texture(u_Scene, uv + dir * 0.5).rgb);
+    float lumaB = dot(b, kLuma);
+    o_Color = vec4((lumaB < lumaMin || lumaB > lumaMax) ? a : b, 1.0);
+}
+)GLSL";
+
 }  // namespace Engine::Shaders
