@@ -286,7 +286,8 @@ struct Renderer::Impl {
         });
 
         // The shadow map: a depth texture compared in the shader (hardware 2x2 filtering).
-        shadowSize = options.shadows ? DrawList::kShadowMapSize : 1;
+        shadowSize = options.shadows ? std::clamp(options.shadowMapSize, 256, 4096) : 1;
+        list.shadowMapSize = shadowSize;
         glGenTextures(1, &shadowTexture);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);

@@ -22,6 +22,9 @@ struct RendererOptions {
     // Screen-space smoothing of the scene's edges (not of the 2D layer) when there is no
     // multisampling, as on a software rasteriser.
     bool edgeSmoothing = true;
+    // Texels along a side of the shadow map: its clear and fill are a large share of a frame on
+    // a software rasteriser (4 MB of depth at 1024, 16 MB at 2048).
+    int shadowMapSize = 1024;
 };
 
 // Draws scenes with OpenGL 3.3 core (keeping to what OpenGL ES 3.0 also has): shapes and meshes

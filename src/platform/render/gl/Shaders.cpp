@@ -57,7 +57,7 @@ uniform float u_NormalBias;
 
 out vec3 v_World;
 out vec3 v_Normal;
-out vec4 v_Color;
+out vec4 v_Color;  // linear rgb, straight alpha
 out vec3 v_Local;
 out vec4 v_Params;
 out vec4 v_ShadowPos;
@@ -71,7 +71,9 @@ void main() {
     vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     v_Normal = normalize(m * (a_Normal / max(s2, vec3(1e-8))));
     v_World = world.xyz;
-    v_Color = a_Color * i_Color;
+    // Colours are authored in sRGB; linear once per vertex instead of once per pixel.
+    vec4 c = a_Color * i_Color;
+    v_Color = vec4(pow(max(c.rgb, vec3(0.0)), vec3(2.2)), c.a);
     v_Params = i_Params;
     v_ShadowPos = u_ShadowMatrix * vec4(world.xyz + v_Normal * u_NormalBias, 1.0);
     gl_Position = u_ViewProjection * world;
@@ -121,7 +123,7 @@ void main() {
         float r = length(v_Local.xz);
         c.a *= 1.0 - smoothstep(1.0 - v_Params.z, 1.0, r);
     }
-    vec3 albedo = pow(c.rgb, vec3(2.2));
+    vec3 albedo = c.rgb;
     vec3 N = normalize(gl_FrontFacing ? v_Normal : -v_Normal);
     vec3 L = -u_LightDir;
     vec3 V = normalize(u_CameraPos - v_World);
@@ -132,8 +134,12 @@ void main() {
     float direct = diffuse * mix(1.0, visible, u_ShadowStrength);
     vec3 ambient = mix(u_Ground, u_Sky, N.y * 0.5 + 0.5);
     vec3 H = normalize(L + V);
-    float specular = pow(max(dot(N, H), 0.0), 48.0) * 0.10 * visible * step(0.0, ndl);
-    float rim = pow(1.0 - max(dot(N, V), 0.0), 3.0) * 0.12;
+    // Powers by multiplying: x^48 and x^3 (pow is a log and an exp per pixel on a CPU rasteriser).
+    float h1 = max(dot(N, H), 0.0);
+    float h2 = h1 * h1, h4 = h2 * h2, h8 = h4 * h4, h16 = h8 * h8, h32 = h16 * h16;
+    float specular = h32 * h16 * 0.10 * visible * step(0.0, ndl);
+    float r1 = 1.0 - max(dot(N, V), 0.0);
+    float rim = r1 * r1 * r1 * 0.12;
     vec3 lit = albedo * (ambient + u_LightColor * direct) + u_LightColor * specular + u_Sky * rim * (0.5 + albedo);
     vec3 color = mix(lit, albedo, v_Params.y);
     o_Color = vec4(pow(max(color, vec3(0.0)), vec3(1.0 / 2.2)), c.a);
