@@ -219,7 +219,10 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
     }
 
     // Main pass: cull, then opaque by template and transparent far to near.
-    std::vector<std::uint32_t> opaque, transparent;
+    std::vector<std::uint32_t>& opaque = m_Opaque;
+    std::vector<std::uint32_t>& transparent = m_Transparent;
+    opaque.clear();
+    transparent.clear();
     for (std::uint32_t i = 0; i < m_Items.size(); ++i) {
         const Item& item = m_Items[i];
         if (!SphereVisible(m_Planes, item.center, item.radius)) {
@@ -296,7 +299,8 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
     if (lighting.shadows) {
         glm::vec4 lightPlanes[6];
         ExtractPlanes(lighting.shadowViewProjection, lightPlanes);
-        std::vector<std::uint32_t> casters;
+        std::vector<std::uint32_t>& casters = m_Casters;
+        casters.clear();
         for (std::uint32_t i = 0; i < m_Items.size(); ++i) {
             const Item& item = m_Items[i];
             if (item.castShadows && SphereVisible(lightPlanes, item.center, item.radius)) casters.push_back(i);

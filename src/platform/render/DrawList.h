@@ -133,6 +133,7 @@ private:
     std::vector<Item> m_Items;
     std::vector<std::uint32_t> m_Order;
     std::vector<float> m_Depth;
+    std::vector<std::uint32_t> m_Opaque, m_Transparent, m_Casters;  // kept so frames reuse their room
     std::vector<std::pair<float, const ParticleSystem*>> m_Systems;
     glm::vec4 m_Planes[6];
     bool m_Orthographic = false;

@@ -362,10 +362,13 @@ const char* const k2DFragment = k2DFragmentSource.c_str();
 
 // The screen-space edge smoothing of the scene layer (after the idea of FXAA): where the luma of
 // a pixel and its four diagonal neighbours spans little, the pixel passes unchanged (the flat
-// insides of shapes, gradients); on an edge it is replaced by a blend of samples along the
-// edge's direction, which softens the stairs of rasterised edges without multisampling. The
-// neighbours are read with texelFetch (cheap on a software rasteriser), the blend with bilinear
-// reads between texels. A full-screen triangle from gl_VertexID, no vertex buffer.
+// insides of shapes, gentle gradients); on an edge it becomes the mean of two bilinear samples a
+// little way along the edge's direction, which softens the stairs of rasterised edges without
+// multisampling. Every pixel pays for every read on a software rasteriser (its branches run both
+// ways), so the pass keeps to seven: five texelFetch and two bilinear (FXAA's two further, wider
+// samples are left out). A blit of the scene onto the frame first and a discard of flat pixels
+// measured slower: the blit is itself a full-screen pass. A full-screen triangle from
+// gl_VertexID, no vertex buffer.
 const char* const kEdgeSmoothVertex = R"GLSL(
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -399,19 +402,14 @@ void main() {
     float lumaM = dot(rgbM, kLuma);
     float lumaMin = min(lumaM, min(min(lumaNW, lumaNE), min(lumaSW, lumaSE)));
     float lumaMax = max(lumaM, max(max(lumaNW, lumaNE), max(lumaSW, lumaSE)));
-    if (lumaMax - lumaMin < max(kEdgeThresholdMin, lumaMax * kEdgeThreshold)) {
-        o_Color = vec4(rgbM, 1.0);
-        return;
-    }
     vec2 dir = vec2(-((lumaNW + lumaNE) - (lumaSW + lumaSE)), (lumaNW + lumaSW) - (lumaNE + lumaSE));
     float reduce = max((lumaNW + lumaNE + lumaSW + lumaSE) * (0.25 * kReduceMul), kReduceMin);
     float rcpMin = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
     dir = clamp(dir * rcpMin, vec2(-kSpanMax), vec2(kSpanMax)) * u_Texel;
     vec2 uv = gl_FragCoord.xy * u_Texel;
-    vec3 a = 0.5 * (texture(u_Scene, uv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(u_Scene, uv + dir * (2.0 / 3.0 - 0.5)).rgb);
-    vec3 b = a * 0.5 + 0.25 * (texture(u_Scene, uv - dir * 0.5).rgb + texture(u_Scene, uv + dir * 0.5).rgb);
-    float lumaB = dot(b, kLuma);
-    o_Color = vec4((lumaB < lumaMin || lumaB > lumaMax) ? a : b, 1.0);
+    vec3 a = 0.5 * (texture(u_Scene, uv - dir * (1.0 / 6.0)).rgb + texture(u_Scene, uv + dir * (1.0 / 6.0)).rgb);
+    bool edge = lumaMax - lumaMin >= max(kEdgeThresholdMin, lumaMax * kEdgeThreshold);
+    o_Color = vec4(edge ? a : rgbM, 1.0);
 }
 )GLSL";
 
