@@ -1,9 +1,21 @@
 #include <memory>
 #include <string>
 
+#include <sys/resource.h>
+
 #include <benchmark/benchmark.h>
 
+#include "app/AutoplayDriver.h"
+#include "app/GameHost.h"
+#include "app/Options.h"
+#include "app/window/HotelDressing.h"
+#include "content/ContentAssets.h"
+#include "content/GameValues.h"
+#include "framework/persistent/PPrefBool.h"
+#include "framework/persistent/PPrefInt.h"
 #include "platform/camera/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/store/MemoryStore.h"
 #include "platform/core/Scene.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/DrawList.h"
@@ -127,3 +139,100 @@ void BM_RendererFrame(benchmark::State& state) {
 BENCHMARK(BM_RendererFrame)->Args({2000, 1})->Args({2000, 0})->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
+
+namespace {
+
+// Every room and zone bought, all staff hired: the hotel as a long game leaves it.
+void FullHotelSave(Engine::MemoryStore& store, const Lodgecraft::Content::ContentAssets& assets) {
+    Lodgecraft::Content::GameValues v(store, assets.values);
+    v.firstZone->Set(true);
+    v.firstRoom->Set(true);
+    v.upgradeDesk->Set(true);
+    for (const auto& flag : v.hiredStaff) flag->Set(true);
+    v.money->Set(500);
+    for (const auto& room : assets.level.rooms) store.SetInt(room.slotSaveName, 0);
+    for (const auto& zone : assets.level.zones) {
+        if (!zone.open) store.SetInt(zone.slot.saveName, 0);
+    }
+    store.Commit();
+}
+
+}  // namespace
+
+// The shipped level's full hotel as the window draws it (camera, sun, HUD), at 540 x 960 through
+// the window's software GL: the scene, the canvases and the read-back that waits for the
+// rasteriser. The game runs on between frames, outside the timing, so the view changes as in play.
+// Arguments: edge smoothing on/off, shadow map size. Run with LP_NUM_THREADS=3 to match the window
+// measurements.
+// Processor time of every thread of the process (the rasteriser's included), in milliseconds: on a
+// busy machine it varies far less than the wall time.
+double ProcessCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+void BM_HotelFrameDrawn(benchmark::State& state) {
+    auto assets = std::make_shared<const Lodgecraft::Content::ContentAssets>(
+        Lodgecraft::Content::ContentAssets::Load(Lodgecraft::App::AssetsDir(), ""));
+    Engine::MemoryStore store;
+    FullHotelSave(store, *assets);
+    Lodgecraft::App::GameHost host(store, assets, 1);
+    if (!host.Load()) {
+        state.SkipWithError("the hotel level did not load");
+        return;
+    }
+    Engine::WindowOptions options;
+    options.hidden = true;
+    options.width = 540;
+    options.height = 960;
+    std::string error;
+    auto window = Engine::Window::Create(options, &error);
+    Engine::RendererOptions ro;
+    ro.msaaSamples = 0;
+    ro.edgeSmoothing = state.range(0) != 0;
+    ro.shadowMapSize = static_cast<int>(state.range(1));
+    auto renderer = window ? Engine::Renderer::Create(*window, ro, &error) : nullptr;
+    if (!renderer) {
+        state.SkipWithError(("no GL: " + error).c_str());
+        return;
+    }
+    {
+        Engine::Scene& scene = host.GetScene();
+        auto dressing = Lodgecraft::App::HotelDressing::Dress(scene, *host.Level(), store);
+        auto& render = scene.AddSystem<Engine::RenderSystem>(*renderer, *window);
+        render.swapBuffers = false;
+        render.enabled = false;
+        Lodgecraft::App::AutoplayDriver driver(*host.Level(), host.Input());
+        for (int i = 0; i < 60 * 60; ++i) {
+            driver.Update();
+            host.Step();
+        }
+        Engine::Bitmap pixels;
+        double submit = 0, processCpu = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            driver.Update();
+            host.Step();
+            render.enabled = true;
+            const double cpu0 = ProcessCpuMs();
+            state.ResumeTiming();
+            render.OnRender(scene);
+            renderer->ReadPixels(pixels);
+            state.PauseTiming();
+            processCpu += ProcessCpuMs() - cpu0;
+            render.enabled = false;
+            submit += renderer->Stats().cpuMilliseconds;
+            state.ResumeTiming();
+        }
+        state.counters["drawCalls"] = renderer->Stats().drawCalls;
+        state.counters["instances"] = renderer->Stats().instances;
+        state.counters["triangles"] = renderer->Stats().triangles;
+        state.counters["allThreadsCpuMs"] = processCpu / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+        state.counters["submitMs"] = submit / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    }
+    renderer.reset();
+}
+BENCHMARK(BM_HotelFrameDrawn)->ArgNames({"smooth", "shadow"})->Args({0, 2048})->Args({1, 2048})->Args({0, 1024})->Args({1, 1024})
+    ->Unit(benchmark::kMillisecond)->Iterations(150);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Log.h"
@@ -81,6 +82,28 @@ protected:
 std::unique_ptr<Window> RendererTest::s_Window;
 std::unique_ptr<Renderer> RendererTest::s_Renderer;
 std::string RendererTest::s_Error;
+
+}  // namespace
+
+namespace {
+
+// A synthetic picture: a dark field with a bright stair-stepped wedge (a hard diagonal edge, as a
+// rasteriser leaves it) and a flat grey block that has no edge inside it.
+Bitmap StairImage(int size) {
+    Bitmap image;
+    image.width = image.height = size;
+    image.rgba.assign(static_cast<std::size_t>(size) * size * 4, 255);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+            const std::uint8_t v = (x * 2 > y + size / 2) ? 230 : 30;  // edge: x = (y + size / 2) / 2
+            p[0] = p[1] = p[2] = v;
+        }
+    }
+    return image;
+}
+
+int EdgeDistance(int x, int y, int size) { return std::abs(x * 2 - (y + size / 2)) / 2; }
 
 }  // namespace
 
@@ -253,4 +276,92 @@ TEST(RendererGles, DrawsTheSameInAnOpenGlEsContext) {
         near({2, 150}, {51, 102, 153});
     }
     renderer.reset();
+    // The edge-smoothing pass compiles and runs as GLSL ES too (the browser build's shading language).
+    auto smoothing = Renderer::Create(*window, RendererOptions{0, true, true}, &error);
+    ASSERT_TRUE(smoothing) << error;
+    EXPECT_TRUE(smoothing->SmoothsEdges());
+    Bitmap out;
+    EXPECT_TRUE(smoothing->SmoothEdges(StairImage(32), out));
+    EXPECT_NE(out.rgba, StairImage(32).rgba);
+}
+
+TEST_F(RendererTest, EdgeSmoothingChangesOnlyPixelsAtEdgesAndBlendsThemBetweenTheTwoSides) {
+    const int size = 64;
+    const Bitmap in = StairImage(size);
+    Bitmap out;
+    ASSERT_TRUE(R().SmoothEdges(in, out));
+    ASSERT_EQ(out.width, size);
+    ASSERT_EQ(out.height, size);
+    int changedAtEdge = 0;
+    for (int y = 1; y < size - 1; ++y) {
+        for (int x = 1; x < size - 1; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * size + x) * 4;
+            const int before = in.rgba[i], after = out.rgba[i];
+            if (EdgeDistance(x, y, size) > 3) {
+                EXPECT_EQ(after, before) << "away from the edge at " << x << "," << y;
+            } else if (after != before) {
+                ++changedAtEdge;
+                EXPECT_GT(after, 30) << x << "," << y;
+                EXPECT_LT(after, 230) << x << "," << y;
+            }
+        }
+    }
+    // Both sides of the edge on every row are softened.
+    EXPECT_GE(changedAtEdge, size);
+}
+
+TEST_F(RendererTest, EdgeSmoothingLeavesAFlatOrSmoothPictureAsItIs) {
+    Bitmap in;
+    in.width = 32;
+    in.height = 16;
+    in.rgba.resize(static_cast<std::size_t>(in.width) * in.height * 4);
+    for (int y = 0; y < in.height; ++y) {
+        for (int x = 0; x < in.width; ++x) {
+            std::uint8_t* p = &in.rgba[(static_cast<std::size_t>(y) * in.width + x) * 4];
+            p[0] = static_cast<std::uint8_t>(100 + x);  // a gentle gradient is no edge
+            p[1] = 120;
+            p[2] = 140;
+            p[3] = 255;
+        }
+    }
+    Bitmap out;
+    ASSERT_TRUE(R().SmoothEdges(in, out));
+    EXPECT_EQ(out.rgba, in.rgba);
+    EXPECT_FALSE(R().SmoothEdges(Bitmap{}, out));
+}
+
+// The switch: with smoothing off a hard-edged unlit box against the background has only its two
+// colours; with it on, pixels between them appear along its outline, and the inside stays exact.
+TEST_F(RendererTest, TheEdgeSmoothingSwitchDecidesWhetherOutlinesGetInBetweenColours) {
+    Scene scene;
+    Camera& camera = AddCamera(scene);
+    auto& box = scene.CreateGameObject("Box").AddComponent<ShapeRenderer>();
+    box.size = glm::vec3(6, 1, 6);
+    box.transform().SetRotation(glm::angleAxis(glm::radians(20.0f), glm::vec3(0, 1, 0)));
+    box.color = glm::vec4(1, 1, 1, 1);
+    box.unlit = true;
+    auto inBetween = [&](bool smoothing) {
+        std::string error;
+        auto renderer = Renderer::Create(*s_Window, RendererOptions{0, false, smoothing}, &error);
+        EXPECT_TRUE(renderer) << error;
+        if (!renderer) return -1;
+        EXPECT_EQ(renderer->SmoothsEdges(), smoothing);
+        renderer->BeginFrame(400, 600);
+        renderer->DrawScene(scene);
+        renderer->EndFrame();
+        Bitmap image;
+        renderer->ReadPixels(image);
+        const glm::ivec3 centre = Rgb(image, glm::vec2(camera.WorldToScreenPoint(glm::vec3(0, 0.5f, 0))));
+        EXPECT_EQ(centre, glm::ivec3(255)) << "the inside of the box";
+        int count = 0;
+        for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+            const int r = image.rgba[i], g = image.rgba[i + 1], b = image.rgba[i + 2];
+            const bool background = std::abs(r - 51) <= 1 && std::abs(g - 102) <= 1 && std::abs(b - 153) <= 1;
+            const bool white = r == 255 && g == 255 && b == 255;
+            if (!background && !white) ++count;
+        }
+        return count;
+    };
+    EXPECT_EQ(inBetween(false), 0);
+    EXPECT_GT(inBetween(true), 100);
 }

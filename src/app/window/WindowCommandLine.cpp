@@ -23,6 +23,8 @@ void AddWindowOptions(CLI::App& app, WindowCommandLine& out) {
         ->check(OutputFile(false));
     app.add_flag("--real-time", out.realTime,
                  "Pace frames in real time also when nobody can see the window (offscreen), as when measuring frame times");
+    app.add_flag("!--no-smooth-edges", out.smoothEdges,
+                 "Draw without the screen-space edge smoothing that stands in for multisampling on a software rasteriser");
 }
 
 }  // namespace Lodgecraft::App

@@ -19,6 +19,7 @@ struct WindowCommandLine {
     double screenshotAfter = 0;
     std::string frameStatsPath;     // frame times and draw calls as JSON, at the end
     bool realTime = false;          // real time even where nobody watches (offscreen), to measure frames
+    bool smoothEdges = true;        // the renderer's screen-space edge smoothing (where there is no multisampling)
 };
 
 void AddWindowOptions(CLI::App& app, WindowCommandLine& out);

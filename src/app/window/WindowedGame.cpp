@@ -146,6 +146,7 @@ int RunWindowed(const Options& options, std::shared_ptr<const Content::ContentAs
     run.screenshotPath = options.window.screenshotPath;
     run.screenshotAfter = options.window.screenshotAfter;
     run.frameStatsPath = options.window.frameStatsPath;
+    run.renderer.edgeSmoothing = options.window.smoothEdges;
     run.frames = options.frames;
     if (options.gameMinutes) run.gameSeconds = *options.gameMinutes * 60.0;
     run.fpsOverride = options.window.fps;

@@ -115,7 +115,7 @@ void DrawList::SetUpLighting(const Scene& scene, const Camera& camera) {
     const glm::vec3 dir = lighting.direction;
     const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     glm::mat4 lightView = glm::lookAtRH(glm::vec3(0), dir, up);
-    const float texel = 2 * radius / static_cast<float>(kShadowMapSize);
+    const float texel = 2 * radius / static_cast<float>(std::max(shadowMapSize, 1));
     glm::vec3 c = glm::vec3(lightView * glm::vec4(centre, 1));
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
@@ -219,7 +219,10 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
     }
 
     // Main pass: cull, then opaque by template and transparent far to near.
-    std::vector<std::uint32_t> opaque, transparent;
+    std::vector<std::uint32_t>& opaque = m_Opaque;
+    std::vector<std::uint32_t>& transparent = m_Transparent;
+    opaque.clear();
+    transparent.clear();
     for (std::uint32_t i = 0; i < m_Items.size(); ++i) {
         const Item& item = m_Items[i];
         if (!SphereVisible(m_Planes, item.center, item.radius)) {
@@ -228,16 +231,21 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
         }
         (item.blend == BlendMode::Opaque ? opaque : transparent).push_back(i);
     }
+    std::vector<float>& depth = m_Depth;
+    depth.assign(m_Items.size(), 0);
+    for (std::uint32_t i : opaque) depth[i] = glm::dot(m_Items[i].center - view.position, view.forward);
+    for (std::uint32_t i : transparent) depth[i] = glm::dot(m_Items[i].center - view.position, view.forward);
+    // Within a template near to far: a software rasteriser skips the shading of pixels that an
+    // earlier, nearer instance already covers.
     auto byTemplate = [&](std::uint32_t a, std::uint32_t b) {
         const Item& x = m_Items[a];
         const Item& y = m_Items[b];
         if (x.mesh != y.mesh) return std::less<const Mesh*>()(x.mesh, y.mesh);
         if (x.shape != y.shape) return static_cast<int>(x.shape) < static_cast<int>(y.shape);
-        return x.detail < y.detail;
+        if (x.detail != y.detail) return x.detail < y.detail;
+        return depth[a] < depth[b];
     };
     std::stable_sort(opaque.begin(), opaque.end(), byTemplate);
-    std::vector<float> depth(m_Items.size(), 0);
-    for (std::uint32_t i : transparent) depth[i] = glm::dot(m_Items[i].center - view.position, view.forward);
     std::stable_sort(transparent.begin(), transparent.end(), [&](std::uint32_t a, std::uint32_t b) { return depth[a] > depth[b]; });
 
     // Runs of one template, detail and blend mode become one batch each.
@@ -291,7 +299,8 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
     if (lighting.shadows) {
         glm::vec4 lightPlanes[6];
         ExtractPlanes(lighting.shadowViewProjection, lightPlanes);
-        std::vector<std::uint32_t> casters;
+        std::vector<std::uint32_t>& casters = m_Casters;
+        casters.clear();
         for (std::uint32_t i = 0; i < m_Items.size(); ++i) {
             const Item& item = m_Items[i];
             if (item.castShadows && SphereVisible(lightPlanes, item.center, item.radius)) casters.push_back(i);

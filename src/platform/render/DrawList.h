@@ -87,7 +87,7 @@ struct SceneLighting {
 // particle sprites. Pure CPU work, so it can be tested and measured without a window.
 class DrawList {
 public:
-    static constexpr int kShadowMapSize = 2048;
+    int shadowMapSize = 1024;  // texels along a side of the map the renderer draws (RendererOptions)
 
     void Build(const Scene& scene, const Camera& camera);
     void Clear();
@@ -132,6 +132,8 @@ private:
 
     std::vector<Item> m_Items;
     std::vector<std::uint32_t> m_Order;
+    std::vector<float> m_Depth;
+    std::vector<std::uint32_t> m_Opaque, m_Transparent, m_Casters;  // kept so frames reuse their room
     std::vector<std::pair<float, const ParticleSystem*>> m_Systems;
     glm::vec4 m_Planes[6];
     bool m_Orthographic = false;

@@ -123,7 +123,7 @@ struct Renderer::Impl {
     Window* window = nullptr;
     RendererOptions options;
     bool gles = false;
-    GlProgram lit, depth, line, particle, ui;
+    GlProgram lit, depth, line, particle, ui, smooth;
     GpuMesh shapes[MeshFactory::kDetailLevels][kShapeTypeCount];
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     GLuint instanceVbo = 0;
@@ -133,6 +133,10 @@ struct Renderer::Impl {
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
     GLuint resolveFbo = 0, resolveColor = 0;  // GLES only: a multisampled blit needs equal formats
     int msaaWidth = 0, msaaHeight = 0, samples = 0;
+    // The scene layer's target when its edges are smoothed: colour texture + depth.
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0, emptyVao = 0;
+    int sceneWidth = 0, sceneHeight = 0;
+    bool smoothEdges = false;
     GLuint whiteTexture = 0, atlasTexture = 0;
     std::uint64_t atlasVersion = 0;
     std::unordered_map<std::uint32_t, GLuint> textures;
@@ -157,6 +161,8 @@ struct Renderer::Impl {
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
         if (shadowTexture) glDeleteTextures(1, &shadowTexture);
         ReleaseMsaa();
+        ReleaseSceneTarget();
+        if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
         if (whiteTexture) glDeleteTextures(1, &whiteTexture);
         if (atlasTexture) glDeleteTextures(1, &atlasTexture);
         for (auto& [id, tex] : textures) glDeleteTextures(1, &tex);
@@ -172,6 +178,66 @@ struct Renderer::Impl {
         msaaWidth = msaaHeight = 0;
     }
 
+    void ReleaseSceneTarget() {
+        if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+        if (sceneColor) glDeleteTextures(1, &sceneColor);
+        if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+        sceneFbo = sceneColor = sceneDepth = 0;
+        sceneWidth = sceneHeight = 0;
+    }
+
+    // The offscreen target the scene is drawn into before its edges are smoothed onto the frame.
+    bool EnsureSceneTarget(int w, int h) {
+        if (sceneFbo && sceneWidth == w && sceneHeight == h) return true;
+        ReleaseSceneTarget();
+        glGenTextures(1, &sceneColor);
+        glBindTexture(GL_TEXTURE_2D, sceneColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenRenderbuffers(1, &sceneDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glGenFramebuffers(1, &sceneFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            Log::Warning("The edge-smoothing target is incomplete on this driver: drawing without edge smoothing");
+            ReleaseSceneTarget();
+            smoothEdges = false;
+            return false;
+        }
+        sceneWidth = w;
+        sceneHeight = h;
+        return true;
+    }
+
+    // Draws the scene texture with its edges smoothed into the bound framebuffer, inside `rect`.
+    void SmoothOnto(GLint rx, GLint ry, GLsizei rw, GLsizei rh) {
+        glViewport(0, 0, sceneWidth, sceneHeight);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(rx, ry, rw, rh);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        smooth.Use();
+        glUniform1i(smooth.Uniform("u_Scene"), 0);
+        glUniform2f(smooth.Uniform("u_Texel"), 1.0f / static_cast<float>(sceneWidth), 1.0f / static_cast<float>(sceneHeight));
+        glUniform2i(smooth.Uniform("u_Max"), sceneWidth - 1, sceneHeight - 1);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, sceneColor);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        glBindVertexArray(0);
+        glDisable(GL_SCISSOR_TEST);
+    }
+
     bool Init(std::string* error) {
         const std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n"
                                         : "#version 330 core\n";
@@ -180,6 +246,8 @@ struct Renderer::Impl {
         if (!line.Build("line", header, Shaders::kLineVertex, Shaders::kLineFragment, error)) return false;
         if (!particle.Build("particle", header, Shaders::kParticleVertex, Shaders::kParticleFragment, error)) return false;
         if (!ui.Build("2D", header, Shaders::k2DVertex, Shaders::k2DFragment, error)) return false;
+        if (!smooth.Build("edge smoothing", header, Shaders::kEdgeSmoothVertex, Shaders::kEdgeSmoothFragment, error)) return false;
+        glGenVertexArrays(1, &emptyVao);
 
         for (int d = 0; d < MeshFactory::kDetailLevels; ++d) {
             for (int i = 0; i < kShapeTypeCount; ++i) {
@@ -218,7 +286,8 @@ struct Renderer::Impl {
         });
 
         // The shadow map: a depth texture compared in the shader (hardware 2x2 filtering).
-        shadowSize = options.shadows ? DrawList::kShadowMapSize : 1;
+        shadowSize = options.shadows ? std::clamp(options.shadowMapSize, 256, 4096) : 1;
+        list.shadowMapSize = shadowSize;
         glGenTextures(1, &shadowTexture);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
@@ -251,6 +320,7 @@ struct Renderer::Impl {
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
         samples = options.msaaSamples > 1 ? std::min(options.msaaSamples, static_cast<int>(maxSamples)) : 0;
         if (samples < 2) samples = 0;
+        smoothEdges = options.edgeSmoothing && samples == 0;
         CheckErrors("start-up");
         return true;
     }
@@ -398,7 +468,8 @@ struct Renderer::Impl {
         }
 
         EnsureMsaa();
-        glBindFramebuffer(GL_FRAMEBUFFER, samples ? msaaFbo : 0);
+        const bool smoothing = smoothEdges && EnsureSceneTarget(width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, samples ? msaaFbo : smoothing ? sceneFbo : 0);
         const glm::vec4 r = d.view.pixelRect;
         const GLint rx = static_cast<GLint>(r.x), ry = static_cast<GLint>(r.y);
         const GLsizei rw = static_cast<GLsizei>(r.z), rh = static_cast<GLsizei>(r.w);
@@ -478,6 +549,9 @@ struct Renderer::Impl {
                 glBlitFramebuffer(rx, ry, rx + rw, ry + rh, rx, ry, rx + rw, ry + rh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
             }
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        } else if (smoothing) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            SmoothOnto(rx, ry, rw, rh);
         }
         stats.culled = d.culled;
         stats.lineRenderers = d.lineRenderers;
@@ -633,6 +707,52 @@ bool Renderer::Screenshot(const std::string& path) {
         return false;
     }
     Log::Info("Screenshot saved to {}", path);
+    return true;
+}
+
+bool Renderer::SmoothsEdges() const { return m_Impl->smoothEdges; }
+
+bool Renderer::SmoothEdges(const Bitmap& image, Bitmap& out) {
+    Impl& r = *m_Impl;
+    if (image.width <= 0 || image.height <= 0 || image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
+        return false;
+    }
+    const int w = image.width, h = image.height;
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    std::vector<std::uint8_t> pixels(image.rgba.size());
+    for (int y = 0; y < h; ++y) {  // GL's first row is the bottom one
+        std::copy_n(image.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(h - 1 - y) * row), row,
+                    pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row));
+    }
+    const bool wasSmoothing = r.smoothEdges;
+    if (!r.EnsureSceneTarget(w, h)) return false;
+    r.smoothEdges = wasSmoothing;
+    glBindTexture(GL_TEXTURE_2D, r.sceneColor);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // Into a texture of its own, so the image may be larger than the window.
+    GLuint fbo = 0, color = 0;
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    r.SmoothOnto(0, 0, w, h);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(1, &color);
+    r.CheckErrors("smoothing an image");
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(pixels.size());
+    for (int y = 0; y < h; ++y) {
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row), row,
+                    out.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(h - 1 - y) * row));
+    }
     return true;
 }
 

@@ -19,6 +19,12 @@ class Window;
 struct RendererOptions {
     int msaaSamples = 4;  // 0 or 1: no multisampling
     bool shadows = true;
+    // Screen-space smoothing of the scene's edges (not of the 2D layer) when there is no
+    // multisampling, as on a software rasteriser.
+    bool edgeSmoothing = true;
+    // Texels along a side of the shadow map: its clear and fill are a large share of a frame on
+    // a software rasteriser (4 MB of depth at 1024, 16 MB at 2048).
+    int shadowMapSize = 1024;
 };
 
 // Draws scenes with OpenGL 3.3 core (keeping to what OpenGL ES 3.0 also has): shapes and meshes
@@ -53,6 +59,12 @@ public:
     bool ReadPixels(Bitmap& out);
     // ReadPixels written as PNG; logs why when it fails.
     bool Screenshot(const std::string& path);
+
+    // The edge-smoothing pass alone, run on `image` (first row at the top) into `out`: for tests
+    // and for looking at what the pass does. False when the image is empty.
+    bool SmoothEdges(const Bitmap& image, Bitmap& out);
+    // Whether frames go through the edge-smoothing pass (the option, and no multisampling).
+    bool SmoothsEdges() const;
 
     const RenderStats& Stats() const;
     // RGBA pixels, first row at the top, for DrawImage.

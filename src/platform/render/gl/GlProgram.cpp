@@ -66,7 +66,7 @@ bool GlProgram::Build(const std::string& name, const std::string& header, const 
 }
 
 GLint GlProgram::Uniform(const char* name) {
-    auto it = m_Uniforms.find(name);
+    auto it = m_Uniforms.find(std::string_view(name));
     if (it != m_Uniforms.end()) return it->second;
     const GLint location = glGetUniformLocation(m_Program, name);
     m_Uniforms.emplace(name, location);

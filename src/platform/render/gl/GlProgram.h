@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/render/gl/GlApi.h"
@@ -22,7 +23,12 @@ public:
 
 private:
     GLuint m_Program = 0;
-    std::unordered_map<std::string, GLint> m_Uniforms;
+    // Looked up by the caller's string without making a std::string each call (several a frame).
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> m_Uniforms;
 };
 
 }  // namespace Engine

@@ -57,7 +57,7 @@ uniform float u_NormalBias;
 
 out vec3 v_World;
 out vec3 v_Normal;
-out vec4 v_Color;
+out vec4 v_Color;  // linear rgb, straight alpha
 out vec3 v_Local;
 out vec4 v_Params;
 out vec4 v_ShadowPos;
@@ -71,7 +71,9 @@ void main() {
     vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     v_Normal = normalize(m * (a_Normal / max(s2, vec3(1e-8))));
     v_World = world.xyz;
-    v_Color = a_Color * i_Color;
+    // Colours are authored in sRGB; linear once per vertex instead of once per pixel.
+    vec4 c = a_Color * i_Color;
+    v_Color = vec4(pow(max(c.rgb, vec3(0.0)), vec3(2.2)), c.a);
     v_Params = i_Params;
     v_ShadowPos = u_ShadowMatrix * vec4(world.xyz + v_Normal * u_NormalBias, 1.0);
     gl_Position = u_ViewProjection * world;
@@ -121,7 +123,7 @@ void main() {
         float r = length(v_Local.xz);
         c.a *= 1.0 - smoothstep(1.0 - v_Params.z, 1.0, r);
     }
-    vec3 albedo = pow(c.rgb, vec3(2.2));
+    vec3 albedo = c.rgb;
     vec3 N = normalize(gl_FrontFacing ? v_Normal : -v_Normal);
     vec3 L = -u_LightDir;
     vec3 V = normalize(u_CameraPos - v_World);
@@ -132,8 +134,12 @@ void main() {
     float direct = diffuse * mix(1.0, visible, u_ShadowStrength);
     vec3 ambient = mix(u_Ground, u_Sky, N.y * 0.5 + 0.5);
     vec3 H = normalize(L + V);
-    float specular = pow(max(dot(N, H), 0.0), 48.0) * 0.10 * visible * step(0.0, ndl);
-    float rim = pow(1.0 - max(dot(N, V), 0.0), 3.0) * 0.12;
+    // Powers by multiplying: x^48 and x^3 (pow is a log and an exp per pixel on a CPU rasteriser).
+    float h1 = max(dot(N, H), 0.0);
+    float h2 = h1 * h1, h4 = h2 * h2, h8 = h4 * h4, h16 = h8 * h8, h32 = h16 * h16;
+    float specular = h32 * h16 * 0.10 * visible * step(0.0, ndl);
+    float r1 = 1.0 - max(dot(N, V), 0.0);
+    float rim = r1 * r1 * r1 * 0.12;
     vec3 lit = albedo * (ambient + u_LightColor * direct) + u_LightColor * specular + u_Sky * rim * (0.5 + albedo);
     vec3 color = mix(lit, albedo, v_Params.y);
     o_Color = vec4(pow(max(color, vec3(0.0)), vec3(1.0 / 2.2)), c.a);
@@ -353,5 +359,58 @@ void main() {
 }
 )GLSL";
 const char* const k2DFragment = k2DFragmentSource.c_str();
+
+// The screen-space edge smoothing of the scene layer (after the idea of FXAA): where the luma of
+// a pixel and its four diagonal neighbours spans little, the pixel passes unchanged (the flat
+// insides of shapes, gentle gradients); on an edge it becomes the mean of two bilinear samples a
+// little way along the edge's direction, which softens the stairs of rasterised edges without
+// multisampling. Every pixel pays for every read on a software rasteriser (its branches run both
+// ways), so the pass keeps to seven: five texelFetch and two bilinear (FXAA's two further, wider
+// samples are left out). A blit of the scene onto the frame first and a discard of flat pixels
+// measured slower: the blit is itself a full-screen pass. A full-screen triangle from
+// gl_VertexID, no vertex buffer.
+const char* const kEdgeSmoothVertex = R"GLSL(
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)GLSL";
+
+const char* const kEdgeSmoothFragment = R"GLSL(
+uniform sampler2D u_Scene;
+uniform vec2 u_Texel;     // 1 / the scene texture's size
+uniform ivec2 u_Max;      // the texture's last pixel
+
+out vec4 o_Color;
+
+const vec3 kLuma = vec3(0.299, 0.587, 0.114);
+const float kEdgeThreshold = 0.125;     // of the brightest neighbour
+const float kEdgeThresholdMin = 0.0312;
+const float kReduceMul = 0.125;
+const float kReduceMin = 0.0078125;
+const float kSpanMax = 8.0;
+
+vec3 At(ivec2 p) { return texelFetch(u_Scene, clamp(p, ivec2(0), u_Max), 0).rgb; }
+
+void main() {
+    ivec2 ip = ivec2(gl_FragCoord.xy);
+    vec3 rgbM = At(ip);
+    float lumaNW = dot(At(ip + ivec2(-1, 1)), kLuma);
+    float lumaNE = dot(At(ip + ivec2(1, 1)), kLuma);
+    float lumaSW = dot(At(ip + ivec2(-1, -1)), kLuma);
+    float lumaSE = dot(At(ip + ivec2(1, -1)), kLuma);
+    float lumaM = dot(rgbM, kLuma);
+    float lumaMin = min(lumaM, min(min(lumaNW, lumaNE), min(lumaSW, lumaSE)));
+    float lumaMax = max(lumaM, max(max(lumaNW, lumaNE), max(lumaSW, lumaSE)));
+    vec2 dir = vec2(-((lumaNW + lumaNE) - (lumaSW + lumaSE)), (lumaNW + lumaSW) - (lumaNE + lumaSE));
+    float reduce = max((lumaNW + lumaNE + lumaSW + lumaSE) * (0.25 * kReduceMul), kReduceMin);
+    float rcpMin = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * rcpMin, vec2(-kSpanMax), vec2(kSpanMax)) * u_Texel;
+    vec2 uv = gl_FragCoord.xy * u_Texel;
+    vec3 a = 0.5 * (texture(u_Scene, uv - dir * (1.0 / 6.0)).rgb + texture(u_Scene, uv + dir * (1.0 / 6.0)).rgb);
+    bool edge = lumaMax - lumaMin >= max(kEdgeThresholdMin, lumaMax * kEdgeThreshold);
+    o_Color = vec4(edge ? a : rgbM, 1.0);
+}
+)GLSL";
 
 }  // namespace Engine::Shaders

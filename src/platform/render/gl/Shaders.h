@@ -14,5 +14,7 @@ extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 extern const char* const k2DVertex;
 extern const char* const k2DFragment;
+extern const char* const kEdgeSmoothVertex;
+extern const char* const kEdgeSmoothFragment;
 
 }  // namespace Engine::Shaders
