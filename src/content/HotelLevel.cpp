@@ -7,6 +7,8 @@
 #include "content/EconomyPrefabs.h"
 #include "content/GameValues.h"
 #include "content/GuestGroupPrefabs.h"
+#include "content/HotelDecor.h"
+#include "content/ZoneOpening.h"
 #include "content/HotelLevelController.h"
 #include "content/HotelStats.h"
 #include "content/IntroductionPrefab.h"
@@ -59,7 +61,9 @@ void BuildEnvironment(Scene& s, Transform& root, const LevelLayout& level) {
         const glm::vec3 box(size.x, 0.5f, size.y);
         floor.AddComponent<Engine::NavWalkableBox>().size = box;
         floor.AddComponent<Engine::BoxCollider>().SetSize(box);
-        PrefabKit::Shape(floor, Engine::ShapeType::Box, box, glm::vec3(0), PrefabKit::kFloor);
+        // The lobby (the first floor) is tiled, the wings have wooden floors.
+        const bool lobby = &f == &level.floors.front();
+        PrefabKit::Shape(floor, Engine::ShapeType::Box, box, glm::vec3(0), lobby ? HotelDecor::kLobbyTileLight : HotelDecor::kWingFloor);
     }
     for (const WallLayout& w : level.walls) {
         const glm::vec2 d = w.to - w.from;
@@ -70,8 +74,10 @@ void BuildEnvironment(Scene& s, Transform& root, const LevelLayout& level) {
                                                  glm::vec3(level.wallThickness, level.wallHeight, length + level.wallThickness));
         wall.transform().SetLocalRotation(PrefabKit::Yaw(yaw));
         PrefabKit::Shape(wall, Engine::ShapeType::Box, glm::vec3(level.wallThickness, level.wallHeight, length + level.wallThickness),
-                         glm::vec3(0), PrefabKit::kWall);
+                         glm::vec3(0), HotelDecor::kOuterWall);
     }
+    HotelDecor::BuildOutside(s, env.transform(), level);
+    HotelDecor::BuildInside(s, env.transform(), level);
 }
 
 Lodgecraft::CheckInReception& BuildDesk(Scene& s, Transform& root, const DeskLayout& plan) {
@@ -87,6 +93,7 @@ Lodgecraft::CheckInReception& BuildDesk(Scene& s, Transform& root, const DeskLay
     GameObject& direction = s.CreateGameObject("Direction", &go.transform());
     direction.transform().SetRotation(PrefabKit::Yaw(plan.facing));
     desk.direction = &direction;
+    HotelDecor::DressReception(s, go.transform());
     return desk;
 }
 
@@ -178,8 +185,10 @@ void Connect(HotelLevelController& level, const LevelLayout& plan, Engine::KeyVa
     for (ZoneParts& zone : level.zones) {
         if (zone.open) continue;
         Ref<IdleArcade::ZoneAppearAnimation> appear = zone.appear;
-        zone.slot->OnHidingCanvasDone.Subscribe([appear] {
+        Ref<ZoneOpening> opening = zone.opening;
+        zone.slot->OnHidingCanvasDone.Subscribe([appear, opening] {
             if (appear) appear->ShowZone();
+            if (opening) opening->Open();
         });
     }
 }
@@ -217,6 +226,11 @@ HotelLevelController& BuildLevel(Scene& s, std::shared_ptr<const ContentAssets> 
             price.specificPrice = z.price;
             parts.slot = &slot;
             parts.appear = &slot.gameObject().AddComponent<IdleArcade::ZoneAppearAnimation>();
+        }
+        if (!z.open) {
+            for (const FloorLayout& f : plan.floors) {
+                if (f.name == z.name) parts.opening = &ZoneOpening::Build(s, t, f, plan);
+            }
         }
         GameObject& content = PrefabKit::Child(s, zoneRoot.transform(), "Content");
         parts.content = &content;
@@ -263,6 +277,7 @@ HotelLevelController& BuildLevel(Scene& s, std::shared_ptr<const ContentAssets> 
     GameObject& upgradeDesk = PrefabKit::Child(s, t, "UpgradeDesk", PrefabKit::At(plan.upgradeDesk.position), plan.upgradeDesk.rotation);
     GameObject& upgradeCounter = PrefabKit::SolidBlock(s, upgradeDesk.transform(), "Counter", {0, 0.5f, 0.8f}, {2.0f, 1.0f, 0.8f});
     PrefabKit::Shape(upgradeCounter, Engine::ShapeType::RoundedBox, {2.0f, 1.0f, 0.8f}, glm::vec3(0), {0.3f, 0.45f, 0.8f, 1});
+    HotelDecor::DressUpgradeDesk(s, upgradeDesk.transform());
 
     // Staff hired in earlier games walk in at start; a hire made now brings one more.
     GameObject& staff = PrefabKit::Child(s, t, "Staff");
