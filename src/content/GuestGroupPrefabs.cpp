@@ -24,6 +24,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/math/Math.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/render/EffectPresets.h"
 #include "platform/render/ParticleSystem.h"
@@ -55,11 +56,14 @@ void CrownPoints(Scene& s, Engine::CharacterRig& rig) {
     if (!head) return;
     GameObject& points = PrefabKit::Child(s, *head, "CrownPoints", {0, 0.78f, 0});
     const glm::vec4 gold{1.0f, 0.78f, 0.24f, 1};
-    for (int i = 0; i < 5; ++i) {
-        const float a = glm::radians(72.0f * static_cast<float>(i));
-        PrefabKit::Shape(points, Engine::ShapeType::Sphere, glm::vec3(0.09f, 0.12f, 0.09f), {0.13f * std::sin(a), 0, 0.13f * std::cos(a)}, gold);
+    // Three points round the band, each a box stood on its corner.
+    for (int i = 0; i < 3; ++i) {
+        const float a = glm::radians(120.0f * static_cast<float>(i));
+        GameObject& point = PrefabKit::Child(s, points.transform(), "Point", {0.12f * std::sin(a), 0, 0.12f * std::cos(a)});
+        point.transform().SetLocalRotation(Engine::Math::Euler(0, glm::degrees(a), 45));
+        PrefabKit::Shape(point, Engine::ShapeType::Box, glm::vec3(0.1f, 0.1f, 0.04f), glm::vec3(0), gold);
     }
-    PrefabKit::Shape(points, Engine::ShapeType::Sphere, glm::vec3(0.07f), {0, -0.09f, 0.15f}, {0.91f, 0.31f, 0.36f, 1});
+    PrefabKit::Shape(points, Engine::ShapeType::Box, glm::vec3(0.07f, 0.07f, 0.03f), {0, -0.09f, 0.155f}, {0.91f, 0.31f, 0.36f, 1});
 }
 
 Engine::Prefab Group(GroupPlan plan, std::shared_ptr<const SoundBank> sounds) {

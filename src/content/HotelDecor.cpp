@@ -29,6 +29,7 @@ using Engine::Scene;
 using Engine::ShapeType;
 using Engine::Transform;
 
+constexpr float kCarpetHalfWidth = 1.5f;
 // Canvas units per metre of a sign.
 constexpr float kSignDensity = 200.0f;
 
@@ -56,11 +57,8 @@ void Ground(DecorBatch& b, glm::vec2 min, glm::vec2 max, float y, const glm::vec
 
 void Tree(DecorBatch& b, glm::vec2 at, float scale, int variant) {
     static const glm::vec4 kLeaves[] = {ColorFromHex(0x5DAE4B), ColorFromHex(0x4C9A45), ColorFromHex(0x74BE55)};
-    const glm::vec4 leaves = kLeaves[variant % 3];
     b.Add(ShapeType::Cylinder, glm::vec3(0.35f, 1.6f, 0.35f) * scale, {at.x, 0.8f * scale, at.y}, ColorFromHex(0x8A5A3A));
-    b.Add(ShapeType::Sphere, glm::vec3(2.4f, 2.0f, 2.4f) * scale, {at.x, 2.3f * scale, at.y}, leaves);
-    b.Add(ShapeType::Sphere, glm::vec3(1.6f, 1.4f, 1.6f) * scale, {at.x + 0.3f * scale, 3.2f * scale, at.y - 0.2f * scale},
-          glm::vec4(glm::mix(glm::vec3(leaves), glm::vec3(1, 1, 0.7f), 0.15f), 1));
+    b.Add(ShapeType::Sphere, glm::vec3(2.4f, 2.4f, 2.4f) * scale, {at.x, 2.5f * scale, at.y}, kLeaves[variant % 3]);
 }
 
 void Car(DecorBatch& b, glm::vec2 at, const glm::vec4& paint) {
@@ -208,11 +206,13 @@ void Entrance(Scene& s, Transform& parent, DecorBatch& b, const LevelLayout& lev
     const float deskZ = level.desk.position.y - 0.7f;
     if (deskZ > z) {
         const float mid = (z + deskZ) / 2, len = deskZ - z;
-        b.Add(ShapeType::Plane, {3.0f, 0, len}, {x, 0.008f, mid}, ColorFromHex(0x9E2B3A));
-        for (const float side : {-1.0f, 1.0f}) b.Add(ShapeType::Plane, {0.12f, 0, len}, {x + side * 1.38f, 0.010f, mid}, ColorFromHex(0xE8B94A));
+        b.Add(ShapeType::Plane, {2 * kCarpetHalfWidth, 0, len}, {x, 0.006f, mid}, ColorFromHex(0x9E2B3A));
+        for (const float side : {-1.0f, 1.0f}) {
+            b.Add(ShapeType::Plane, {0.12f, 0, len}, {x + side * (kCarpetHalfWidth - 0.12f), 0.009f, mid}, ColorFromHex(0xE8B94A));
+        }
     }
     // Outside: the mat and the walk to the street.
-    b.Add(ShapeType::Plane, {width, 0, 3.8f}, {(left + right) / 2, 0.0f, z - 2.05f}, ColorFromHex(0xB9AE9E));
+    b.Add(ShapeType::Plane, {width, 0, 3.95f}, {(left + right) / 2, 0.0f, z - 1.975f}, ColorFromHex(0xB9AE9E));
 }
 
 // The outside is merged by side (south, west, east, north), so that a side off screen costs nothing.
@@ -264,23 +264,22 @@ void Outside(DecorBatch& ground, Sides& sides, const LevelLayout& level, const R
     Ground(things, {r.min.x - t, r.max.y + t}, {r.max.x + t, r.max.y + 2.2f}, -0.02f, gravel);
     // Hedges by the walls, trees in the gardens and across the street, lamps along the pavement.
     int variant = 0;
-    for (float z = r.min.y + 1; z < r.max.y; z += 2.6f) {
-        for (const float x : {r.min.x - 2.9f, r.max.x + 2.9f}) {
-            sides.At({x, z}).Add(ShapeType::Sphere, {1.3f, 1.0f, 1.3f}, {x, 0.45f, z}, ColorFromHex(variant++ % 2 ? 0x4E9E48 : 0x5DAE4B));
-        }
+    for (const float x : {r.min.x - 2.9f, r.max.x + 2.9f}) {
+        sides.At({x, r.min.y + 1}).Add(ShapeType::RoundedBox, {1.1f, 1.0f, r.max.y - r.min.y - 1.0f}, {x, 0.5f, (r.min.y + r.max.y) / 2 + 0.5f},
+                                        ColorFromHex(0x4E9E48), glm::quat(1, 0, 0, 0), 0.45f);
     }
-    for (float z = r.min.y + 2; z < r.max.y + 8; z += 6.5f) {
-        for (const float x : {r.min.x - 6.5f, r.max.x + 6.5f, r.min.x - 12.0f, r.max.x + 12.0f}) {
+    for (float z = r.min.y + 2; z < r.max.y + 8; z += 8.0f) {
+        for (const float x : {r.min.x - 6.5f, r.max.x + 6.5f}) {
             const glm::vec2 at{x + static_cast<float>(variant % 3 - 1) * 0.6f, z + static_cast<float>(variant % 2) * 1.2f};
             Tree(sides.At(at), at, 1.0f + 0.15f * static_cast<float>(variant % 3), variant);
             ++variant;
         }
     }
-    for (float x = r.min.x - 4; x < r.max.x + 6; x += 7.0f) {
+    for (float x = r.min.x - 4; x < r.max.x + 6; x += 9.0f) {
         Tree(sides.side[3], {x, r.max.y + 6.0f + static_cast<float>(variant % 2) * 1.5f}, 1.1f, variant);
         ++variant;
     }
-    for (float x = r.min.x - 20; x < r.max.x + 22; x += 6.0f) {
+    for (float x = r.min.x - 14; x < r.max.x + 16; x += 8.0f) {
         Tree(things, {x + (variant % 3) * 0.5f, farPavement - 3.0f - (variant % 2) * 1.8f}, 1.0f + 0.1f * static_cast<float>(variant % 3), variant);
         ++variant;
     }
@@ -331,7 +330,8 @@ void HotelDecor::BuildOutside(Scene& s, Transform& parent, const LevelLayout& le
     ground.Build(s, outside.transform(), "Ground", false);
     const char* names[] = {"Street", "GardenWest", "GardenEast", "GardenNorth"};
     for (int i = 0; i < 4; ++i) {
-        if (!sides.side[i].Empty()) sides.side[i].Build(s, outside.transform(), names[i]);
+        // Nothing outside casts a shadow: the shadow pass would draw every tree of a side each frame.
+        if (!sides.side[i].Empty()) sides.side[i].Build(s, outside.transform(), names[i], false);
     }
 }
 
@@ -344,13 +344,17 @@ void HotelDecor::BuildInside(Scene& s, Transform& parent, const LevelLayout& lev
     for (const FloorLayout& f : level.floors) {
         const bool lobby = f.name == level.floors.front().name;
         if (lobby) {
+            // Every cell is drawn (the floor's own box is not), so the lobby costs one layer.
             constexpr float kTile = 1.5f;
+            const float carpetEnd = level.desk.position.y - 0.7f;
             for (float x = f.min.x; x + kTile <= f.max.x + 1e-3f; x += kTile) {
                 for (float z = f.min.y; z + kTile <= f.max.y + 1e-3f; z += kTile) {
                     const int i = static_cast<int>(std::lround((x - f.min.x) / kTile) + std::lround((z - f.min.y) / kTile));
                     const glm::vec2 c{x + kTile / 2, z + kTile / 2};
-                    if (i % 2 == 0 || InsideRoom(level, c, 0.8f)) continue;
-                    floors.Add(ShapeType::Plane, {kTile, 0, kTile}, {c.x, 0.004f, c.y}, ColorFromHex(0xD9CBB2));
+                    const bool underCarpet = std::abs(c.x - level.guestSpawn.x) < kCarpetHalfWidth && c.y + kTile / 2 <= carpetEnd + 1e-3f;
+                    if (underCarpet) continue;
+                    const bool dark = i % 2 == 1 && !InsideRoom(level, c, 0.8f);
+                    floors.Add(ShapeType::Plane, {kTile, 0, kTile}, {c.x, 0.004f, c.y}, dark ? ColorFromHex(0xD9CBB2) : kLobbyTileLight);
                 }
             }
         } else {
@@ -374,7 +378,7 @@ void HotelDecor::BuildInside(Scene& s, Transform& parent, const LevelLayout& lev
     Plant(s, t, furniture, "PlantDoorLeft", {level.guestSpawn.x - 4.2f, doorZ}, 1);
     Plant(s, t, furniture, "PlantDoorRight", {level.guestSpawn.x + 4.2f, doorZ}, 0);
     floors.Build(s, t, "Floors", false);
-    walls.Build(s, t, "WallTrims");
+    walls.Build(s, t, "WallTrims", false);
     furniture.Build(s, t, "Furniture");
 }
 

@@ -63,7 +63,10 @@ void BuildEnvironment(Scene& s, Transform& root, const LevelLayout& level) {
         floor.AddComponent<Engine::BoxCollider>().SetSize(box);
         // The lobby (the first floor) is tiled, the wings have wooden floors.
         const bool lobby = &f == &level.floors.front();
-        PrefabKit::Shape(floor, Engine::ShapeType::Box, box, glm::vec3(0), lobby ? HotelDecor::kLobbyTileLight : HotelDecor::kWingFloor);
+        auto& drawn = PrefabKit::Shape(floor, Engine::ShapeType::Box, box, glm::vec3(0), lobby ? HotelDecor::kLobbyTileLight : HotelDecor::kWingFloor);
+        // The lobby's tiles (HotelDecor) are its floor's top: drawing the box under them too would
+        // shade every lobby pixel twice.
+        if (lobby) drawn.visible = false;
     }
     for (const WallLayout& w : level.walls) {
         const glm::vec2 d = w.to - w.from;
@@ -111,11 +114,11 @@ struct PileWatch {
     GameObject& go = PrefabKit::Child(s, root, "EntranceMat", PrefabKit::At(at, 0.01f));
     GameObject& mat = PrefabKit::Child(s, go.transform(), "Mat");
     auto matMesh = Engine::MeshFactory::RoundedBox({2.4f, 0.03f, 1.4f}, 0.2f);
-    matMesh.SetColors(std::vector<glm::vec4>(static_cast<std::size_t>(matMesh.VertexCount()), glm::vec4(0.35f, 0.3f, 0.5f, 1)));
+    matMesh.SetColors(std::vector<glm::vec4>(static_cast<std::size_t>(matMesh.VertexCount()), glm::vec4(0.42f, 0.34f, 0.27f, 1)));
     mat.AddComponent<Engine::MeshFilter>().mesh = std::make_shared<Engine::Mesh>(std::move(matMesh));
     GameObject& stripe = PrefabKit::Child(s, go.transform(), "Stripe");
     auto stripeMesh = Engine::MeshFactory::Box({2.0f, 0.04f, 0.18f});
-    stripeMesh.SetColors(std::vector<glm::vec4>(static_cast<std::size_t>(stripeMesh.VertexCount()), glm::vec4(0.85f, 0.25f, 0.3f, 1)));
+    stripeMesh.SetColors(std::vector<glm::vec4>(static_cast<std::size_t>(stripeMesh.VertexCount()), glm::vec4(0.91f, 0.73f, 0.29f, 1)));
     stripe.AddComponent<Engine::MeshFilter>().mesh = std::make_shared<Engine::Mesh>(std::move(stripeMesh));
     auto& app = go.AddComponent<::App>();
     app.Mesh1 = mat.GetComponent<Engine::MeshFilter>();

@@ -262,6 +262,8 @@ void BuildStay(Scene& s, Transform& room, bool mirrored, RoomParts& parts, Engin
 // One piece of a room's dressing, on its own object so that it can be found by name.
 Engine::ShapeRenderer& Piece(Scene& s, Transform& parent, const std::string& name, ShapeType shape, glm::vec3 size, glm::vec3 at,
                              const glm::vec4& color) {
+    // A ghost keeps to boxes: round shapes cost many triangles for a faint outline.
+    if (color.a < 1 && shape != ShapeType::Box && shape != ShapeType::RoundedBox && shape != ShapeType::Disc) shape = ShapeType::RoundedBox;
     GameObject& go = PrefabKit::Child(s, parent, name, at);
     auto& r = PrefabKit::Shape(go, shape, size, {0, shape == ShapeType::Disc || shape == ShapeType::Ring ? 0 : size.y / 2, 0}, color);
     r.cornerRadius = std::min(0.08f, std::min(size.x, std::min(size.y, size.z)) * 0.3f);
@@ -290,7 +292,7 @@ void Furnish(Scene& s, Transform& parent, RoomType type, float sx, float alpha, 
             Piece(s, parent, "Screen", ShapeType::Box, {0.06f, 0.45f, 0.8f}, at(-2.6f, 0.75f, 0.0f), c(0x2E2A3A));
             Piece(s, parent, "Armchair", ShapeType::RoundedBox, {0.8f, 0.55f, 0.8f}, at(-2.35f, 0, -2.3f), c(0x6C7BD1));
             Piece(s, parent, "ArmchairBack", ShapeType::RoundedBox, {0.2f, 0.9f, 0.8f}, at(-2.7f, 0, -2.3f), c(0x5663B0));
-            Piece(s, parent, "Plant", ShapeType::Sphere, {0.6f, 0.7f, 0.6f}, at(2.5f, 0.3f, -2.5f), c(0x4E9E48));
+            Piece(s, parent, "Plant", ShapeType::RoundedBox, {0.6f, 0.6f, 0.6f}, at(2.5f, 0.3f, -2.5f), c(0x4E9E48));
             Piece(s, parent, "Pot", ShapeType::Cylinder, {0.4f, 0.35f, 0.4f}, at(2.5f, 0, -2.5f), c(0xC8714A));
             break;
         case RoomType::Family:
@@ -303,8 +305,8 @@ void Furnish(Scene& s, Transform& parent, RoomType type, float sx, float alpha, 
             Piece(s, parent, "ToyBlockB", ShapeType::Box, {0.25f, 0.25f, 0.25f}, at(-2.55f, 0.25f, -2.55f), c(0x4C86F0));
             Piece(s, parent, "ToyBlockC", ShapeType::Box, {0.25f, 0.25f, 0.25f}, at(-2.25f, 0, -2.6f), c(0xFFC83D));
             Piece(s, parent, "ToyBall", ShapeType::Sphere, {0.3f, 0.3f, 0.3f}, at(2.55f, 0, -2.5f), c(0xFF5E8A));
-            Piece(s, parent, "Teddy", ShapeType::Sphere, {0.34f, 0.38f, 0.3f}, at(2.6f, 0, -1.9f), c(0xB07A4A));
-            Piece(s, parent, "TeddyHead", ShapeType::Sphere, {0.24f, 0.24f, 0.24f}, at(2.6f, 0.34f, -1.9f), c(0xC08A5A));
+            Piece(s, parent, "Teddy", ShapeType::RoundedBox, {0.34f, 0.36f, 0.3f}, at(2.6f, 0, -1.9f), c(0xB07A4A));
+            Piece(s, parent, "TeddyHead", ShapeType::RoundedBox, {0.26f, 0.24f, 0.24f}, at(2.6f, 0.34f, -1.9f), c(0xC08A5A));
             break;
         case RoomType::Party: {
             for (const float z : {2.45f, -2.45f}) {
@@ -327,6 +329,7 @@ void Furnish(Scene& s, Transform& parent, RoomType type, float sx, float alpha, 
                 tile.castShadows = false;
                 if (tiles) tiles->emplace_back(&tile);
             }
+            if (alpha < 1) break;  // the ghost shows the floor and the speakers
             auto& string = Piece(s, parent, "BallString", ShapeType::Cylinder, {0.03f, 0.25f, 0.03f}, at(0, 1.0f, -0.6f), c(0xB8B2AA));
             string.castShadows = false;
             GameObject& holder = PrefabKit::Child(s, parent, "MirrorBall", at(0, 0.8f, -0.6f));

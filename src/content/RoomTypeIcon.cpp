@@ -23,8 +23,8 @@ void Piece(Engine::GameObject& go, ShapeType shape, glm::vec2 size, glm::vec2 at
         r.castShadows = false;
         return;
     }
-    auto& r = PrefabKit::Shape(go, shape, {size.x * s, 0.01f, size.y * s}, {at.x * s, 2.0f * layer, at.y * s}, color);
-    r.cornerRadius = 0.04f * s;
+    // Plain boxes: seen face on, rounded edges would only add triangles.
+    auto& r = PrefabKit::Shape(go, ShapeType::Box, {size.x * s, 0.01f, size.y * s}, {at.x * s, 2.0f * layer, at.y * s}, color);
     r.unlit = true;
     r.castShadows = false;
 }
