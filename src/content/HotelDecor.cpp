@@ -206,9 +206,9 @@ void Entrance(Scene& s, Transform& parent, DecorBatch& b, const LevelLayout& lev
     const float deskZ = level.desk.position.y - 0.7f;
     if (deskZ > z) {
         const float mid = (z + deskZ) / 2, len = deskZ - z;
-        b.Add(ShapeType::Plane, {2 * kCarpetHalfWidth, 0, len}, {x, 0.006f, mid}, ColorFromHex(0x9E2B3A));
+        b.Add(ShapeType::Plane, {2 * kCarpetHalfWidth, 0, len}, {x, 0.008f, mid}, ColorFromHex(0x9E2B3A));
         for (const float side : {-1.0f, 1.0f}) {
-            b.Add(ShapeType::Plane, {0.12f, 0, len}, {x + side * (kCarpetHalfWidth - 0.12f), 0.009f, mid}, ColorFromHex(0xE8B94A));
+            b.Add(ShapeType::Plane, {0.12f, 0, len}, {x + side * (kCarpetHalfWidth - 0.12f), 0.011f, mid}, ColorFromHex(0xE8B94A));
         }
     }
     // Outside: the mat and the walk to the street.
@@ -347,14 +347,16 @@ void HotelDecor::BuildInside(Scene& s, Transform& parent, const LevelLayout& lev
             // Every cell is drawn (the floor's own box is not), so the lobby costs one layer.
             constexpr float kTile = 1.5f;
             const float carpetEnd = level.desk.position.y - 0.7f;
-            for (float x = f.min.x; x + kTile <= f.max.x + 1e-3f; x += kTile) {
-                for (float z = f.min.y; z + kTile <= f.max.y + 1e-3f; z += kTile) {
+            // Cells at the far edges are cut to the floor.
+            for (float x = f.min.x; x < f.max.x - 1e-3f; x += kTile) {
+                for (float z = f.min.y; z < f.max.y - 1e-3f; z += kTile) {
+                    const glm::vec2 size{std::min(kTile, f.max.x - x), std::min(kTile, f.max.y - z)};
                     const int i = static_cast<int>(std::lround((x - f.min.x) / kTile) + std::lround((z - f.min.y) / kTile));
-                    const glm::vec2 c{x + kTile / 2, z + kTile / 2};
-                    const bool underCarpet = std::abs(c.x - level.guestSpawn.x) < kCarpetHalfWidth && c.y + kTile / 2 <= carpetEnd + 1e-3f;
+                    const glm::vec2 c = glm::vec2(x, z) + size * 0.5f;
+                    const bool underCarpet = std::abs(c.x - level.guestSpawn.x) < kCarpetHalfWidth && z + size.y <= carpetEnd + 1e-3f;
                     if (underCarpet) continue;
                     const bool dark = i % 2 == 1 && !InsideRoom(level, c, 0.8f);
-                    floors.Add(ShapeType::Plane, {kTile, 0, kTile}, {c.x, 0.004f, c.y}, dark ? ColorFromHex(0xD9CBB2) : kLobbyTileLight);
+                    floors.Add(ShapeType::Plane, {size.x, 0, size.y}, {c.x, 0.004f, c.y}, dark ? ColorFromHex(0xD9CBB2) : kLobbyTileLight);
                 }
             }
         } else {
