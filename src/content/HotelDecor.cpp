@@ -186,12 +186,12 @@ void Entrance(Scene& s, Transform& parent, DecorBatch& b, const LevelLayout& lev
     if (left < -1e8f || right > 1e8f) return;
     const float z = building.min.y;
     const float inner = level.wallThickness / 2;
-    const glm::vec4 frame = ColorFromHex(0x5A3A2A);
+    const glm::vec4 frame = ColorFromHex(0xF4EFE6);
     for (const float px : {left + inner, right - inner}) {
-        b.Add(ShapeType::Box, {0.45f, level.wallHeight, 0.55f}, {px, level.wallHeight / 2, z}, frame);
+        b.Add(ShapeType::Box, {0.3f, level.wallHeight, 0.45f}, {px, level.wallHeight / 2, z}, frame);
     }
     const float width = right - left;
-    b.Add(ShapeType::Box, {width + 0.5f, 0.35f, 0.55f}, {(left + right) / 2, level.wallHeight - 0.175f, z}, frame);
+    b.Add(ShapeType::Box, {width + 0.3f, 0.25f, 0.45f}, {(left + right) / 2, level.wallHeight - 0.125f, z}, frame);
     // The doors, open: glass behind the wall on either side, outside.
     for (const float side : {-1.0f, 1.0f}) {
         GameObject& door = PrefabKit::Child(s, parent, side < 0 ? "DoorLeft" : "DoorRight",

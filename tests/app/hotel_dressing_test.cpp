@@ -33,6 +33,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/RenderComponent.h"
 #include "platform/render/ShapeRenderer.h"
@@ -305,4 +306,45 @@ TEST(HotelDressing, TheLobbysFurnitureStandsClearOfEveryWayPlaceAndSpot) {
         }
     }
     EXPECT_GT(solids, 8);
+}
+
+// The furniture is not carved out of the navigation mesh, so nobody who walks on it may come near:
+// eight minutes of play (groups, the first staff member, the first wing) and no character's body
+// enters a piece of the lobby's furniture.
+TEST(HotelDressing, NobodyWalksThroughTheLobbysFurnitureWhileTheHotelPlays) {
+    Hotel hotel;
+    ASSERT_TRUE(hotel.host.Load());
+    auto driver = std::make_unique<Lodgecraft::App::AutoplayDriver>(hotel.Level(), hotel.host.Input());
+    struct Footprint {
+        std::string name;
+        glm::vec2 middle, half;
+    };
+    std::vector<Footprint> pieces;
+    for (const Engine::BoxCollider* box : hotel.Level().transform().Find("Environment")->Find("Dressing")->gameObject().GetComponentsInChildren<Engine::BoxCollider>()) {
+        const glm::vec3 c = box->transform().Position();
+        const glm::vec3 size = box->Size();
+        // Turned by 0 or 90 degrees.
+        const glm::vec3 right = box->transform().Rotation() * glm::vec3(1, 0, 0);
+        const glm::vec2 half = std::abs(right.x) > 0.5f ? glm::vec2(size.x, size.z) * 0.5f : glm::vec2(size.z, size.x) * 0.5f;
+        pieces.push_back({box->gameObject().Name(), {c.x, c.z}, half});
+    }
+    ASSERT_FALSE(pieces.empty());
+    constexpr float kBody = 0.25f;
+    int checked = 0;
+    for (int frame = 0; frame < 8 * 60 * 60; ++frame) {
+        driver->Update();
+        hotel.host.Step();
+        if (frame % 10) continue;
+        for (const Engine::NavMeshAgent* agent : hotel.Scene().FindObjectsOfType<Engine::NavMeshAgent>()) {
+            if (!agent->IsActiveAndEnabled()) continue;
+            const glm::vec3 p = agent->transform().Position();
+            ++checked;
+            for (const Footprint& f : pieces) {
+                const glm::vec2 d = glm::abs(glm::vec2(p.x, p.z) - f.middle);
+                ASSERT_FALSE(d.x < f.half.x + kBody && d.y < f.half.y + kBody)
+                    << agent->gameObject().Name() << " inside " << f.name << " at frame " << frame;
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
 }
