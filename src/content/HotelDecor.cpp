@@ -191,17 +191,20 @@ void Entrance(Scene& s, Transform& parent, DecorBatch& b, const LevelLayout& lev
         b.Add(ShapeType::Box, {0.3f, level.wallHeight, 0.45f}, {px, level.wallHeight / 2, z}, frame);
     }
     const float width = right - left;
-    b.Add(ShapeType::Box, {width + 0.3f, 0.25f, 0.45f}, {(left + right) / 2, level.wallHeight - 0.125f, z}, frame);
+    // The lintel carries the sign on its street face, within the walls' height, so that it hides
+    // no more of the lobby than the walls do.
+    constexpr float kLintel = 0.75f;
+    b.Add(ShapeType::Box, {width + 0.3f, kLintel, 0.45f}, {(left + right) / 2, level.wallHeight - kLintel / 2, z}, frame);
     // The doors, open: glass behind the wall on either side, outside.
     for (const float side : {-1.0f, 1.0f}) {
         GameObject& door = PrefabKit::Child(s, parent, side < 0 ? "DoorLeft" : "DoorRight",
-                                            {(side < 0 ? left : right) + side * 1.25f, 1.1f, z - inner - 0.06f});
-        PrefabKit::Shape(door, ShapeType::Box, {2.4f, 2.2f, 0.06f}, glm::vec3(0), {0.7f, 0.88f, 0.97f, 0.45f});
-        b.Add(ShapeType::Box, {2.5f, 0.08f, 0.1f}, {(side < 0 ? left : right) + side * 1.25f, 2.22f, z - inner - 0.06f}, frame);
+                                            {(side < 0 ? left : right) + side * 1.25f, 0.92f, z - inner - 0.06f});
+        PrefabKit::Shape(door, ShapeType::Box, {2.4f, 1.84f, 0.06f}, glm::vec3(0), {0.7f, 0.88f, 0.97f, 0.45f});
+        b.Add(ShapeType::Box, {2.5f, 0.08f, 0.1f}, {(side < 0 ? left : right) + side * 1.25f, 1.86f, z - inner - 0.06f}, frame);
     }
     Transform& signs = PrefabKit::Child(s, parent, "EntranceSign").transform();
-    HotelDecor::Sign(s, signs, "HotelSign", "HOTEL", {(left + right) / 2, level.wallHeight + 0.35f, z}, 3.6f, 0.8f, ColorFromHex(0x27436B),
-                     ColorFromHex(0xFFD36B), 45);
+    HotelDecor::Sign(s, signs, "HotelSign", "HOTEL", {(left + right) / 2, level.wallHeight - kLintel / 2, z - 0.27f}, 3.4f, 0.62f,
+                     ColorFromHex(0x27436B), ColorFromHex(0xFFD36B), 0);
     // The red carpet from the doors to the desk, edged in gold.
     const float deskZ = level.desk.position.y - 0.7f;
     if (deskZ > z) {
