@@ -305,10 +305,9 @@ GameObject& HotelDecor::Sign(Scene& s, Transform& parent, const std::string& nam
     go.transform().SetPosition(parent.TransformPoint(at));
     // Read from the camera, which always looks along +z: facing -z, leaning back.
     go.transform().SetRotation(Engine::Math::Euler(tilt, 0, 0));
-    PrefabKit::Shape(go, ShapeType::RoundedBox, {width, height, 0.08f}, glm::vec3(0), board).cornerRadius = 0.1f;
-    PrefabKit::Shape(go, ShapeType::RoundedBox, {width - 0.12f, height - 0.12f, 0.09f}, glm::vec3(0),
-                     glm::vec4(glm::mix(glm::vec3(board), glm::vec3(1), 0.12f), 1))
-        .cornerRadius = 0.08f;
+    PrefabKit::Shape(go, ShapeType::Box, {width, height, 0.08f}, glm::vec3(0), board);
+    PrefabKit::Shape(go, ShapeType::Box, {width - 0.12f, height - 0.12f, 0.09f}, glm::vec3(0),
+                     glm::vec4(glm::mix(glm::vec3(board), glm::vec3(1), 0.12f), 1));
     GameObject& label = PrefabKit::Child(s, go.transform(), "Text", {0, 0, -0.06f});
     label.transform().SetLocalScale(glm::vec3(1.0f / kSignDensity));
     auto& rect = label.AddComponent<Engine::RectTransform>();

@@ -262,11 +262,14 @@ void BuildStay(Scene& s, Transform& room, bool mirrored, RoomParts& parts, Engin
 // One piece of a room's dressing, on its own object so that it can be found by name.
 Engine::ShapeRenderer& Piece(Scene& s, Transform& parent, const std::string& name, ShapeType shape, glm::vec3 size, glm::vec3 at,
                              const glm::vec4& color) {
-    // A ghost keeps to boxes: round shapes cost many triangles for a faint outline.
-    if (color.a < 1 && shape != ShapeType::Box && shape != ShapeType::RoundedBox && shape != ShapeType::Disc) shape = ShapeType::RoundedBox;
+    // Plain boxes: a rounded box costs some 50 times the triangles of a box, nine rooms over, and at
+    // this size nobody sees its edges. A ghost keeps to boxes altogether.
+    if (color.a < 1 && shape != ShapeType::Disc) shape = ShapeType::Box;
+    if (shape == ShapeType::RoundedBox) shape = ShapeType::Box;
     GameObject& go = PrefabKit::Child(s, parent, name, at);
     auto& r = PrefabKit::Shape(go, shape, size, {0, shape == ShapeType::Disc || shape == ShapeType::Ring ? 0 : size.y / 2, 0}, color);
-    r.cornerRadius = std::min(0.08f, std::min(size.x, std::min(size.y, size.z)) * 0.3f);
+    // Only what stands tall casts a shadow: the shadow pass draws every room, seen or not.
+    r.castShadows = size.y >= 0.5f;
     return r;
 }
 

@@ -85,12 +85,13 @@ ZoneOpening& ZoneOpening::Build(Engine::Scene& s, Engine::Transform& parent, con
     for (int i = 0; i < posts; ++i) {
         const float x = lo + (hi - lo) * static_cast<float>(i) / static_cast<float>(posts - 1);
         Engine::GameObject& post = PrefabKit::Child(s, barrier.transform(), "Post" + std::to_string(i), {x, 0, z});
-        PrefabKit::Shape(post, Engine::ShapeType::Cylinder, {0.36f, 0.06f, 0.36f}, {0, 0.03f, 0}, gold);
-        PrefabKit::Shape(post, Engine::ShapeType::Cylinder, {0.1f, 1.0f, 0.1f}, {0, 0.5f, 0}, gold);
-        PrefabKit::Shape(post, Engine::ShapeType::Sphere, glm::vec3(0.18f), {0, 1.02f, 0}, gold);
+        // Plain boxes: ten posts of round shapes would cost more triangles than a character.
+        PrefabKit::Shape(post, Engine::ShapeType::Box, {0.34f, 0.06f, 0.34f}, {0, 0.03f, 0}, gold);
+        PrefabKit::Shape(post, Engine::ShapeType::Box, {0.1f, 1.0f, 0.1f}, {0, 0.5f, 0}, gold);
+        PrefabKit::Shape(post, Engine::ShapeType::Box, glm::vec3(0.18f), {0, 1.02f, 0}, gold);
         if (i + 1 < posts) {
             const float step = (hi - lo) / static_cast<float>(posts - 1);
-            PrefabKit::Shape(post, Engine::ShapeType::RoundedBox, {step, 0.09f, 0.09f}, {step / 2, 0.85f, 0}, rope).cornerRadius = 0.04f;
+            PrefabKit::Shape(post, Engine::ShapeType::Box, {step, 0.09f, 0.09f}, {step / 2, 0.85f, 0}, rope);
         }
     }
     return opening;
