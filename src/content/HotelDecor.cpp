@@ -383,7 +383,9 @@ void HotelDecor::BuildInside(Scene& s, Transform& parent, const LevelLayout& lev
     Plant(s, t, furniture, "PlantDoorRight", {level.guestSpawn.x + 4.2f, doorZ}, 0);
     floors.Build(s, t, "Floors", false);
     walls.Build(s, t, "WallTrims", false);
-    furniture.Build(s, t, "Furniture");
+    // Merged dressing casts no shadow (the shadow pass would draw it all every frame, seen or not);
+    // the solid pieces, shapes of their own, still do.
+    furniture.Build(s, t, "Furniture", false);
 }
 
 void HotelDecor::DressReception(Scene& s, Transform& desk) {
@@ -406,7 +408,7 @@ void HotelDecor::DressReception(Scene& s, Transform& desk) {
     for (int i = 0; i < 6; ++i) {
         b.Add(ShapeType::Box, {0.12f, 0.2f, 0.06f}, {-1.0f + 0.4f * static_cast<float>(i), 1.55f, -1.5f}, ColorFromHex(0xFFC83D));
     }
-    b.Build(s, desk, "Dressing");
+    b.Build(s, desk, "Dressing", false);
     // The receptionist, behind the counter, facing the queue.
     GameObject& clerk = PrefabKit::Child(s, desk, "Receptionist", {0, 0, -0.85f});
     Engine::CharacterLook look = CharacterLooks::Receptionist();
@@ -422,7 +424,7 @@ void HotelDecor::DressUpgradeDesk(Scene& s, Transform& desk) {
     b.Add(ShapeType::Box, {0.6f, 0.04f, 0.4f}, {-0.5f, 1.11f, 0.8f}, ColorFromHex(0x2E2A3A));
     b.Add(ShapeType::Box, {0.6f, 0.4f, 0.04f}, {-0.5f, 1.3f, 1.0f}, ColorFromHex(0x6FB8E8), Engine::Math::Euler(-15, 0, 0));
     b.Add(ShapeType::RoundedBox, {0.55f, 0.28f, 0.3f}, {0.55f, 1.23f, 0.85f}, ColorFromHex(0xE8505B), glm::quat(1, 0, 0, 0), 0.05f);
-    b.Build(s, desk, "Dressing");
+    b.Build(s, desk, "Dressing", false);
     GameObject& sign = Sign(s, desk, "UpgradeSign", "UPGRADES", {0.25f, 2.1f, 1.35f}, 2.9f, 0.62f, ColorFromHex(0x2E9E62), glm::vec4(1));
     // Its icon: a gold arrow pointing up, at the sign's left.
     DecorBatch arrow;
