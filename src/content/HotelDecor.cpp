@@ -413,6 +413,9 @@ void HotelDecor::DressReception(Scene& s, Transform& desk) {
     GameObject& clerk = PrefabKit::Child(s, desk, "Receptionist", {0, 0, -0.85f});
     Engine::CharacterLook look = CharacterLooks::Receptionist();
     Engine::CharacterRig::Build(s, clerk.transform(), look);
+    // Behind the counter her shadow would fall on the counter's own: not worth the shadow pass's
+    // thousands of triangles.
+    for (Engine::ShapeRenderer* r : clerk.GetComponentsInChildren<Engine::ShapeRenderer>()) r->castShadows = false;
     Sign(s, desk, "ReceptionSign", "RECEPTION", {0, 2.35f, -1.0f}, 3.4f, 0.75f, ColorFromHex(0x27436B), ColorFromHex(0xFFD36B));
 }
 
