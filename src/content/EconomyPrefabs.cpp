@@ -66,10 +66,11 @@ IdleArcade::TextBasedOnIntUI& EconomyPrefabs::PriceLabel(Engine::Scene& scene, E
     go.transform().SetRotation(Engine::Math::Euler(90, 0, 0));
     go.transform().SetLocalScale(glm::vec3(kLabelWorldWidth / kLabelCanvasWidth));
     auto& rect = go.AddComponent<Engine::RectTransform>();
-    rect.SetSizeDelta({kLabelCanvasWidth, kLabelCanvasWidth * 0.4f});
+    rect.SetSizeDelta({kLabelCanvasWidth, kLabelCanvasWidth * 0.5f});
     go.AddComponent<Engine::Canvas>().SetRenderMode(Engine::CanvasRenderMode::WorldSpace);
     auto& text = go.AddComponent<Engine::Text>();
-    text.SetFontSize(kLabelCanvasWidth * 0.36f);
+    // Big enough to read at a glance from the portrait camera, four digits across the pad.
+    text.SetFontSize(kLabelCanvasWidth * 0.42f);
     text.SetBold(true);
     text.SetColor(glm::vec4(1));
     auto& label = go.AddComponent<IdleArcade::TextBasedOnIntUI>();

@@ -1,8 +1,10 @@
 #include "content/GuestGroupPrefabs.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include <glm/trigonometric.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -11,6 +13,7 @@
 #include "content/GroupTally.h"
 #include "content/SoundBank.h"
 #include "content/PrefabKit.h"
+#include "content/WishBubble.h"
 #include "hotel/CharacterLooks.h"
 #include "hotel/GuestController.h"
 #include "hotel/GuestGroupController.h"
@@ -21,6 +24,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/math/Math.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/render/EffectPresets.h"
 #include "platform/render/ParticleSystem.h"
@@ -46,8 +50,27 @@ struct GroupPlan {
     glm::vec4 color;
 };
 
+// Points and a jewel on a VIP's crown, which the rig draws as a plain band.
+void CrownPoints(Scene& s, Engine::CharacterRig& rig) {
+    Engine::Transform* head = rig.head.Get();
+    if (!head) return;
+    GameObject& points = PrefabKit::Child(s, *head, "CrownPoints", {0, 0.78f, 0});
+    const glm::vec4 gold{1.0f, 0.78f, 0.24f, 1};
+    // Three points round the band, each a box stood on its corner.
+    for (int i = 0; i < 3; ++i) {
+        const float a = glm::radians(120.0f * static_cast<float>(i));
+        GameObject& point = PrefabKit::Child(s, points.transform(), "Point", {0.12f * std::sin(a), 0, 0.12f * std::cos(a)});
+        point.transform().SetLocalRotation(Engine::Math::Euler(0, glm::degrees(a), 45));
+        PrefabKit::Shape(point, Engine::ShapeType::Box, glm::vec3(0.1f, 0.1f, 0.04f), glm::vec3(0), gold);
+    }
+    PrefabKit::Shape(points, Engine::ShapeType::Box, glm::vec3(0.07f, 0.07f, 0.03f), {0, -0.09f, 0.155f}, {0.91f, 0.31f, 0.36f, 1});
+}
+
 Engine::Prefab Group(GroupPlan plan, std::shared_ptr<const SoundBank> sounds) {
-    return Engine::Prefab(plan.name, [plan, sounds](Scene& s) -> GameObject& {
+    // Every clone of a template gets the next look variant: same spawns, same looks.
+    auto clones = std::make_shared<int>(0);
+    return Engine::Prefab(plan.name, [plan, sounds, clones](Scene& s) -> GameObject& {
+        const int variant = (*clones)++;
         GameObject& go = s.CreateGameObject(plan.name);
         // The leader is invisible and stays out of its guests' way.
         auto& agent = go.AddComponent<Engine::NavMeshAgent>();
@@ -80,8 +103,9 @@ Engine::Prefab Group(GroupPlan plan, std::shared_ptr<const SoundBank> sounds) {
             memberAgent.SetAngularSpeed(540);
             memberAgent.SetRadius(0.25f);
             auto& animator = member.AddComponent<Engine::Animator>();
-            Engine::CharacterRig::Build(s, member.transform(),
-                                        Lodgecraft::CharacterLooks::Guest(m.role, plan.color, plan.vip, static_cast<int>(i)));
+            const Engine::CharacterLook look = Lodgecraft::CharacterLooks::Guest(m.role, plan.color, plan.vip, static_cast<int>(i), variant);
+            Engine::CharacterRig& rig = Engine::CharacterRig::Build(s, member.transform(), look);
+            if (look.crown) CrownPoints(s, rig);
             if (m.role == GuestType::Speaker) {
                 member.AddComponent<Engine::AudioSource>();
                 auto& music = member.AddComponent<Lodgecraft::SpeakerMusicFXController>();
@@ -98,6 +122,7 @@ Engine::Prefab Group(GroupPlan plan, std::shared_ptr<const SoundBank> sounds) {
             guest.target = &s.CreateGameObject("Target", &member.transform());
             group.guestInfos.push_back({m.role, &guest, &place});
         }
+        WishBubble::Build(s, go, group);
         return go;
     });
 }

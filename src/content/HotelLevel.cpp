@@ -7,6 +7,8 @@
 #include "content/EconomyPrefabs.h"
 #include "content/GameValues.h"
 #include "content/GuestGroupPrefabs.h"
+#include "content/HotelDecor.h"
+#include "content/ZoneOpening.h"
 #include "content/HotelLevelController.h"
 #include "content/HotelStats.h"
 #include "content/IntroductionPrefab.h"
@@ -60,7 +62,12 @@ void BuildEnvironment(Scene& s, Transform& root, const LevelLayout& level) {
         const glm::vec3 box(size.x, 0.5f, size.y);
         floor.AddComponent<Engine::NavWalkableBox>().size = box;
         floor.AddComponent<Engine::BoxCollider>().SetSize(box);
-        PrefabKit::Shape(floor, Engine::ShapeType::Box, box, glm::vec3(0), PrefabKit::kFloor);
+        // The lobby (the first floor) is tiled, the wings have wooden floors.
+        const bool lobby = &f == &level.floors.front();
+        auto& drawn = PrefabKit::Shape(floor, Engine::ShapeType::Box, box, glm::vec3(0), lobby ? HotelDecor::kLobbyTileLight : HotelDecor::kWingFloor);
+        // The lobby's tiles (HotelDecor) are its floor's top: drawing the box under them too would
+        // shade every lobby pixel twice.
+        if (lobby) drawn.visible = false;
     }
     for (const WallLayout& w : level.walls) {
         const glm::vec2 d = w.to - w.from;
@@ -71,8 +78,10 @@ void BuildEnvironment(Scene& s, Transform& root, const LevelLayout& level) {
                                                  glm::vec3(level.wallThickness, level.wallHeight, length + level.wallThickness));
         wall.transform().SetLocalRotation(PrefabKit::Yaw(yaw));
         PrefabKit::Shape(wall, Engine::ShapeType::Box, glm::vec3(level.wallThickness, level.wallHeight, length + level.wallThickness),
-                         glm::vec3(0), PrefabKit::kWall);
+                         glm::vec3(0), HotelDecor::kOuterWall);
     }
+    HotelDecor::BuildOutside(s, env.transform(), level);
+    HotelDecor::BuildInside(s, env.transform(), level);
 }
 
 Lodgecraft::CheckInReception& BuildDesk(Scene& s, Transform& root, const DeskLayout& plan) {
@@ -88,6 +97,7 @@ Lodgecraft::CheckInReception& BuildDesk(Scene& s, Transform& root, const DeskLay
     GameObject& direction = s.CreateGameObject("Direction", &go.transform());
     direction.transform().SetRotation(PrefabKit::Yaw(plan.facing));
     desk.direction = &direction;
+    HotelDecor::DressReception(s, go.transform());
     return desk;
 }
 
@@ -105,11 +115,11 @@ struct PileWatch {
     GameObject& go = PrefabKit::Child(s, root, "EntranceMat", PrefabKit::At(at, 0.01f));
     GameObject& mat = PrefabKit::Child(s, go.transform(), "Mat");
     auto matMesh = Engine::MeshFactory::RoundedBox({2.4f, 0.03f, 1.4f}, 0.2f);
-    matMesh.SetColors(std::vector<glm::vec4>(static_cast<std::size_t>(matMesh.VertexCount()), glm::vec4(0.35f, 0.3f, 0.5f, 1)));
+    matMesh.SetColors(std::vector<glm::vec4>(static_cast<std::size_t>(matMesh.VertexCount()), glm::vec4(0.42f, 0.34f, 0.27f, 1)));
     mat.AddComponent<Engine::MeshFilter>().mesh = std::make_shared<Engine::Mesh>(std::move(matMesh));
     GameObject& stripe = PrefabKit::Child(s, go.transform(), "Stripe");
     auto stripeMesh = Engine::MeshFactory::Box({2.0f, 0.04f, 0.18f});
-    stripeMesh.SetColors(std::vector<glm::vec4>(static_cast<std::size_t>(stripeMesh.VertexCount()), glm::vec4(0.85f, 0.25f, 0.3f, 1)));
+    stripeMesh.SetColors(std::vector<glm::vec4>(static_cast<std::size_t>(stripeMesh.VertexCount()), glm::vec4(0.91f, 0.73f, 0.29f, 1)));
     stripe.AddComponent<Engine::MeshFilter>().mesh = std::make_shared<Engine::Mesh>(std::move(stripeMesh));
     auto& app = go.AddComponent<::App>();
     app.Mesh1 = mat.GetComponent<Engine::MeshFilter>();
@@ -197,8 +207,10 @@ void Connect(HotelLevelController& level, const LevelLayout& plan, Engine::KeyVa
     for (ZoneParts& zone : level.zones) {
         if (zone.open) continue;
         Ref<IdleArcade::ZoneAppearAnimation> appear = zone.appear;
-        zone.slot->OnHidingCanvasDone.Subscribe([appear] {
+        Ref<ZoneOpening> opening = zone.opening;
+        zone.slot->OnHidingCanvasDone.Subscribe([appear, opening] {
             if (appear) appear->ShowZone();
+            if (opening) opening->Open();
         });
     }
 }
@@ -236,6 +248,11 @@ HotelLevelController& BuildLevel(Scene& s, std::shared_ptr<const ContentAssets> 
             price.specificPrice = z.price;
             parts.slot = &slot;
             parts.appear = &slot.gameObject().AddComponent<IdleArcade::ZoneAppearAnimation>();
+        }
+        if (!z.open) {
+            for (const FloorLayout& f : plan.floors) {
+                if (f.name == z.name) parts.opening = &ZoneOpening::Build(s, t, f, plan);
+            }
         }
         GameObject& content = PrefabKit::Child(s, zoneRoot.transform(), "Content");
         parts.content = &content;
@@ -282,6 +299,7 @@ HotelLevelController& BuildLevel(Scene& s, std::shared_ptr<const ContentAssets> 
     GameObject& upgradeDesk = PrefabKit::Child(s, t, "UpgradeDesk", PrefabKit::At(plan.upgradeDesk.position), plan.upgradeDesk.rotation);
     GameObject& upgradeCounter = PrefabKit::SolidBlock(s, upgradeDesk.transform(), "Counter", {0, 0.5f, 0.8f}, {2.0f, 1.0f, 0.8f});
     PrefabKit::Shape(upgradeCounter, Engine::ShapeType::RoundedBox, {2.0f, 1.0f, 0.8f}, glm::vec3(0), {0.3f, 0.45f, 0.8f, 1});
+    HotelDecor::DressUpgradeDesk(s, upgradeDesk.transform());
 
     // Staff hired in earlier games walk in at start; a hire made now brings one more.
     GameObject& staff = PrefabKit::Child(s, t, "Staff");

@@ -1,5 +1,6 @@
 #include "content/RoomPrefab.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,9 @@
 #include "content/EconomyPrefabs.h"
 #include "content/GameValues.h"
 #include "content/PrefabKit.h"
+#include "content/PartyLights.h"
 #include "content/ProgressCirclePrefab.h"
+#include "content/RoomTypeIcon.h"
 #include "hotel/ActionInRoomController.h"
 #include "hotel/CharacterLooks.h"
 #include "hotel/CleanRoomController.h"
@@ -30,10 +33,14 @@
 #include "platform/math/Math.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/ColorUtils.h"
 #include "platform/render/EffectPresets.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ShapeRenderer.h"
 #include "platform/render/VisibleWith.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace Lodgecraft::Content {
 namespace {
@@ -252,6 +259,123 @@ void BuildStay(Scene& s, Transform& room, bool mirrored, RoomParts& parts, Engin
     stay.moneyBundleController = parts.pile;
 }
 
+// One piece of a room's dressing, on its own object so that it can be found by name.
+Engine::ShapeRenderer& Piece(Scene& s, Transform& parent, const std::string& name, ShapeType shape, glm::vec3 size, glm::vec3 at,
+                             const glm::vec4& color) {
+    // Plain boxes: a rounded box costs some 50 times the triangles of a box, nine rooms over, and at
+    // this size nobody sees its edges. A ghost keeps to boxes altogether.
+    if (color.a < 1 && shape != ShapeType::Disc) shape = ShapeType::Box;
+    if (shape == ShapeType::RoundedBox) shape = ShapeType::Box;
+    GameObject& go = PrefabKit::Child(s, parent, name, at);
+    auto& r = PrefabKit::Shape(go, shape, size, {0, shape == ShapeType::Disc || shape == ShapeType::Ring ? 0 : size.y / 2, 0}, color);
+    // Only what stands tall casts a shadow: the shadow pass draws every room, seen or not.
+    r.castShadows = size.y >= 0.5f;
+    return r;
+}
+
+// What a room of each type has beyond its bed and bedside table, placed clear of every place a
+// guest, a cleaner or a double stands on (all of it is low or against the walls, and none of it
+// is solid): a double room a dresser with a screen, an armchair and a plant; a family room the
+// children's bed, a play mat and toys; a party room two speakers, a dance floor and a mirror ball.
+// `alpha` below 1 draws it as the locked room's ghost.
+void Furnish(Scene& s, Transform& parent, RoomType type, float sx, float alpha, std::vector<Engine::Ref<Engine::ShapeRenderer>>* tiles,
+             Engine::Ref<Transform>* ball) {
+    auto c = [alpha](std::uint32_t hex) {
+        glm::vec4 v = Engine::ColorFromHex(hex);
+        v.a = alpha;
+        return v;
+    };
+    auto at = [sx](float x, float y, float z) { return glm::vec3(x * sx, y, z); };
+    // A lamp on the bedside table, and a headboard.
+    Piece(s, parent, "Headboard", ShapeType::RoundedBox, {2.3f, 0.95f, 0.14f}, at(0, 0, 2.9f), c(0x8A5A3A));
+    Piece(s, parent, "Lamp", ShapeType::Cylinder, {0.3f, 0.3f, 0.3f}, at(kTableCenter.x, 0.5f, kTableCenter.z), c(0xFFF1C1));
+    switch (type) {
+        case RoomType::Normal:
+            Piece(s, parent, "Dresser", ShapeType::RoundedBox, {0.5f, 0.7f, 1.2f}, at(-2.55f, 0, 0.0f), c(0xA8754A));
+            Piece(s, parent, "Screen", ShapeType::Box, {0.06f, 0.45f, 0.8f}, at(-2.6f, 0.75f, 0.0f), c(0x2E2A3A));
+            Piece(s, parent, "Armchair", ShapeType::RoundedBox, {0.8f, 0.55f, 0.8f}, at(-2.35f, 0, -2.3f), c(0x6C7BD1));
+            Piece(s, parent, "ArmchairBack", ShapeType::RoundedBox, {0.2f, 0.9f, 0.8f}, at(-2.7f, 0, -2.3f), c(0x5663B0));
+            Piece(s, parent, "Plant", ShapeType::RoundedBox, {0.6f, 0.6f, 0.6f}, at(2.5f, 0.3f, -2.5f), c(0x4E9E48));
+            Piece(s, parent, "Pot", ShapeType::Cylinder, {0.4f, 0.35f, 0.4f}, at(2.5f, 0, -2.5f), c(0xC8714A));
+            break;
+        case RoomType::Family:
+            Piece(s, parent, "KidsBed", ShapeType::RoundedBox, {0.7f, 0.45f, 1.6f}, at(-2.45f, 0, 1.9f), c(0xFFB93D));
+            Piece(s, parent, "KidsPillow", ShapeType::RoundedBox, {0.55f, 0.12f, 0.35f}, at(-2.45f, 0.45f, 2.45f), c(0xFFFFFF));
+            Piece(s, parent, "KidsBlanket", ShapeType::RoundedBox, {0.72f, 0.06f, 0.9f}, at(-2.45f, 0.45f, 1.55f), c(0x7FC8FF));
+            Piece(s, parent, "PlayMatLeft", ShapeType::Disc, {1.2f, 0, 1.2f}, at(-1.9f, 0.05f, -1.6f), c(0x7CE08A));
+            Piece(s, parent, "PlayMatRight", ShapeType::Disc, {1.2f, 0, 1.2f}, at(1.9f, 0.05f, -1.6f), c(0xFF8FB1));
+            Piece(s, parent, "ToyBlockA", ShapeType::Box, {0.25f, 0.25f, 0.25f}, at(-2.55f, 0, -2.55f), c(0xE8505B));
+            Piece(s, parent, "ToyBlockB", ShapeType::Box, {0.25f, 0.25f, 0.25f}, at(-2.55f, 0.25f, -2.55f), c(0x4C86F0));
+            Piece(s, parent, "ToyBlockC", ShapeType::Box, {0.25f, 0.25f, 0.25f}, at(-2.25f, 0, -2.6f), c(0xFFC83D));
+            Piece(s, parent, "ToyBall", ShapeType::Sphere, {0.3f, 0.3f, 0.3f}, at(2.55f, 0, -2.5f), c(0xFF5E8A));
+            Piece(s, parent, "Teddy", ShapeType::RoundedBox, {0.34f, 0.36f, 0.3f}, at(2.6f, 0, -1.9f), c(0xB07A4A));
+            Piece(s, parent, "TeddyHead", ShapeType::RoundedBox, {0.26f, 0.24f, 0.24f}, at(2.6f, 0.34f, -1.9f), c(0xC08A5A));
+            break;
+        case RoomType::Party: {
+            for (const float z : {2.45f, -2.45f}) {
+                const std::string side = z > 0 ? "Back" : "Front";
+                Piece(s, parent, "Speaker" + side, ShapeType::RoundedBox, {0.6f, 1.1f, 0.55f}, at(-2.5f, 0, z), c(0x2E2A3A));
+                // Cones on the front, facing the room's middle.
+                Piece(s, parent, "Woofer" + side, ShapeType::Cylinder, {0.38f, 0.06f, 0.38f}, at(-2.2f, 0.35f, z), c(0x6A6A7A))
+                    .transform()
+                    .SetLocalRotation(Engine::Math::Euler(0, 0, -90 * sx));
+                Piece(s, parent, "Tweeter" + side, ShapeType::Cylinder, {0.2f, 0.06f, 0.2f}, at(-2.2f, 0.82f, z), c(0x6A6A7A))
+                    .transform()
+                    .SetLocalRotation(Engine::Math::Euler(0, 0, -90 * sx));
+            }
+            // The dance floor round the speaker guest: 3 x 3 lit tiles.
+            for (int i = 0; i < 9; ++i) {
+                const float x = 0.9f * static_cast<float>(i % 3 - 1), z = -0.6f + 0.9f * static_cast<float>(i / 3 - 1);
+                auto& tile = Piece(s, parent, "DanceTile" + std::to_string(i), ShapeType::Box, {0.84f, 0.02f, 0.84f}, at(x, 0.025f, z),
+                                   c(i % 2 ? 0xFF5E8A : 0x5EE0FF));
+                tile.unlit = true;
+                tile.castShadows = false;
+                if (tiles) tiles->emplace_back(&tile);
+            }
+            if (alpha < 1) break;  // the ghost shows the floor and the speakers
+            auto& string = Piece(s, parent, "BallString", ShapeType::Cylinder, {0.03f, 0.25f, 0.03f}, at(0, 1.0f, -0.6f), c(0xB8B2AA));
+            string.castShadows = false;
+            GameObject& holder = PrefabKit::Child(s, parent, "MirrorBall", at(0, 0.8f, -0.6f));
+            auto& mirror = PrefabKit::Shape(holder, ShapeType::Sphere, glm::vec3(0.36f), {0, 0.1f, 0}, c(0xD8E6F2));
+            mirror.castShadows = false;
+            mirror.GetMaterial().SetFloat("_Emission", 0.5f);
+            PrefabKit::Shape(holder, ShapeType::Box, {0.1f, 0.1f, 0.1f}, {0.17f, 0.1f, 0}, c(0xFFFFFF)).castShadows = false;
+            if (ball) *ball = &holder.transform();
+            break;
+        }
+    }
+}
+
+// The locked room's sign on its floor: the type's picture on a disc in its colour, and its name.
+// It goes with the room's unlock spot (under its container), so it shrinks away when the room is bought.
+void TypeSign(Scene& s, Transform& parent, const glm::vec3& worldAt, RoomType type) {
+    GameObject& holder = PrefabKit::Child(s, parent, "TypeSign");
+    // Flat and read from the camera, however the room is turned: picture up is the world's forward.
+    holder.transform().SetPosition(worldAt);
+    holder.transform().SetRotation(Engine::Math::Euler(90, 0, 0));
+    GameObject& disc = PrefabKit::Child(s, holder.transform(), "Disc");
+    disc.transform().SetLocalRotation(Engine::Math::Euler(-90, 0, 0));
+    glm::vec4 rim = RoomTypeIcon::Color(type);
+    auto& back = PrefabKit::Shape(disc, ShapeType::Disc, {1.9f, 0, 1.9f}, glm::vec3(0), rim);
+    back.unlit = true;
+    back.castShadows = false;
+    auto& face = PrefabKit::Shape(disc, ShapeType::Disc, {1.65f, 0, 1.65f}, {0, 0.005f, 0}, glm::vec4(1, 1, 1, 0.92f));
+    face.unlit = true;
+    face.castShadows = false;
+    GameObject& icon = RoomTypeIcon::Build(s, holder.transform(), type, 1.2f);
+    icon.transform().SetLocalPosition({0, 0.1f, -0.012f});
+    GameObject& label = PrefabKit::Child(s, holder.transform(), "Label", {0, -0.55f, -0.012f});
+    constexpr float kDensity = 200;
+    label.transform().SetLocalScale(glm::vec3(1.0f / kDensity));
+    label.AddComponent<Engine::RectTransform>().SetSizeDelta({1.6f * kDensity, 0.36f * kDensity});
+    label.AddComponent<Engine::Canvas>().SetRenderMode(Engine::CanvasRenderMode::WorldSpace);
+    auto& text = label.AddComponent<Engine::Text>();
+    text.SetText(RoomTypeIcon::Label(type));
+    text.SetFontSize(0.3f * kDensity);
+    text.SetBold(true);
+    text.SetColor(rim);
+}
+
 }  // namespace
 
 RoomParts RoomPrefab::Build(Scene& s, Transform& parent, Transform& structureParent, const RoomLayout& plan, const ContentAssets& assets,
@@ -295,6 +419,14 @@ RoomParts RoomPrefab::Build(Scene& s, Transform& parent, Transform& structurePar
     }
     PrefabKit::Shape(outline, ShapeType::RoundedBox, kBedSize, kBedCenter, kSheet);
     PrefabKit::Shape(outline, ShapeType::RoundedBox, kTableSize, tableCenter, kSheet);
+    // And a ghost of what it will be: its floor in the type's colour, its furniture see-through,
+    // the type's sign in the middle.
+    GameObject& ghost = PrefabKit::Child(s, outline.transform(), "Ghost");
+    glm::vec4 ghostFloor = TypeColor(plan.type);
+    ghostFloor.a = 0.55f;
+    PrefabKit::Shape(ghost, ShapeType::Plane, {2 * kHalf - 0.3f, 0, 2 * kHalf - 0.3f}, {0, 0.012f, 0}, ghostFloor).castShadows = false;
+    Furnish(s, ghost.transform(), plan.type, sx, 0.35f, nullptr, nullptr);
+    for (auto* r : ghost.GetComponentsInChildren<Engine::ShapeRenderer>()) r->castShadows = false;
     auto& standIn = outline.AddComponent<Engine::VisibleWith>();
     standIn.target = &walls;
     standIn.whileTargetInactive = true;
@@ -319,7 +451,17 @@ RoomParts RoomPrefab::Build(Scene& s, Transform& parent, Transform& structurePar
     PrefabKit::Shape(rug, ShapeType::Disc, {2.4f, 0.01f, 2.0f}, glm::vec3(0), glm::vec4(glm::vec3(TypeColor(plan.type)) * 0.85f, 1));
     animation.wallGroup = &walls;
     animation.floor = &floor;
-    animation.stuffs = {&bedObject, &table, &rug};
+    // The type's furniture grows out of the middle of the room with the rest.
+    GameObject& furnishings = PrefabKit::Child(s, build.transform(), "Furnishings");
+    std::vector<Engine::Ref<Engine::ShapeRenderer>> tiles;
+    Engine::Ref<Transform> ball;
+    Furnish(s, furnishings.transform(), plan.type, sx, 1.0f, &tiles, &ball);
+    if (plan.type == RoomType::Party) {
+        auto& lights = furnishings.AddComponent<PartyLights>();
+        lights.tiles = tiles;
+        lights.ball = ball;
+    }
+    animation.stuffs = {&bedObject, &table, &rug, &furnishings};
     GameObject& entry = PrefabKit::Child(s, build.transform(), "EntryPoint", {0, 0, -2.1f});
     PrefabKit::Shape(entry, ShapeType::Ring, {1.2f, 0.02f, 1.2f}, {0, 0.03f, 0}, {1, 1, 1, 0.8f}).unlit = true;
     PrefabKit::TriggerBox(entry, glm::vec3(1, 1, 1));
@@ -333,6 +475,9 @@ RoomParts RoomPrefab::Build(Scene& s, Transform& parent, Transform& structurePar
     parts.pile = &EconomyPrefabs::MoneyPile(s, t, plan.pileSaveName, {kPileX * sx, 0, kPileZ}, values.money);
     parts.unlockSlot = &EconomyPrefabs::UnlockSpot(s, t, plan.slotSaveName, {0, 0, kUnlockSpotZ}, assets);
     room.unlockableSlot = parts.unlockSlot;
+    if (GameObject* container = parts.unlockSlot->container.Get()) {
+        TypeSign(s, container->transform(), t.TransformPoint({0, 0.04f, -0.5f}), plan.type);
+    }
 
     BuildStay(s, t, plan.mirrored, parts, bed, assets);
     BuildCleaning(s, t, sx, parts, bed, assets, values);

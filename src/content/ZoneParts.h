@@ -13,6 +13,8 @@ class ZoneAppearAnimation;
 
 namespace Lodgecraft::Content {
 
+class ZoneOpening;
+
 // One built zone: its content (rooms) and, unless it is open from the start, the spot that shows it.
 struct ZoneParts {
     std::string name;
@@ -20,6 +22,7 @@ struct ZoneParts {
     Engine::Ref<Engine::GameObject> content;
     Engine::Ref<IdleArcade::UnlockableSlot> slot;
     Engine::Ref<IdleArcade::ZoneAppearAnimation> appear;
+    Engine::Ref<ZoneOpening> opening;  // the barrier and floor shade of a closed zone
 };
 
 }  // namespace Lodgecraft::Content

@@ -7,14 +7,18 @@
 namespace Lodgecraft {
 
 // How the hotel's people look, by role: the player in blue, staff in green with caps, guests in
-// their group's colour (women a lighter shade with a bun, kids small and bright, the party's
-// speaker a loudspeaker), VIP guests crowned. Build them with Engine::CharacterRig::Build.
+// shades of their group's colour (women a lighter shade with a bun, kids small and bright, the
+// party's speaker a loudspeaker), VIP guests crowned, the receptionist in the hotel's burgundy.
+// Within a role, skin, hair, trousers and the shade of the shirt vary. Build them with
+// Engine::CharacterRig::Build.
 class CharacterLooks {
 public:
     static Engine::CharacterLook Player();
     static Engine::CharacterLook Staff();
-    // `index` (the member's place in its group) varies the hair.
-    static Engine::CharacterLook Guest(GuestType role, const glm::vec4& groupColor, bool vip, int index);
+    static Engine::CharacterLook Receptionist();
+    // `index` is the member's place in its group, `variant` tells one group of a kind from the
+    // next (any integer; the same numbers give the same look).
+    static Engine::CharacterLook Guest(GuestType role, const glm::vec4& groupColor, bool vip, int index, int variant = 0);
 };
 
 }  // namespace Lodgecraft
