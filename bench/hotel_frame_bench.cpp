@@ -18,6 +18,7 @@
 #include <new>
 #include <vector>
 
+#include "BenchParties.h"
 #include "GeneratedHotel.h"
 #include "app/AutoplayDriver.h"
 #include "app/GameHost.h"
@@ -28,10 +29,8 @@
 #include "content/HotelLevelController.h"
 #include "framework/persistent/PPrefBool.h"
 #include "framework/persistent/PPrefInt.h"
-#include "characters/MovableNPC.h"
 #include "content/LevelLoader.h"
 #include "hotel/CheckInReception.h"
-#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSystem.h"
@@ -285,33 +284,6 @@ void BM_IdleHotelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleHotelFrame)->Arg(0)->Arg(90)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
-// Characters of the bench's own that walk as the hotel's do: a leader walks from room door to room
-// door, and two companions follow points beside and behind it, as guests follow their group.
-class BenchLeader final : public Lodgecraft::MovableNPC {
-public:
-    const std::vector<glm::vec3>* spots = nullptr;
-    Engine::Random* random = nullptr;
-    void Go() {
-        if (Engine::GameObject* t = Target()) t->transform().SetPosition((*spots)[static_cast<std::size_t>(random->Range(0, static_cast<int>(spots->size())))]);
-        MoveToTarget();
-    }
-
-protected:
-    void DefineStates() override {
-        OnReachedTarget.Subscribe([this] { Go(); });
-    }
-};
-
-class BenchCompanion final : public Lodgecraft::MovableNPC {
-public:
-    void Follow() { FollowTarget(); }
-};
-
-struct Party {
-    BenchLeader* leader;
-    std::vector<std::pair<BenchCompanion*, glm::vec3>> companions;  // with their place beside the leader
-};
-
 // A generated 90-room hotel, all bought, four staff at work and the autoplay driver playing, and
 // parties of walkers crossing it from room to room: state.range(0) walking agents of the bench's
 // own besides the hotel's characters.
@@ -334,59 +306,14 @@ void BM_BusyHotelFrame(benchmark::State& state) {
         spots.push_back({p.x, 0, p.y});
     }
     for (float x = -12; x <= 12; x += 6) spots.push_back({x, 0, -3});
-    Engine::Random random(5);
-    std::vector<Party> parties;
-    auto makeAgent = [&](Engine::GameObject& go, float speed, float radius) {
-        auto& agent = go.AddComponent<Engine::NavMeshAgent>();
-        agent.SetSpeed(speed);
-        agent.SetAcceleration(20);
-        agent.SetAngularSpeed(360);
-        agent.SetRadius(radius);
-    };
-    {
-        auto build = scene.Build();
-        for (int made = 0; made < walkers; ++made) {
-            const glm::vec3 at = spots[static_cast<std::size_t>(random.Range(0, static_cast<int>(spots.size())))];
-            if (made % 3 == 0) {
-                auto& go = scene.CreateGameObject("BenchLeader");
-                go.transform().SetPosition(at);
-                makeAgent(go, 4.5f, 0.25f);
-                auto& leader = go.AddComponent<BenchLeader>();
-                leader.spots = &spots;
-                leader.random = &random;
-                leader.target = &scene.CreateGameObject("Target", &go.transform());
-                parties.push_back({&leader, {}});
-            } else {
-                Party& party = parties.back();
-                auto& go = scene.CreateGameObject("BenchCompanion");
-                const glm::vec3 place = made % 3 == 1 ? glm::vec3(0.7f, 0, -0.6f) : glm::vec3(-0.7f, 0, -0.6f);
-                go.transform().SetPosition(party.leader->transform().Position() + place);
-                makeAgent(go, 5.5f, 0.25f);
-                auto& companion = go.AddComponent<BenchCompanion>();
-                companion.target = &scene.CreateGameObject("Target", &go.transform());
-                party.companions.emplace_back(&companion, place);
-            }
-        }
-    }
+    LcBench::Parties parties(scene, spots, walkers, 5);
     host.Step();
-    for (Party& party : parties) {
-        party.leader->Go();
-        for (auto& [companion, place] : party.companions) companion->Follow();
-    }
-    // The companions' places turn with their leader.
-    auto placeCompanions = [&] {
-        for (Party& party : parties) {
-            const Engine::Transform& lt = party.leader->transform();
-            for (auto& [companion, place] : party.companions) {
-                if (Engine::GameObject* t = companion->Target()) t->transform().SetPosition(lt.Position() + lt.Rotation() * place);
-            }
-        }
-    };
+    parties.Start();
     auto& level = *host.Level();
     Lodgecraft::App::AutoplayDriver driver(level, host.Input());
     for (int i = 0; i < 30 * 60; ++i) {
         driver.Update();
-        placeCompanions();
+        parties.PlaceCompanions();
         host.Step();
     }
     FrameTimes t;
@@ -395,7 +322,7 @@ void BM_BusyHotelFrame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         driver.Update();
-        placeCompanions();
+        parties.PlaceCompanions();
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         MeasuredFrame(host);

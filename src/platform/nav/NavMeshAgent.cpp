@@ -92,8 +92,10 @@ void NavMeshAgent::ApplyParameters() {
     const int index = m_System->Resolve(m_Handle);
     if (index < 0) return;
     NavMeshWorld& world = *m_System->World();
+    m_AppliedAvoiding = Avoiding();
+    m_AppliedLevel = AvoidanceLevel();
     const dtCrowdAgentParams params = world.MakeParams(m_Radius, m_Height, m_IsStopped ? 0.0f : m_Speed, m_Acceleration,
-                                                       Avoiding(), !m_PushThrough, AvoidanceLevel());
+                                                       m_AppliedAvoiding, !m_PushThrough, m_AppliedLevel);
     world.Crowd().updateAgentParameters(index, &params);
 }
 
@@ -154,7 +156,6 @@ float NavMeshAgent::SteeredDistance(int index) {
 void NavMeshAgent::CheckArrival(int index, float remaining) {
     m_Remaining = remaining;
     m_RemainingKnown = true;
-    m_RemainingFloor = remaining;
     if (remaining <= std::max(m_StoppingDistance, kArrivalDistance)) Arrive();
     else SetFinalApproach(remaining <= std::max(kFinalApproachMin, 2.0f * m_Radius));
     (void)index;
@@ -248,8 +249,6 @@ bool NavMeshAgent::MoveDestination(const glm::vec3& target) {
     if (!Finite(target) || !Ready("MoveDestination", true)) return false;
     NavMeshWorld& world = *m_System->World();
     const int index = m_System->Resolve(m_Handle);
-    const glm::vec3 oldEnd = m_Destination;
-    const bool hadPath = m_HasPath;
     glm::vec3 end;
     if (!m_HasDestination || !world.MoveAgentTarget(index, target, end)) return SetDestination(target);
     m_Warned = false;
@@ -257,17 +256,17 @@ bool NavMeshAgent::MoveDestination(const glm::vec3& target) {
     m_Destination = end;
     m_RequestedTarget = target;
     m_PathStatus = NavMeshPathStatus::PathComplete;
-    // The walk left changed by at most the distance the end moved: while it stays clearly longer
-    // than the last stretch, neither arrival nor the last stretch can begin, and the next update
-    // measures it; else measure now.
-    const float moved = glm::distance(oldEnd, end);
-    const float near = std::max({m_StoppingDistance, kArrivalDistance, kFinalApproachMin, 2.0f * m_Radius});
-    if (hadPath && m_RemainingFloor - moved > near && !m_FinalApproach) {
-        m_RemainingFloor -= moved;
-        m_RemainingKnown = false;
-        return true;
+    // The walk is at least the straight line: only an end within arrival distance of it needs
+    // measuring now (a stop where the agent stands); else the crowd update of this frame measures
+    // it from its corners.
+    const glm::vec3 offset = end - NextPosition();
+    const float straight = std::sqrt(offset.x * offset.x + offset.z * offset.z);
+    if (straight <= std::max(m_StoppingDistance, kArrivalDistance)) {
+        CheckArrival(index, PathDistance(index));
+    } else {
+        ForgetRemaining();
+        if (straight > std::max(kFinalApproachMin, 2.0f * m_Radius)) SetFinalApproach(false);
     }
-    CheckArrival(index, PathDistance(index));
     return true;
 }
 
@@ -366,7 +365,6 @@ float NavMeshAgent::RemainingDistance() const {
         if (!m_RemainingKnown) {
             m_Remaining = PathDistance(index);
             m_RemainingKnown = true;
-            m_RemainingFloor = m_Remaining;
         }
         return m_Remaining;
     }
@@ -382,14 +380,12 @@ void NavMeshAgent::BeforeCrowdUpdate() {
         m_System->Place(*this, transform().Position());
         return;
     }
-    // Avoidance as fine as the company the agent had at the last update: none alone.
+    // Avoidance as fine as the company the agent had at the last update: none alone, and none
+    // while it has no path to walk.
     const int neighbours = m_System->World()->Agent(index)->nneis;
-    const bool alone = neighbours == 0, crowded = neighbours >= kCrowdedNeighbours;
-    if (alone != m_Alone || crowded != m_Crowded) {
-        m_Alone = alone;
-        m_Crowded = crowded;
-        ApplyParameters();
-    }
+    m_Alone = neighbours == 0;
+    m_Crowded = neighbours >= kCrowdedNeighbours;
+    if (Avoiding() != m_AppliedAvoiding || AvoidanceLevel() != m_AppliedLevel) ApplyParameters();
     if (!m_UpdatePosition) return;
     const glm::vec3 position = transform().Position();
     const glm::vec3 moved = position - m_LastWritten;

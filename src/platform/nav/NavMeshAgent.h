@@ -101,7 +101,7 @@ private:
     bool Ready(const char* what, bool placed);
     void ApplyParameters();
     // Whether the crowd samples avoidance velocities for this agent now, and how finely (0 coarse, 1 fine).
-    bool Avoiding() const { return m_ObstacleAvoidance && !m_FinalApproach && !m_Alone; }
+    bool Avoiding() const { return m_ObstacleAvoidance && !m_FinalApproach && !m_Alone && m_HasPath; }
     unsigned char AvoidanceLevel() const { return m_Crowded ? 1 : 0; }
     void OnPlaced();
     void BeforeCrowdUpdate();
@@ -115,10 +115,7 @@ private:
     // The walk left after a crowd update, from the corners the crowd steered by and the kept
     // distance beyond the last of them.
     float SteeredDistance(int index);
-    void ForgetRemaining() {
-        m_RemainingKnown = false;
-        m_RemainingFloor = 0;
-    }
+    void ForgetRemaining() { m_RemainingKnown = false; }
     void WriteTransform(const glm::vec3& position);
 
     NavMeshSystem* m_System = nullptr;
@@ -146,12 +143,13 @@ private:
     bool m_FinalApproach = false;     // avoidance is off for the last stretch of a path
     bool m_Alone = false;             // no other agent near at the last update: no avoidance sampling
     bool m_Crowded = false;           // several near: finer sampling
+    bool m_AppliedAvoiding = false;   // what the crowd was last given
+    unsigned char m_AppliedLevel = 0;
 
     // The walk left, as last computed, and the walk beyond the crowd's last steering corner, kept
     // while that corner and the corridor's end stay where they are.
     mutable float m_Remaining = 0;
     mutable bool m_RemainingKnown = false;
-    mutable float m_RemainingFloor = 0;  // the walk left is at least this (0: not known)
     float m_Tail = 0;
     bool m_TailKnown = false;
     glm::vec3 m_TailCorner{0};
