@@ -18,6 +18,8 @@
 #include <new>
 #include <vector>
 
+#include "BenchParties.h"
+#include "GeneratedHotel.h"
 #include "app/AutoplayDriver.h"
 #include "app/GameHost.h"
 #include "app/MoneyLedger.h"
@@ -27,8 +29,11 @@
 #include "content/HotelLevelController.h"
 #include "framework/persistent/PPrefBool.h"
 #include "framework/persistent/PPrefInt.h"
+#include "content/LevelLoader.h"
 #include "hotel/CheckInReception.h"
 #include "platform/core/Scene.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshSystem.h"
 #include "platform/store/MemoryStore.h"
 
 namespace {
@@ -114,12 +119,12 @@ using Lodgecraft::Content::ContentAssets;
 using Lodgecraft::Content::GameValues;
 
 // A save with the whole hotel bought, past the introduction, staff hired and capabilities raised.
-void FullHotelSave(Engine::MemoryStore& store, const ContentAssets& assets) {
+void FullHotelSave(Engine::MemoryStore& store, const ContentAssets& assets, bool staff = true) {
     GameValues v(store, assets.values);
     v.firstZone->Set(true);
     v.firstRoom->Set(true);
     v.upgradeDesk->Set(true);
-    for (const auto& flag : v.hiredStaff) flag->Set(true);
+    for (const auto& flag : v.hiredStaff) flag->Set(staff);
     v.playerCapability->Set(4);
     v.playerCapabilityLevel->Set(3);
     v.staffCapability->Set(4);
@@ -139,6 +144,10 @@ int QueueFilled(const Lodgecraft::Content::HotelLevelController& level) {
     }
     return n;
 }
+
+// The measured frame, not inlined so that a profiler can be pointed at it alone:
+//   valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*' build/bin/bench_hotel_frame
+[[gnu::noinline]] void MeasuredFrame(Lodgecraft::App::GameHost& host) { host.Step(); }
 
 void BM_FullHotelFrame(benchmark::State& state) {
     auto assets = std::make_shared<const ContentAssets>(ContentAssets::Load(Lodgecraft::App::AssetsDir(), ""));
@@ -180,7 +189,7 @@ void BM_FullHotelFrame(benchmark::State& state) {
         g_TraceSites = traceSites;
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
-        host.Step();
+        MeasuredFrame(host);
         const auto t1 = std::chrono::steady_clock::now();
         state.PauseTiming();
         g_TraceSites = false;
@@ -201,6 +210,7 @@ void BM_FullHotelFrame(benchmark::State& state) {
     auto at = [&](double q) { return times.empty() ? 0.0 : times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))]; };
     state.counters["median_us"] = at(0.5);
     state.counters["p95_us"] = at(0.95);
+    state.counters["p99_us"] = at(0.99);
     state.counters["max_us"] = at(1.0);
     state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
     state.counters["frames_alloc%"] = 100.0 * static_cast<double>(framesWithAllocation) / frames;
@@ -212,5 +222,122 @@ void BM_FullHotelFrame(benchmark::State& state) {
 }
 // A fixed number of frames: 100 s of game time after two minutes of warm-up.
 BENCHMARK(BM_FullHotelFrame)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The shipped assets with the shipped level (rooms == 0) or a generated one of that many rooms.
+std::shared_ptr<const ContentAssets> HotelAssets(int rooms) {
+    auto assets = std::make_shared<ContentAssets>(ContentAssets::Load(Lodgecraft::App::AssetsDir(), ""));
+    if (rooms > 0) assets->level = Lodgecraft::Content::LevelLoader::LoadText(LcBench::GeneratedHotelJson(rooms), "generated hotel");
+    return assets;
+}
+
+struct FrameTimes {
+    std::vector<double> times;
+    double At(double q) {
+        if (times.empty()) return 0;
+        std::sort(times.begin(), times.end());
+        return times[static_cast<std::size_t>(q * static_cast<double>(times.size() - 1))];
+    }
+};
+
+int WalkingAgents(Engine::Scene& scene) {
+    int n = 0;
+    for (const Engine::NavMeshAgent* agent : scene.FindObjectsOfType<Engine::NavMeshAgent>()) {
+        const glm::vec3 v = agent->Velocity();
+        n += v.x * v.x + v.z * v.z > 0.01f ? 1 : 0;
+    }
+    return n;
+}
+
+// The whole hotel bought and nobody playing: no staff, the player standing, the queue full. What is
+// left is the cost of the hotel's objects that do nothing, and of the few guests waiting in line:
+// the shipped hotel (arg 0) against a generated one of 90 rooms with the same guests.
+void BM_IdleHotelFrame(benchmark::State& state) {
+    const int rooms = static_cast<int>(state.range(0));
+    const auto assets = HotelAssets(rooms);
+    Engine::MemoryStore store;
+    FullHotelSave(store, *assets, false);
+    Lodgecraft::App::GameHost host(store, assets, 1);
+    if (!host.Load()) {
+        state.SkipWithError("the hotel level did not load");
+        return;
+    }
+    for (int i = 0; i < 60 * 60; ++i) host.Step();  // the queue fills
+    FrameTimes t;
+    t.times.reserve(1 << 16);
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        MeasuredFrame(host);
+        const auto t1 = std::chrono::steady_clock::now();
+        t.times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    auto* nav = host.GetScene().GetSystem<Engine::NavMeshSystem>();
+    state.counters["rooms"] = static_cast<double>(assets->level.rooms.size());
+    state.counters["objects"] = static_cast<double>(host.GetScene().ObjectCount());
+    state.counters["agents"] = nav ? nav->CrowdAgentCount() : 0;
+    state.counters["queue"] = QueueFilled(*host.Level());
+    state.counters["median_us"] = t.At(0.5);
+    state.counters["p99_us"] = t.At(0.99);
+}
+BENCHMARK(BM_IdleHotelFrame)->Arg(0)->Arg(90)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// A generated 90-room hotel, all bought, four staff at work and the autoplay driver playing, and
+// parties of walkers crossing it from room to room: state.range(0) walking agents of the bench's
+// own besides the hotel's characters.
+void BM_BusyHotelFrame(benchmark::State& state) {
+    const int walkers = static_cast<int>(state.range(0));
+    const auto assets = HotelAssets(90);
+    Engine::MemoryStore store;
+    FullHotelSave(store, *assets);
+    Lodgecraft::App::GameHost host(store, assets, 1);
+    if (!host.Load()) {
+        state.SkipWithError("the hotel level did not load");
+        return;
+    }
+    Engine::Scene& scene = host.GetScene();
+    // Before every room's door, and the lobby.
+    std::vector<glm::vec3> spots;
+    for (const auto& room : assets->level.rooms) {
+        const float a = glm::radians(room.rotation);
+        const glm::vec2 p = room.position + glm::vec2(std::sin(a) * -4.5f, std::cos(a) * -4.5f);
+        spots.push_back({p.x, 0, p.y});
+    }
+    for (float x = -12; x <= 12; x += 6) spots.push_back({x, 0, -3});
+    LcBench::Parties parties(scene, spots, walkers, 5);
+    host.Step();
+    parties.Start();
+    auto& level = *host.Level();
+    Lodgecraft::App::AutoplayDriver driver(level, host.Input());
+    for (int i = 0; i < 30 * 60; ++i) {
+        driver.Update();
+        parties.PlaceCompanions();
+        host.Step();
+    }
+    FrameTimes t;
+    t.times.reserve(1 << 16);
+    long walking = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        driver.Update();
+        parties.PlaceCompanions();
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        MeasuredFrame(host);
+        const auto t1 = std::chrono::steady_clock::now();
+        state.PauseTiming();
+        t.times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        walking += WalkingAgents(scene);
+        state.ResumeTiming();
+    }
+    auto* nav = scene.GetSystem<Engine::NavMeshSystem>();
+    state.counters["agents"] = nav ? nav->CrowdAgentCount() : 0;
+    state.counters["walking_avg"] = static_cast<double>(walking) / static_cast<double>(state.iterations());
+    state.counters["median_us"] = t.At(0.5);
+    state.counters["p99_us"] = t.At(0.99);
+}
+BENCHMARK(BM_BusyHotelFrame)->Arg(120)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

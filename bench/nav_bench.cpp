@@ -2,9 +2,12 @@
 // doorways, furniture and outer walls.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
+#include "BenchParties.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -149,5 +152,37 @@ void BM_NavSetDestination(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(agent.SetDestination(walkers.hotel.spots[i++ % walkers.hotel.spots.size()]));
 }
 BENCHMARK(BM_NavSetDestination);
+
+// Navigation alone for walking characters: parties of a leader and two companions (the game's
+// MovableNPC move and follow routines, a physics step per frame at 50 Hz) crossing the hotel from
+// room to room, state.range(0) characters in all. The whole frame: routines, crowd, transforms.
+void BM_NavWalkingParties(benchmark::State& state) {
+    Hotel hotel;
+    LcBench::Parties parties(hotel.scene, hotel.spots, static_cast<int>(state.range(0)), 3);
+    hotel.scene.Step(1.0 / 60.0);
+    parties.Start();
+    for (int i = 0; i < 120; ++i) {
+        parties.PlaceCompanions();
+        hotel.scene.Step(1.0 / 60.0);
+    }
+    std::vector<double> times;
+    times.reserve(1 << 16);
+    for (auto _ : state) {
+        parties.PlaceCompanions();
+        const auto t0 = std::chrono::steady_clock::now();
+        hotel.scene.Step(1.0 / 60.0);
+        times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(times.begin(), times.end());
+    int walking = 0;
+    for (const NavMeshAgent* a : hotel.scene.FindObjectsOfType<NavMeshAgent>()) {
+        const glm::vec3 v = a->Velocity();
+        walking += v.x * v.x + v.z * v.z > 0.01f ? 1 : 0;
+    }
+    state.counters["walking"] = walking;
+    state.counters["median_us"] = times[times.size() / 2];
+    state.counters["us_per_agent"] = times[times.size() / 2] / static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_NavWalkingParties)->Arg(30)->Arg(120)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

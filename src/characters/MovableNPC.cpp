@@ -24,6 +24,10 @@ constexpr float kOffMeshSeconds = 0.5f;
 constexpr float kRecoverRadius = 4.0f;
 // A follower this close to what it follows is where it should be, moving or not.
 constexpr float kFollowSlack = 1.0f;
+// A follower plans its whole path again only once its target is this far from where the last plan
+// aimed; a target that moves less has the path's end moved after it along the mesh, which falls
+// back to planning when a wall is in the way.
+constexpr float kFollowReplanDistance = 1.0f;
 // Pushing through a crowd that holds a character fast lasts until it has come this much closer
 // (through the crowd, not just into it), or this long.
 constexpr float kPushThroughProgress = 2.0f;
@@ -252,6 +256,7 @@ Engine::Routine MovableNPC::CR_FollowTarget(std::uint64_t serial) {
     if (Engine::NavMeshAgent* agent = navMeshAgent.Get()) agent->SetUpdatePosition(false);
     glm::vec3 remembered = target ? target->transform().Position() : glm::vec3(0);
     bool followed = false;  // the destination has been set to the target at least once
+    glm::vec3 planned(0);   // where the last whole plan aimed
     float best = std::numeric_limits<float>::infinity();
     float stalled = 0;
     while (true) {
@@ -261,10 +266,17 @@ Engine::Routine MovableNPC::CR_FollowTarget(std::uint64_t serial) {
             const glm::vec3 now = t->transform().Position();
             if (glm::length(now - remembered) > 0.0f) {
                 remembered = now;
-                followed = true;
                 best = std::numeric_limits<float>::infinity();
                 stalled = 0;
-                if (agent) agent->SetDestination(now);
+                if (agent) {
+                    if (!followed || HorizontalLength(now - planned) > kFollowReplanDistance) {
+                        agent->SetDestination(now);
+                        planned = now;
+                    } else {
+                        agent->MoveDestination(now);
+                    }
+                }
+                followed = true;
             } else if (agent && followed) {
                 // A target standing still that the follower does not reach: re-plan now and then.
                 const float dt = scene().GetTime().DeltaTime();
@@ -277,6 +289,7 @@ Engine::Routine MovableNPC::CR_FollowTarget(std::uint64_t serial) {
                     best = left;
                     RecoverOntoMesh();
                     if (Engine::NavMeshAgent* live = LiveAgent()) live->SetDestination(now);
+                    planned = now;
                 }
             }
         }

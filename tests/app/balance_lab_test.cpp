@@ -228,7 +228,10 @@ TEST_F(BalanceLab, HalvedRoomPricesReachEveryRoomSoonerForEverySeed) {
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 2 * 3 * 4);
     const std::string html = ReadFile(out / "index.html");
     EXPECT_NE(html.find("room 1 (first)"), std::string::npos);
-    EXPECT_EQ(html.find("http"), std::string::npos) << "the page must open offline";
+    // No address to fetch (a bare "http" may occur inside the embedded plots' base64, ':' cannot).
+    EXPECT_EQ(html.find("http:"), std::string::npos) << "the page must open offline";
+    EXPECT_EQ(html.find("https:"), std::string::npos) << "the page must open offline";
+    EXPECT_EQ(html.find("=\"//"), std::string::npos) << "the page must open offline";
     // Plots come from matplotlib (python3-matplotlib, installed by scripts/setup.sh), embedded in the page.
     ASSERT_EQ(summary["plots"], "drawn") << summary["plots"] << "\n(run scripts/setup.sh)";
     for (const char* png : {"money.png", "incomePerMinute.png", "roomsUnlocked.png", "zonesUnlocked.png", "staffHired.png",

@@ -26,6 +26,8 @@ constexpr float kTurnSpeedThreshold = 0.01f;
 // Detour's avoidance treats mesh borders as obstacles and stalls short of an end that lies near
 // one: the last stretch is walked without it (agents still cannot overlap).
 constexpr float kFinalApproachMin = 1.0f;
+// Avoidance samples finer from this many neighbours on (the crowd looks for at most six).
+constexpr int kCrowdedNeighbours = 2;
 
 glm::vec3 ToVec(const float* v) { return {v[0], v[1], v[2]}; }
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -62,6 +64,10 @@ void NavMeshAgent::OnDisable() {
     m_HasPath = false;
     m_HasDestination = false;
     m_FinalApproach = false;
+    m_Alone = false;
+    m_Crowded = false;
+    ForgetRemaining();
+    m_TailKnown = false;
     m_PathStatus = NavMeshPathStatus::PathInvalid;
 }
 
@@ -86,13 +92,17 @@ void NavMeshAgent::ApplyParameters() {
     const int index = m_System->Resolve(m_Handle);
     if (index < 0) return;
     NavMeshWorld& world = *m_System->World();
-    const dtCrowdAgentParams params = world.MakeParams(m_Radius, m_Height, m_IsStopped ? 0.0f : m_Speed,
-                                                       m_Acceleration, m_ObstacleAvoidance && !m_FinalApproach, !m_PushThrough);
+    m_AppliedAvoiding = Avoiding();
+    m_AppliedLevel = AvoidanceLevel();
+    const dtCrowdAgentParams params = world.MakeParams(m_Radius, m_Height, m_IsStopped ? 0.0f : m_Speed, m_Acceleration,
+                                                       m_AppliedAvoiding, !m_PushThrough, m_AppliedLevel);
     world.Crowd().updateAgentParameters(index, &params);
 }
 
 void NavMeshAgent::OnPlaced() {
     m_Warned = false;
+    ForgetRemaining();
+    m_TailKnown = false;
     if (m_UpdatePosition) WriteTransform(NextPosition());
     // Placed again after a bake: walk on to the same destination.
     if (m_HasPath) {
@@ -109,6 +119,46 @@ float NavMeshAgent::PathDistance(int index) const {
     const dtCrowdAgent* ag = world.Agent(index);
     // A path longer than the corridor also has the stretch from the corridor's end onwards.
     return world.CorridorDistance(index) + glm::distance(ToVec(ag->corridor.getTarget()), ToVec(ag->targetPos));
+}
+
+float NavMeshAgent::SteeredDistance(int index) {
+    const NavMeshWorld& world = *m_System->World();
+    const dtCrowdAgent* ag = world.Agent(index);
+    if (ag->ncorners <= 0) return PathDistance(index);
+    // The corners were found before this update's move; the agent walks towards the first.
+    glm::vec3 previous = ToVec(ag->npos);
+    float distance = 0;
+    for (int i = 0; i < ag->ncorners; ++i) {
+        const glm::vec3 corner = ToVec(&ag->cornerVerts[i * 3]);
+        distance += glm::distance(previous, corner);
+        previous = corner;
+    }
+    const glm::vec3 end = ToVec(ag->corridor.getTarget());
+    if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
+        // Beyond the corners the path changes only when that corner or the end does (or the crowd
+        // shortens the corridor, which this misses until the agent turns that corner).
+        if (!m_TailKnown || previous != m_TailCorner || end != m_TailEnd) {
+            const float tail = world.CornerTailDistance(index);
+            if (tail < 0) {
+                m_TailKnown = false;
+                return PathDistance(index);
+            }
+            m_Tail = tail;
+            m_TailKnown = true;
+            m_TailCorner = previous;
+            m_TailEnd = end;
+        }
+        distance += m_Tail;
+    }
+    return distance + glm::distance(end, ToVec(ag->targetPos));
+}
+
+void NavMeshAgent::CheckArrival(int index, float remaining) {
+    m_Remaining = remaining;
+    m_RemainingKnown = true;
+    if (remaining <= std::max(m_StoppingDistance, kArrivalDistance)) Arrive();
+    else SetFinalApproach(remaining <= std::max(kFinalApproachMin, 2.0f * m_Radius));
+    (void)index;
 }
 
 void NavMeshAgent::SetFinalApproach(bool on) {
@@ -191,9 +241,32 @@ bool NavMeshAgent::SetDestination(const glm::vec3& target) {
     m_RequestedTarget = target;
     m_PathStatus = status;
     // Already there (a stop request at the agent's own position): stop now, not after a drift.
-    const float remaining = PathDistance(index);
-    if (remaining <= std::max(m_StoppingDistance, kArrivalDistance)) Arrive();
-    else SetFinalApproach(remaining <= std::max(kFinalApproachMin, 2.0f * m_Radius));
+    CheckArrival(index, PathDistance(index));
+    return true;
+}
+
+bool NavMeshAgent::MoveDestination(const glm::vec3& target) {
+    if (!Finite(target) || !Ready("MoveDestination", true)) return false;
+    NavMeshWorld& world = *m_System->World();
+    const int index = m_System->Resolve(m_Handle);
+    glm::vec3 end;
+    if (!m_HasDestination || !world.MoveAgentTarget(index, target, end)) return SetDestination(target);
+    m_Warned = false;
+    m_HasPath = true;
+    m_Destination = end;
+    m_RequestedTarget = target;
+    m_PathStatus = NavMeshPathStatus::PathComplete;
+    // The walk is at least the straight line: only an end within arrival distance of it needs
+    // measuring now (a stop where the agent stands); else the crowd update of this frame measures
+    // it from its corners.
+    const glm::vec3 offset = end - NextPosition();
+    const float straight = std::sqrt(offset.x * offset.x + offset.z * offset.z);
+    if (straight <= std::max(m_StoppingDistance, kArrivalDistance)) {
+        CheckArrival(index, PathDistance(index));
+    } else {
+        ForgetRemaining();
+        if (straight > std::max(kFinalApproachMin, 2.0f * m_Radius)) SetFinalApproach(false);
+    }
     return true;
 }
 
@@ -204,6 +277,7 @@ void NavMeshAgent::ResetPath() {
     if (index >= 0) m_System->World()->Crowd().resetMoveTarget(index);  // brakes with its acceleration
     m_HasPath = false;
     m_HasDestination = false;
+    ForgetRemaining();
     m_PathStatus = NavMeshPathStatus::PathInvalid;
     SetFinalApproach(false);
 }
@@ -216,6 +290,7 @@ void NavMeshAgent::Arrive() {
     if (m_StoppingDistance <= kArrivalDistance) world.MoveAgentAlongSurface(index, m_Destination);
     world.StopAgent(index);
     m_HasPath = false;
+    ForgetRemaining();
     SetFinalApproach(false);
 }
 
@@ -229,6 +304,7 @@ bool NavMeshAgent::Warp(const glm::vec3& position) {
     // Off the mesh until now: joining it places it (and replans a kept destination).
     if (index < 0) return m_System->Place(*this, onMesh);
     world.PlaceAgent(index, ref, onMesh);
+    ForgetRemaining();
     if (m_UpdatePosition) WriteTransform(onMesh);
     if (m_HasPath) {
         glm::vec3 end;
@@ -272,6 +348,7 @@ void NavMeshAgent::SetNextPosition(const glm::vec3& position) {
     const int index = m_System ? m_System->Resolve(m_Handle) : -1;
     if (index < 0 || !Finite(position)) return;
     m_System->World()->MoveAgentAlongSurface(index, position);
+    ForgetRemaining();
     if (m_UpdatePosition) WriteTransform(NextPosition());
 }
 
@@ -284,7 +361,13 @@ bool NavMeshAgent::HasPath() const { return m_HasPath && m_System && m_System->R
 
 float NavMeshAgent::RemainingDistance() const {
     const int index = m_System ? m_System->Resolve(m_Handle) : -1;
-    if (index >= 0 && m_HasPath) return PathDistance(index);
+    if (index >= 0 && m_HasPath) {
+        if (!m_RemainingKnown) {
+            m_Remaining = PathDistance(index);
+            m_RemainingKnown = true;
+        }
+        return m_Remaining;
+    }
     if (!m_HasDestination) return 0;
     const glm::vec3 d = m_Destination - NextPosition();
     return std::sqrt(d.x * d.x + d.z * d.z);
@@ -297,6 +380,12 @@ void NavMeshAgent::BeforeCrowdUpdate() {
         m_System->Place(*this, transform().Position());
         return;
     }
+    // Avoidance as fine as the company the agent had at the last update: none alone, and none
+    // while it has no path to walk.
+    const int neighbours = m_System->World()->Agent(index)->nneis;
+    m_Alone = neighbours == 0;
+    m_Crowded = neighbours >= kCrowdedNeighbours;
+    if (Avoiding() != m_AppliedAvoiding || AvoidanceLevel() != m_AppliedLevel) ApplyParameters();
     if (!m_UpdatePosition) return;
     const glm::vec3 position = transform().Position();
     const glm::vec3 moved = position - m_LastWritten;
@@ -304,6 +393,7 @@ void NavMeshAgent::BeforeCrowdUpdate() {
     // Game code moved the Transform: the agent follows it.
     if (glm::distance(position, NextPosition()) <= kSlideLimit) {
         m_System->World()->MoveAgentAlongSurface(index, position);
+        ForgetRemaining();
         m_LastWritten = position;
     } else if (!Warp(position)) {
         m_LastWritten = position;  // off the mesh: keep simulating from where the agent was
@@ -315,11 +405,7 @@ void NavMeshAgent::AfterCrowdUpdate(float deltaTime) {
     if (index < 0) return;
     NavMeshWorld& world = *m_System->World();
     const dtCrowdAgent* ag = world.Agent(index);
-    if (m_HasPath && ag->targetState != DT_CROWDAGENT_TARGET_NONE) {
-        const float remaining = PathDistance(index);
-        if (remaining <= std::max(m_StoppingDistance, kArrivalDistance)) Arrive();
-        else SetFinalApproach(remaining <= std::max(kFinalApproachMin, 2.0f * m_Radius));
-    }
+    if (m_HasPath && ag->targetState != DT_CROWDAGENT_TARGET_NONE) CheckArrival(index, SteeredDistance(index));
     const glm::vec3 position = ToVec(ag->npos);
     if (m_UpdatePosition && position != m_LastWritten) WriteTransform(position);
     if (m_UpdateRotation) {

@@ -58,6 +58,11 @@ public:
     // path, when the agent is disabled or off the mesh or the target is off the mesh; an unreachable
     // target gives a partial path to the closest reachable point.
     bool SetDestination(const glm::vec3& target);
+    // Like SetDestination, but cheap for a destination that moves a little at a time: the end of the
+    // path is moved along the mesh to `target` when nothing stands between the old end and it, and
+    // only else is the path planned anew. The path may then be longer than a new plan would be (by
+    // up to twice the distance moved); the crowd shortens it as the agent walks.
+    bool MoveDestination(const glm::vec3& target);
     // Where the agent walks (or last walked) to, on the mesh; its position when it never had one.
     glm::vec3 Destination() const;
     void ResetPath();
@@ -82,7 +87,8 @@ public:
     bool PathPending() const { return false; }
     NavMeshPathStatus PathStatus() const { return m_PathStatus; }
     // Walking distance left along the path; after arrival or a reset, the straight distance to the
-    // destination; 0 when the agent never had one.
+    // destination; 0 when the agent never had one. Kept from the last crowd update (from the
+    // corners it steered by) until the path or the position changes.
     float RemainingDistance() const;
 
     NavAgentHandle Handle() const { return m_Handle; }
@@ -94,12 +100,22 @@ private:
     // Enabled, with a system and a mesh; with `placed`, also on the mesh. Warns once otherwise.
     bool Ready(const char* what, bool placed);
     void ApplyParameters();
+    // Whether the crowd samples avoidance velocities for this agent now, and how finely (0 coarse, 1 fine).
+    bool Avoiding() const { return m_ObstacleAvoidance && !m_FinalApproach && !m_Alone && m_HasPath; }
+    unsigned char AvoidanceLevel() const { return m_Crowded ? 1 : 0; }
     void OnPlaced();
     void BeforeCrowdUpdate();
     void AfterCrowdUpdate(float deltaTime);
     void Arrive();
     void SetFinalApproach(bool on);
+    // After a new or moved path: arrive at once when already there, else see whether the last stretch began.
+    void CheckArrival(int index, float remaining);
+    // The walk left, computed along the whole corridor.
     float PathDistance(int index) const;
+    // The walk left after a crowd update, from the corners the crowd steered by and the kept
+    // distance beyond the last of them.
+    float SteeredDistance(int index);
+    void ForgetRemaining() { m_RemainingKnown = false; }
     void WriteTransform(const glm::vec3& position);
 
     NavMeshSystem* m_System = nullptr;
@@ -125,6 +141,19 @@ private:
     NavMeshPathStatus m_PathStatus = NavMeshPathStatus::PathInvalid;
     bool m_Warned = false;            // one warning per stretch of failed calls
     bool m_FinalApproach = false;     // avoidance is off for the last stretch of a path
+    bool m_Alone = false;             // no other agent near at the last update: no avoidance sampling
+    bool m_Crowded = false;           // several near: finer sampling
+    bool m_AppliedAvoiding = false;   // what the crowd was last given
+    unsigned char m_AppliedLevel = 0;
+
+    // The walk left, as last computed, and the walk beyond the crowd's last steering corner, kept
+    // while that corner and the corridor's end stay where they are.
+    mutable float m_Remaining = 0;
+    mutable bool m_RemainingKnown = false;
+    float m_Tail = 0;
+    bool m_TailKnown = false;
+    glm::vec3 m_TailCorner{0};
+    glm::vec3 m_TailEnd{0};
 };
 
 }  // namespace Engine

@@ -122,7 +122,8 @@ bool NavMeshSystem::Place(NavMeshAgent& agent, const glm::vec3& position) {
     if (!m_World->FindNearest(position, ref, onMesh)) return false;
     const dtCrowdAgentParams params = m_World->MakeParams(agent.Radius(), agent.Height(),
                                                           agent.IsStopped() ? 0.0f : agent.Speed(),
-                                                          agent.Acceleration(), agent.ObstacleAvoidance(), !agent.PushThrough());
+                                                          agent.Acceleration(), agent.Avoiding(), !agent.PushThrough(),
+                                                          agent.AvoidanceLevel());
     const int index = m_World->AddAgent(onMesh, params);
     if (index < 0) {
         if (!agent.m_Warned) {

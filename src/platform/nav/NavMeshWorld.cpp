@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 
 #include <DetourCommon.h>
@@ -63,16 +64,25 @@ std::string NavMeshWorld::Init(NavMeshBuilder::Output& baked, const NavMeshBakeS
     m_Filter.setIncludeFlags(kWalkFlag);
     m_Filter.setExcludeFlags(0);
 
+    m_ScratchPath.polys.reserve(kMaxPathPolys);
+    m_QueryPath.polys.reserve(kMaxPathPolys);
     m_Crowd.reset(dtAllocCrowd());
     // Every agent's radius must be at most the crowd's maximum.
     if (!m_Crowd || !m_Crowd->init(s.maxAgents, std::max(s.maxAgentRadius, s.agentRadius), m_Mesh.get()))
         return "the crowd could not be set up (out of memory)";
+    // Avoidance samples velocities round the desired one; each sample is tested against every
+    // neighbour and wall segment in range. An agent with no neighbour does not sample at all (see
+    // NavMeshAgent), one with a single neighbour samples coarsely, a crowd finer.
     dtObstacleAvoidanceParams avoid = *m_Crowd->getObstacleAvoidanceParams(0);
     avoid.velBias = 0.5f;
+    avoid.adaptiveDivs = 5;
+    avoid.adaptiveRings = 2;
+    avoid.adaptiveDepth = 1;
+    m_Crowd->setObstacleAvoidanceParams(kAvoidSparse, &avoid);
     avoid.adaptiveDivs = 7;
     avoid.adaptiveRings = 2;
-    avoid.adaptiveDepth = 3;
-    m_Crowd->setObstacleAvoidanceParams(0, &avoid);
+    avoid.adaptiveDepth = 2;
+    m_Crowd->setObstacleAvoidanceParams(kAvoidCrowded, &avoid);
     m_Crowd->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
     m_Crowd->getEditableFilter(0)->setExcludeFlags(0);
 
@@ -146,7 +156,7 @@ void NavMeshWorld::StraightPath(const PolyPath& path, std::vector<glm::vec3>& co
 }
 
 dtCrowdAgentParams NavMeshWorld::MakeParams(float radius, float height, float speed, float acceleration,
-                                            bool avoidance, bool collide) const {
+                                            bool avoidance, bool collide, unsigned char avoidanceType) const {
     dtCrowdAgentParams p;
     std::memset(&p, 0, sizeof(p));
     p.radius = std::clamp(radius, 0.0f, std::max(m_Settings.maxAgentRadius, m_Settings.agentRadius));
@@ -159,7 +169,7 @@ dtCrowdAgentParams NavMeshWorld::MakeParams(float radius, float height, float sp
     p.separationWeight = 2.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     if (avoidance && collide) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    p.obstacleAvoidanceType = 0;
+    p.obstacleAvoidanceType = avoidanceType;
     p.queryFilterType = 0;
     return p;
 }
@@ -221,8 +231,9 @@ NavMeshPathStatus NavMeshWorld::SetAgentPath(int index, const glm::vec3& destina
         corridorEnd = ToVec(clamped);
     }
     // What dtCrowd does when a planned path arrives, done now so that the path is ready at once.
+    // The wall segments round the agent are kept: the path starts where the agent stands, and the
+    // crowd refreshes them as it walks (followers re-aim often; a reset would query them each time).
     ag->corridor.setCorridor(&corridorEnd.x, path.polys.data(), count);
-    ag->boundary.reset();
     ag->partial = path.status == NavMeshPathStatus::PathPartial;
     // The target is the reachable end: a partial path is not replanned towards the unreachable one.
     ag->targetRef = path.polys.back();
@@ -233,6 +244,42 @@ NavMeshPathStatus NavMeshWorld::SetAgentPath(int index, const glm::vec3& destina
     ag->targetState = DT_CROWDAGENT_TARGET_VALID;
     end = path.end;
     return path.status;
+}
+
+bool NavMeshWorld::MoveAgentTarget(int index, const glm::vec3& destination, glm::vec3& end) {
+    dtCrowdAgent* ag = Agent(index);
+    if (!ag || ag->state != DT_CROWDAGENT_STATE_WALKING || ag->partial) return false;
+    if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+        // A corridor cut short of its target (a very long path) ends elsewhere: plan it anew.
+        if (dtVdist2DSqr(ag->corridor.getTarget(), ag->targetPos) > 1e-6f) return false;
+    } else if (ag->targetState == DT_CROWDAGENT_TARGET_NONE) {
+        // Arrived or stopped: the corridor is the agent's own spot, and the move starts there.
+        ag->corridor.reset(ag->corridor.getFirstPoly(), ag->npos);
+    } else {
+        return false;  // the crowd is planning it anew already
+    }
+    if (!ag->corridor.moveTargetPosition(&destination.x, m_Query.get(), &m_Filter)) return false;
+    float moved[3];
+    dtVcopy(moved, ag->corridor.getTarget());
+    // Stopped short by a border: what lies beyond needs a path round it.
+    constexpr float kReach = 0.01f;
+    if (dtVdist2DSqr(moved, &destination.x) > kReach * kReach) return false;
+    // Refuse a point far above or below the polygon (another floor), as a plan would.
+    float height = moved[1];
+    if (dtStatusSucceed(m_Query->getPolyHeight(ag->corridor.getLastPoly(), moved, &height))) moved[1] = height;
+    if (std::abs(destination.y - moved[1]) > m_Extents[1]) return false;
+    // The move leaves the corridor's end at the point's own height: set it again, on the polygon.
+    std::vector<dtPolyRef>& polys = m_ScratchPath.polys;
+    polys.assign(ag->corridor.getPath(), ag->corridor.getPath() + ag->corridor.getPathCount());
+    ag->corridor.setCorridor(moved, polys.data(), static_cast<int>(polys.size()));
+    ag->targetRef = ag->corridor.getLastPoly();
+    dtVcopy(ag->targetPos, moved);
+    ag->targetPathqRef = DT_PATHQ_INVALID;
+    ag->targetReplan = false;
+    ag->targetReplanTime = 0;
+    ag->targetState = DT_CROWDAGENT_TARGET_VALID;
+    end = ToVec(moved);
+    return true;
 }
 
 void NavMeshWorld::StopAgent(int index) {
@@ -249,6 +296,35 @@ void NavMeshWorld::MoveAgentAlongSurface(int index, const glm::vec3& position) {
     dtCrowdAgent* ag = Agent(index);
     if (!ag || ag->state != DT_CROWDAGENT_STATE_WALKING) return;
     if (ag->corridor.movePosition(&position.x, m_Query.get(), &m_Filter)) dtVcopy(ag->npos, ag->corridor.getPos());
+}
+
+float NavMeshWorld::CornerTailDistance(int index) const {
+    const dtCrowdAgent* ag = Agent(index);
+    if (!ag || ag->ncorners <= 0) return -1;
+    const int last = ag->ncorners - 1;
+    const float* from = &ag->cornerVerts[last * 3];
+    if (ag->cornerFlags[last] & DT_STRAIGHTPATH_END) return 0;
+    // The corner lies on the border of the polygon it enters; the rest of the walk starts there.
+    const dtPolyRef* polys = ag->corridor.getPath();
+    const int count = ag->corridor.getPathCount();
+    int start = 0;
+    while (start < count && polys[start] != ag->cornerPolys[last]) ++start;
+    if (start == count) return -1;
+    float verts[kCorridorCorners * 3];
+    unsigned char flags[kCorridorCorners];
+    int corners = 0;
+    const dtStatus status = m_Query->findStraightPath(from, ag->corridor.getTarget(), polys + start, count - start, verts,
+                                                      flags, nullptr, &corners, kCorridorCorners, 0);
+    if (dtStatusFailed(status) || corners == 0) return -1;
+    glm::vec3 previous = ToVec(from);
+    float distance = 0;
+    for (int i = 0; i < corners; ++i) {
+        const glm::vec3 corner = ToVec(&verts[i * 3]);
+        distance += glm::distance(previous, corner);
+        previous = corner;
+    }
+    if (!(flags[corners - 1] & DT_STRAIGHTPATH_END)) distance += glm::distance(previous, ToVec(ag->corridor.getTarget()));
+    return distance;
 }
 
 float NavMeshWorld::CorridorDistance(int index) const {

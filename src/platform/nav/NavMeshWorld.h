@@ -55,11 +55,17 @@ public:
     void StraightPath(const PolyPath& path, std::vector<glm::vec3>& corners, bool& truncated) const;
     // The walking distance from the agent along its corridor to the corridor's end.
     float CorridorDistance(int index) const;
+    // The walking distance from the crowd's last steering corner of this agent (as the last update
+    // found them) to the corridor's end; negative when that corner is no longer on the corridor.
+    float CornerTailDistance(int index) const;
 
+    // The avoidance sampling an agent uses: coarse while it has one neighbour, finer with more.
+    static constexpr unsigned char kAvoidSparse = 0;
+    static constexpr unsigned char kAvoidCrowded = 1;
     // Crowd parameters for an agent; the radius is clamped to what the crowd accepts. An agent that
     // does not `collide` neither avoids nor is held off by other agents (they still keep off it).
     dtCrowdAgentParams MakeParams(float radius, float height, float speed, float acceleration, bool avoidance,
-                                  bool collide = true) const;
+                                  bool collide = true, unsigned char avoidanceType = kAvoidCrowded) const;
     dtCrowdAgent* Agent(int index) const;
     int AddAgent(const glm::vec3& position, const dtCrowdAgentParams& params);
     void RemoveAgent(int index);
@@ -67,6 +73,11 @@ public:
     void PlaceAgent(int index, dtPolyRef ref, const glm::vec3& position);
     // Gives the agent a path computed now (the crowd would plan it over later updates).
     NavMeshPathStatus SetAgentPath(int index, const glm::vec3& destination, glm::vec3& end);
+    // Moves the end of the agent's corridor to `destination` along the mesh surface (Detour's
+    // moveTargetPosition), without planning: true, with the new end, when the destination is in
+    // straight reach of the old end over the mesh; false, leaving the corridor to be planned anew,
+    // when a wall is in the way, the destination is off the mesh or the corridor was cut short.
+    bool MoveAgentTarget(int index, const glm::vec3& destination, glm::vec3& end);
     void StopAgent(int index);
     // Slides the agent along the mesh surface towards a point (blocked by walls).
     void MoveAgentAlongSurface(int index, const glm::vec3& position);

@@ -303,7 +303,8 @@ TEST(MovableNPC, PushingThroughEndsWithTheWalkThatStartedIt) {
     level.Step();
     w.Target()->transform().SetPosition({8, 0, 4});
     w.Walk();
-    ASSERT_GT(level.StepUntil([&] { return w.Agent()->PushThrough(); }, 60 * 5, [&] { gap.Hold(); }), 0);
+    // It pushes after 2 s without getting closer; the crowd first lets it edge along the holders.
+    ASSERT_GT(level.StepUntil([&] { return w.Agent()->PushThrough(); }, 60 * 10, [&] { gap.Hold(); }), 0);
     // A follow replaces the walk before it is through.
     w.Follow();
     level.Step();

@@ -436,3 +436,97 @@ TEST(NavMeshAgent, SettingsRejectNonsenseAndApplyWhileWalking) {
     for (int i = 0; i < 30; ++i) level.scene.Step(kFrame);
     EXPECT_NEAR(glm::length(agent.Velocity()), 3.0f, 0.1f);
 }
+
+// ---- moving the destination ----
+
+namespace {
+
+// The walk along a planned path from the agent to `to`: what RemainingDistance must agree with.
+float PlannedWalk(const NavMeshAgent& agent, const glm::vec3& to) {
+    NavMeshPath path;
+    if (!agent.CalculatePath(to, path)) return -1;
+    float walk = 0;
+    glm::vec3 previous = agent.NextPosition();
+    for (const glm::vec3& c : path.Corners()) {
+        walk += glm::distance(previous, c);
+        previous = c;
+    }
+    return walk;
+}
+
+}  // namespace
+
+TEST(NavMeshAgent, MovingTheDestinationAFewStepsAtATimeEndsWhereItWasMovedTo) {
+    // A target walking away south of the wall, then round its end to the north side: the small
+    // moves shift the path's end, the one round the wall's end needs a path round it.
+    struct Case {
+        const char* name;
+        glm::vec3 from, to;
+        bool roundTheWall;
+    };
+    for (const Case& c : {Case{"open floor", {-6, 0, -5}, {4, 0, -7}, false}, Case{"round the wall", {2, 0, -3}, {2, 0, 3}, true}}) {
+        SCOPED_TRACE(c.name);
+        WallLevel level;
+        NavMeshAgent& agent = AddAgent(level.scene, {-8, 0, -5});
+        ASSERT_TRUE(agent.SetDestination(c.from));
+        // 60 moves of the end, one each frame; round the wall the target jumps its end in one.
+        for (int i = 1; i <= 60; ++i) {
+            const float k = static_cast<float>(i) / 60.0f;
+            const glm::vec3 at = c.roundTheWall ? (i < 30 ? c.from + glm::vec3(7.5f * k, 0, 0) : c.to) : c.from + (c.to - c.from) * k;
+            ASSERT_TRUE(agent.MoveDestination(at)) << i;
+            EXPECT_LT(Horizontal(agent.Destination(), at), 0.02f) << i;
+            level.scene.Step(kFrame);
+            ASSERT_FALSE(InsideWall(agent.transform().Position(), 0.15f));
+        }
+        EXPECT_EQ(agent.PathStatus(), NavMeshPathStatus::PathComplete);
+        ASSERT_GT(StepUntil(level.scene, [&] { return !agent.HasPath(); }, 60 * 20,
+                            [&] { ASSERT_FALSE(InsideWall(agent.transform().Position(), 0.15f)); }),
+                  0)
+            << "held at " << agent.transform().Position().x << ", " << agent.transform().Position().z;
+        EXPECT_LT(Horizontal(agent.transform().Position(), c.to), 0.01f);
+        EXPECT_EQ(agent.Velocity(), glm::vec3(0));
+    }
+}
+
+TEST(NavMeshAgent, AnArrivedAgentWhoseDestinationMovesWalksAgain) {
+    WallLevel level;
+    NavMeshAgent& agent = AddAgent(level.scene, kSouth);
+    ASSERT_TRUE(agent.SetDestination(kSouth + glm::vec3(1, 0, 0)));
+    ASSERT_GT(StepUntil(level.scene, [&] { return !agent.HasPath(); }, 60 * 5), 0);
+    // A move within reach, then one to the other side of the wall.
+    for (const glm::vec3& to : {kSouth + glm::vec3(3, 0, -1), kNorth}) {
+        ASSERT_TRUE(agent.MoveDestination(to));
+        EXPECT_TRUE(agent.HasPath());
+        ASSERT_GT(StepUntil(level.scene, [&] { return !agent.HasPath(); }, 60 * 20), 0);
+        EXPECT_LT(Horizontal(agent.transform().Position(), to), 0.01f);
+    }
+    // Off the mesh: refused like a plan, keeping where it was going.
+    EXPECT_FALSE(agent.MoveDestination({40, 0, 40}));
+    EXPECT_LT(Horizontal(agent.Destination(), kNorth), 0.01f);
+    // To where it stands: it stays.
+    ASSERT_TRUE(agent.MoveDestination(agent.transform().Position()));
+    EXPECT_FALSE(agent.HasPath());
+}
+
+TEST(NavMeshAgent, TheWalkLeftKeptBetweenUpdatesAgreesWithAFreshPlan) {
+    WallLevel level;
+    NavMeshAgent& agent = AddAgent(level.scene, {-8, 0, -5});
+    ASSERT_TRUE(agent.SetDestination({-8, 0, 5}));  // round the wall's far end: several corners
+    int checked = 0;
+    float worst = 0;
+    StepUntil(level.scene, [&] { return !agent.HasPath(); }, 60 * 20, [&] {
+        if (!agent.HasPath()) return;
+        const float planned = PlannedWalk(agent, {-8, 0, 5});
+        ASSERT_GE(planned, 0);
+        worst = std::max(worst, std::abs(agent.RemainingDistance() - planned));
+        ++checked;
+    });
+    EXPECT_GT(checked, 60 * 4);
+    // Steering corners lag the move by one update: at most a step or two at 3.5 m/s.
+    EXPECT_LT(worst, 0.15f);
+    // Moved by game code: measured anew.
+    ASSERT_TRUE(agent.SetDestination({-8, 0, -5}));
+    level.scene.Step(kFrame);
+    agent.SetNextPosition(agent.NextPosition() + glm::vec3(0.5f, 0, 0));
+    EXPECT_NEAR(agent.RemainingDistance(), PlannedWalk(agent, {-8, 0, -5}), 0.01f);
+}
