@@ -72,6 +72,12 @@ public:
     Random& GetRandom() { return m_Random; }
     RoutineScheduler& Routines() { return m_Routines; }
 
+    // What FindObjectsOfType returns of a component: alive, and active unless inactive ones count.
+    static bool Visible(const Component* c, bool includeInactive) {
+        return c && !c->m_Destroying && !c->m_GameObject->m_Destroying &&
+               (includeInactive || c->m_GameObject->m_ActiveInHierarchy);
+    }
+
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : m_Registry) {
@@ -83,16 +89,28 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
+        FindObjectsOfType(out, includeInactive);
+        return out;
+    }
+    // The same into a caller's list (cleared first), which keeps its storage.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
         for (Component* c : m_Registry) {
             if (!Visible(c, includeInactive)) continue;
             if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         }
-        return out;
     }
     // An active object by name or path ("Level/Rooms/Room1"), or the first with a tag.
     GameObject* Find(std::string_view path) const;
     GameObject* FindWithTag(const std::string& tag) const;
     const std::vector<Transform*>& Roots() const { return m_Roots; }
+    // Changes whenever objects are made, destroyed, moved or reordered, or components are added
+    // or removed: caches of what the hierarchy holds (the root canvases, the cameras) compare it.
+    std::uint64_t HierarchySerial() const { return m_HierarchySerial; }
+    // Unique among the scenes of this process (a cache keyed by a scene's address could meet a new
+    // scene made where an old one was).
+    std::uint64_t Id() const { return m_Id; }
     std::size_t ObjectCount() const { return m_Objects.size(); }
     // How many objects were ever made in this scene (clones count each of their objects).
     std::uint64_t ObjectsCreated() const { return m_ObjectsCreated; }
@@ -117,10 +135,6 @@ private:
     friend class Component;
     friend class Transform;
 
-    static bool Visible(const Component* c, bool includeInactive) {
-        return c && !c->m_Destroying && !c->m_GameObject->m_Destroying &&
-               (includeInactive || c->m_GameObject->m_ActiveInHierarchy);
-    }
 
     void EndBuild();
     void Register(Component& component);
@@ -132,6 +146,10 @@ private:
     // Runs one lifecycle call; an error is logged and the frame goes on.
     void Call(Component& component, void (*call)(Component&), const char* what);
     void RunSystems(void (SceneSystem::*hook)(Scene&), const char* what);
+    // One of the frame passes over its list; components listed during it wait for the next.
+    void RunPass(int pass, void (*call)(Component&), const char* what);
+    void Unregister(Component& component);
+    void HierarchyChanged() { ++m_HierarchySerial; }
     void FlushDestroyed();
     void CompactRegistry();
     void DestroyTree(GameObject& object);
@@ -149,6 +167,11 @@ private:
     std::vector<Transform*> m_Roots;
     std::vector<Component*> m_Registry;  // creation order; holes until compacted
     std::size_t m_RegistryHoles = 0;
+    // The components with a FixedUpdate, an Update, a LateUpdate of their own, in creation order
+    // (holes until compacted with the registry): idle objects cost the passes nothing.
+    std::vector<Component*> m_PassLists[3];
+    std::uint64_t m_HierarchySerial = 0;
+    std::uint64_t m_Id;
     std::vector<Ref<Component>> m_StartQueue;
     std::vector<Ref<GameObject>> m_PendingBuild;
     std::vector<Ref<GameObject>> m_DestroyQueue;

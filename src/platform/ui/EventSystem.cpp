@@ -1,7 +1,6 @@
 #include "platform/ui/EventSystem.h"
 
 #include <exception>
-#include <typeinfo>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -75,11 +74,13 @@ Node Inspect(const GameObject& object) {
         node.skip = true;
         return node;
     }
+    // Exact type checks by class id: both classes are final, and this runs for every element every frame.
+    const std::uint32_t rectId = TypeIdOf<RectTransform>();
+    const std::uint32_t canvasId = TypeIdOf<Canvas>();
     for (const auto& c : object.Components()) {
-        // Exact type checks: both classes are final, and this runs for every element every frame.
         const Component& component = *c;
-        if (typeid(component) == typeid(RectTransform)) node.rect = static_cast<const RectTransform*>(&component);
-        else if (typeid(component) == typeid(Canvas) && !component.Enabled()) node.skip = true;  // a nested canvas switched off
+        if (component.TypeId() == rectId) node.rect = static_cast<const RectTransform*>(&component);
+        else if (component.TypeId() == canvasId && !component.Enabled()) node.skip = true;  // a nested canvas switched off
     }
     return node;
 }
@@ -112,11 +113,11 @@ Graphic* HitInSubtree(const Transform& t, const Node& node, const CanvasPlacemen
 
 Graphic* EventSystem::Raycast(const Scene& scene, glm::vec2 screenPoint) {
     std::vector<Canvas*> canvases;
-    return Raycast(scene, screenPoint, canvases);
+    Canvas::RootCanvasesInDrawOrder(scene, canvases);
+    return Raycast(screenPoint, canvases);
 }
 
-Graphic* EventSystem::Raycast(const Scene& scene, glm::vec2 screenPoint, std::vector<Canvas*>& canvases) {
-    Canvas::RootCanvasesInDrawOrder(scene, canvases);
+Graphic* EventSystem::Raycast(glm::vec2 screenPoint, const std::vector<Canvas*>& canvases) {
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         const Canvas& canvas = **it;
         if (canvas.RenderMode() != CanvasRenderMode::ScreenSpaceOverlay) continue;
@@ -133,7 +134,8 @@ void EventSystem::OnFrameBegin(Scene& scene) {
     m_Data.delta = m_Input->PointerDelta();
     m_Data.position = position;
 
-    Graphic* hit = Raycast(scene, position, m_Canvases);
+    m_RootCanvases.Get(scene, m_Canvases);
+    Graphic* hit = Raycast(position, m_Canvases);
     // Handlers may destroy what the pointer is over: keep it as a checked reference.
     const Ref<GameObject> over = hit ? &hit->gameObject() : nullptr;
     m_PointerOverUI = hit != nullptr;
