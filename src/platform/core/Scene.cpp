@@ -192,6 +192,8 @@ void Scene::Step(double realSeconds) {
     RunPass(1, [](Component& x) { x.Update(); }, "Update");
     RunSystems(&SceneSystem::OnAfterUpdate, "OnAfterUpdate");
     m_Routines.RunFrame();
+    m_Drawn = false;
+    for (const auto& system : m_Systems) m_Drawn = m_Drawn || system->DrawsScene();
     RunPass(2, [](Component& x) { x.LateUpdate(); }, "LateUpdate");
     RunSystems(&SceneSystem::OnAfterLateUpdate, "OnAfterLateUpdate");
     RunSystems(&SceneSystem::OnRender, "OnRender");

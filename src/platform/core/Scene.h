@@ -67,6 +67,10 @@ public:
     // frame, as they would have had they been made in it.
     void StartPending();
 
+    // Whether a system draws this frame (read before LateUpdate): headless runs and undrawn
+    // frames leave out what only shows.
+    bool IsDrawn() const { return m_Drawn; }
+
     Time& GetTime() { return m_Time; }
     const Time& GetTime() const { return m_Time; }
     Random& GetRandom() { return m_Random; }
@@ -185,6 +189,7 @@ private:
     std::vector<Transform*> m_ActivationStack;
     std::uint64_t m_ObjectsCreated = 0;
     int m_BuildDepth = 0;
+    bool m_Drawn = false;
     bool m_TearingDown = false;
 };
 
