@@ -85,7 +85,7 @@ Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
 
 namespace {
 // Every camera of the last scene asked about, active or not, in the scene's order: found again
-// only after the hierarchy changed, so that the several calls a frame make scan a short list.
+// only after components were added or removed, so that the several calls a frame make scan a short list.
 struct CameraCache {
     std::uint64_t sceneId = 0;
     std::uint64_t serial = 0;
@@ -96,9 +96,9 @@ thread_local CameraCache t_Cameras;
 
 Camera* Camera::Main(const Scene& scene) {
     CameraCache& cache = t_Cameras;
-    if (cache.sceneId != scene.Id() || cache.serial != scene.HierarchySerial()) {
+    if (cache.sceneId != scene.Id() || cache.serial != scene.ComponentSerial()) {
         cache.sceneId = scene.Id();
-        cache.serial = scene.HierarchySerial();
+        cache.serial = scene.ComponentSerial();
         scene.FindObjectsOfType(cache.cameras, true);
     }
     static const std::string kMainTag = "MainCamera";

@@ -88,7 +88,7 @@ void Scene::Register(Component& component) {
             m_PassLists[pass].push_back(&component);
         }
     }
-    HierarchyChanged();
+    ComponentsChanged();
 }
 
 void Scene::Unregister(Component& c) {
@@ -102,7 +102,7 @@ void Scene::Unregister(Component& c) {
         if (at < list.size() && list[at] == &c) list[at] = nullptr;
         c.m_PassIndex[pass] = static_cast<std::size_t>(-1);
     }
-    HierarchyChanged();
+    ComponentsChanged();
 }
 
 void Scene::Activate(Component& c) {
@@ -372,13 +372,34 @@ std::size_t Scene::RecollectTree(GameObject& object, std::size_t base, std::size
     }
 }
 
+void Scene::WatchMovesOf(std::uint32_t typeId) const {
+    if (std::find(m_WatchedTypes.begin(), m_WatchedTypes.end(), typeId) == m_WatchedTypes.end()) {
+        m_WatchedTypes.push_back(typeId);
+        ++const_cast<Scene*>(this)->m_HierarchySerial;
+    }
+}
+
+bool Scene::HoldsWatched(const Transform& t) const {
+    for (const auto& c : t.gameObject().m_Components) {
+        if (std::find(m_WatchedTypes.begin(), m_WatchedTypes.end(), c->m_TypeId) != m_WatchedTypes.end()) return true;
+    }
+    for (const Transform* child : t.Children()) {
+        if (HoldsWatched(*child)) return true;
+    }
+    return false;
+}
+
+void Scene::SubtreeMoved(const Transform& t) {
+    if (!m_WatchedTypes.empty() && HoldsWatched(t)) ++m_HierarchySerial;
+}
+
 void Scene::RemoveRoot(Transform& t) {
-    HierarchyChanged();
+    SubtreeMoved(t);
     m_Roots.erase(std::remove(m_Roots.begin(), m_Roots.end(), &t), m_Roots.end());
 }
 
 void Scene::AddRoot(Transform& t, int index) {
-    HierarchyChanged();
+    SubtreeMoved(t);
     if (index < 0 || index >= static_cast<int>(m_Roots.size())) m_Roots.push_back(&t);
     else m_Roots.insert(m_Roots.begin() + index, &t);
 }

@@ -109,9 +109,14 @@ public:
     GameObject* Find(std::string_view path) const;
     GameObject* FindWithTag(const std::string& tag) const;
     const std::vector<Transform*>& Roots() const { return m_Roots; }
-    // Changes whenever objects are made, destroyed, moved or reordered, or components are added
-    // or removed: caches of what the hierarchy holds (the root canvases, the cameras) compare it.
+    // Changes whenever components are added or removed (objects made or destroyed): caches of
+    // what the scene holds (the cameras) compare it.
+    std::uint64_t ComponentSerial() const { return m_ComponentSerial; }
+    // Changes with ComponentSerial and whenever a subtree that holds a component of a watched
+    // class is moved or reordered: caches of where those components sit in the hierarchy (the
+    // root canvases) compare it. Moves of other subtrees (carried items, guests) leave it alone.
     std::uint64_t HierarchySerial() const { return m_HierarchySerial; }
+    void WatchMovesOf(std::uint32_t typeId) const;
     // Unique among the scenes of this process (a cache keyed by a scene's address could meet a new
     // scene made where an old one was).
     std::uint64_t Id() const { return m_Id; }
@@ -153,7 +158,13 @@ private:
     // One of the frame passes over its list; components listed during it wait for the next.
     void RunPass(int pass, void (*call)(Component&), const char* what);
     void Unregister(Component& component);
-    void HierarchyChanged() { ++m_HierarchySerial; }
+    void ComponentsChanged() {
+        ++m_ComponentSerial;
+        ++m_HierarchySerial;
+    }
+    // A subtree was moved or reordered: counts when it holds a watched class.
+    void SubtreeMoved(const Transform& t);
+    bool HoldsWatched(const Transform& t) const;
     void FlushDestroyed();
     void CompactRegistry();
     void DestroyTree(GameObject& object);
@@ -175,6 +186,8 @@ private:
     // (holes until compacted with the registry): idle objects cost the passes nothing.
     std::vector<Component*> m_PassLists[3];
     std::uint64_t m_HierarchySerial = 0;
+    std::uint64_t m_ComponentSerial = 0;
+    mutable std::vector<std::uint32_t> m_WatchedTypes;
     std::uint64_t m_Id;
     std::vector<Ref<Component>> m_StartQueue;
     std::vector<Ref<GameObject>> m_PendingBuild;

@@ -118,6 +118,7 @@ void Canvas::RootCanvasesInDrawOrder(const Scene& scene, std::vector<Canvas*>& o
 }
 
 void RootCanvasCache::Get(const Scene& scene, std::vector<Canvas*>& out) {
+    if (m_SceneId != scene.Id()) scene.WatchMovesOf(TypeIdOf<Canvas>());
     if (m_SceneId != scene.Id() || m_Serial != scene.HierarchySerial()) {
         m_SceneId = scene.Id();
         m_Serial = scene.HierarchySerial();
