@@ -88,7 +88,7 @@ void Scene::Register(Component& component) {
             m_PassLists[pass].push_back(&component);
         }
     }
-    ComponentsChanged();
+    ComponentsChanged(component);
 }
 
 void Scene::Unregister(Component& c) {
@@ -102,7 +102,7 @@ void Scene::Unregister(Component& c) {
         if (at < list.size() && list[at] == &c) list[at] = nullptr;
         c.m_PassIndex[pass] = static_cast<std::size_t>(-1);
     }
-    ComponentsChanged();
+    ComponentsChanged(c);
 }
 
 void Scene::Activate(Component& c) {
@@ -381,7 +381,7 @@ void Scene::WatchMovesOf(std::uint32_t typeId) const {
 
 bool Scene::HoldsWatched(const Transform& t) const {
     for (const auto& c : t.gameObject().m_Components) {
-        if (std::find(m_WatchedTypes.begin(), m_WatchedTypes.end(), c->m_TypeId) != m_WatchedTypes.end()) return true;
+        if (IsWatched(c->m_TypeId)) return true;
     }
     for (const Transform* child : t.Children()) {
         if (HoldsWatched(*child)) return true;

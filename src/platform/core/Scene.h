@@ -112,8 +112,8 @@ public:
     // Changes whenever components are added or removed (objects made or destroyed): caches of
     // what the scene holds (the cameras) compare it.
     std::uint64_t ComponentSerial() const { return m_ComponentSerial; }
-    // Changes with ComponentSerial and whenever a subtree that holds a component of a watched
-    // class is moved or reordered: caches of where those components sit in the hierarchy (the
+    // Changes whenever a component of a watched class is added or removed, or a subtree that holds
+    // one is moved or reordered: caches of where those components sit in the hierarchy (the
     // root canvases) compare it. Moves of other subtrees (carried items, guests) leave it alone.
     std::uint64_t HierarchySerial() const { return m_HierarchySerial; }
     void WatchMovesOf(std::uint32_t typeId) const;
@@ -158,9 +158,15 @@ private:
     // One of the frame passes over its list; components listed during it wait for the next.
     void RunPass(int pass, void (*call)(Component&), const char* what);
     void Unregister(Component& component);
-    void ComponentsChanged() {
+    void ComponentsChanged(const Component& c) {
         ++m_ComponentSerial;
-        ++m_HierarchySerial;
+        if (IsWatched(c.m_TypeId)) ++m_HierarchySerial;
+    }
+    bool IsWatched(std::uint32_t typeId) const {
+        for (std::uint32_t id : m_WatchedTypes) {
+            if (id == typeId) return true;
+        }
+        return false;
     }
     // A subtree was moved or reordered: counts when it holds a watched class.
     void SubtreeMoved(const Transform& t);
