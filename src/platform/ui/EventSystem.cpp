@@ -18,7 +18,9 @@
 #include "platform/ui/IPointerClickHandler.h"
 #include "platform/ui/IPointerDownHandler.h"
 #include "platform/ui/IPointerUpHandler.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace Engine {
 namespace {
@@ -85,6 +87,15 @@ Node Inspect(const GameObject& object) {
     return node;
 }
 
+// The component as a graphic, or null: the engine's own graphics and the canvas's other classes
+// are told by their class id, anything else by a cast.
+Graphic* AsGraphic(Component& c) {
+    const std::uint32_t id = c.TypeId();
+    if (id == TypeIdOf<Image>() || id == TypeIdOf<Text>()) return static_cast<Graphic*>(&c);
+    if (id == TypeIdOf<RectTransform>() || id == TypeIdOf<Canvas>() || id == TypeIdOf<CanvasGroup>() || id == TypeIdOf<Transform>()) return nullptr;
+    return dynamic_cast<Graphic*>(&c);
+}
+
 // One walk over a canvas, placing each element from its parent's placement on the way down.
 // Last drawn first: later children before earlier ones, children before their parent.
 Graphic* HitInSubtree(const Transform& t, const Node& node, const CanvasPlacement& here, glm::vec2 canvasPoint) {
@@ -100,7 +111,7 @@ Graphic* HitInSubtree(const Transform& t, const Node& node, const CanvasPlacemen
     const GameObject& object = t.gameObject();
     const auto& components = object.Components();
     for (auto it = components.rbegin(); it != components.rend(); ++it) {
-        auto* graphic = dynamic_cast<Graphic*>(it->get());
+        auto* graphic = AsGraphic(**it);
         if (graphic && graphic->RaycastTarget() && graphic->IsActiveAndEnabled() && !graphic->IsDestroying() &&
             CanvasGroup::BlocksRaycastsFor(object)) {
             return graphic;
