@@ -16,19 +16,37 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Scene.h"
 
+// Under AddressSanitizer the sanitizer's own operator new stays (it pairs allocations with their
+// release), and the test is skipped.
+#if defined(__SANITIZE_ADDRESS__)
+#define LC_COUNT_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LC_COUNT_ALLOCATIONS 0
+#endif
+#endif
+#ifndef LC_COUNT_ALLOCATIONS
+#define LC_COUNT_ALLOCATIONS 1
+#endif
+
 namespace {
 std::atomic<bool> g_Counting{false};
 std::atomic<long> g_Allocations{0};
 }  // namespace
 
+#if LC_COUNT_ALLOCATIONS
 // Not inlined: g++ would otherwise see malloc and free meet through new and delete and warn.
 [[gnu::noinline]] void* operator new(std::size_t size) {
     if (g_Counting.load(std::memory_order_relaxed)) g_Allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
+[[gnu::noinline]] void* operator new[](std::size_t size) { return operator new(size); }
 [[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 using namespace Engine;
 
@@ -49,6 +67,7 @@ long AllocationsIn(const std::function<void()>& work) {
 }  // namespace
 
 TEST(SteadyFrame, AWalkingCharacterWithFootstepEventsAllocatesNothing) {
+    if (!LC_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
     Scene scene;
     scene.AddSystem<AudioSystem>();
     scene.AddSystem<Viewer>();
