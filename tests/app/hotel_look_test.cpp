@@ -42,6 +42,11 @@ namespace {
 using Lodgecraft::Content::HotelLevelController;
 using Lodgecraft::Content::RoomParts;
 
+// Stands for a window: the characters pose only in frames that something draws.
+struct Viewer final : Engine::SceneSystem {
+    bool DrawsScene() const override { return true; }
+};
+
 struct PlayedHotel {
     Engine::MemoryStore store;
     std::shared_ptr<const Lodgecraft::Content::ContentAssets> assets =
@@ -52,6 +57,7 @@ struct PlayedHotel {
 
     bool Load() {
         if (!host.Load()) return false;
+        host.GetScene().AddSystem<Viewer>();
         driver = std::make_unique<Lodgecraft::App::AutoplayDriver>(Level(), host.Input());
         return true;
     }

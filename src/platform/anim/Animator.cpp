@@ -254,12 +254,22 @@ void Animator::AdvanceClip(float deltaTime) {
     if (!std::isfinite(delta) || delta < 0) delta = 0;
     if (delta == 0 && !m_ClipFresh) return;
 
-    // Copies: a handler may add clips or change the pose.
+    // Copies: a handler may add clips or change the pose. The events are copied into a list kept
+    // on the animator (its strings keep their storage), so a frame that passes events allocates
+    // nothing; a handler that advances this animator again gets a list of its own.
     const float length = clip->length;
     const bool loop = clip->loop;
     const std::string next = clip->nextPose;
-    const std::vector<AnimationEvent> events = clip->events;
+    std::vector<AnimationEvent> nested;
+    std::vector<AnimationEvent>& events = m_Advancing ? nested : m_EventScratch;
+    if (!clip->events.empty() || !events.empty()) events.assign(clip->events.begin(), clip->events.end());
     const std::uint64_t serial = m_PoseSerial;
+    struct Advancing {
+        bool& flag;
+        bool was;
+        ~Advancing() { flag = was; }
+    } advancing{m_Advancing, m_Advancing};
+    m_Advancing = true;
 
     bool inclusive = m_ClipFresh;
     m_ClipFresh = false;
@@ -312,7 +322,7 @@ void Animator::AddEventHandler(std::string functionName, Component& owner, Handl
         return;
     }
     if (!handler) return;
-    m_Handlers.push_back(EventHandler{std::move(functionName), Ref<Component>(&owner), std::move(handler)});
+    m_Handlers.push_back(EventHandler{std::move(functionName), Ref<Component>(&owner), std::make_shared<const Handler>(std::move(handler))});
 }
 
 void Animator::RemoveEventHandlers(const Component& owner) {
@@ -322,11 +332,20 @@ void Animator::RemoveEventHandlers(const Component& owner) {
 }
 
 int Animator::FireEvent(std::string_view functionName) {
-    std::vector<Handler> calls;
+    // The handlers are gathered first (a handler may add or remove handlers) onto a stack kept on
+    // the animator: nested events stack above and pop back, and a steady frame allocates nothing.
+    std::vector<std::shared_ptr<const Handler>>& calls = m_CallStack;
+    const std::size_t base = calls.size();
     for (const auto& h : m_Handlers) {
         if (h.name == functionName && h.owner && !h.owner->IsDestroying()) calls.push_back(h.handler);
     }
-    if (calls.empty()) {
+    const std::size_t end = calls.size();
+    struct Pop {
+        std::vector<std::shared_ptr<const Handler>>& calls;
+        std::size_t base;
+        ~Pop() { calls.resize(base); }
+    } pop{calls, base};
+    if (end == base) {
         const std::string name(functionName);
         if (std::find(m_Warned.begin(), m_Warned.end(), "event:" + name) == m_Warned.end()) {
             m_Warned.push_back("event:" + name);
@@ -335,16 +354,18 @@ int Animator::FireEvent(std::string_view functionName) {
         }
         return 0;
     }
-    for (const auto& call : calls) {
+    for (std::size_t k = base; k < end; ++k) {
+        // Held here: nested events may grow (and move) the stack while this one runs.
+        const std::shared_ptr<const Handler> call = calls[k];
         try {
-            call();
+            (*call)();
         } catch (const std::exception& e) {
             Log::Error("Animation event '{}' on '{}' failed: {}", std::string(functionName), gameObject().Name(), e.what());
         } catch (...) {
             Log::Error("Animation event '{}' on '{}' failed with an unknown error", std::string(functionName), gameObject().Name());
         }
     }
-    return static_cast<int>(calls.size());
+    return static_cast<int>(end - base);
 }
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -115,7 +116,7 @@ private:
     struct EventHandler {
         std::string name;
         Ref<Component> owner;
-        Handler handler;
+        std::shared_ptr<const Handler> handler;  // shared with the calls in flight
     };
 
     Parameter* Find(std::string_view name);
@@ -130,6 +131,9 @@ private:
     std::vector<std::string> m_PendingTriggers;  // in the order they were set
     std::vector<AnimationClip> m_Clips;
     std::vector<EventHandler> m_Handlers;
+    std::vector<std::shared_ptr<const Handler>> m_CallStack;  // FireEvent's handlers, nested calls stacked
+    std::vector<AnimationEvent> m_EventScratch;                // AdvanceClip's copy of the clip's events
+    bool m_Advancing = false;
     std::vector<std::string> m_Warned;  // names already warned about
     RingBuffer<AnimatorRecord> m_History;
 

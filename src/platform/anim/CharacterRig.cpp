@@ -142,14 +142,22 @@ void CharacterRig::CaptureRest() {
     m_RestTaken = true;
 }
 
-void CharacterRig::LateUpdate() { Advance(scene().GetTime().DeltaTime()); }
+void CharacterRig::LateUpdate() {
+    const float dt = scene().GetTime().DeltaTime();
+    if (scene().IsDrawn()) {
+        Advance(dt);
+        return;
+    }
+    // Nothing draws this frame: the clocks go on, the parts stay where they are.
+    PoseInput in;
+    const float step = TrackClock(dt, in);
+    if (m_BlendElapsed < m_BlendDuration) m_BlendElapsed += step;
+}
 
-void CharacterRig::Advance(float deltaTime) {
-    if (!m_RestTaken) CaptureRest();
+float CharacterRig::TrackClock(float deltaTime, PoseInput& in) {
     const float dt = std::isfinite(deltaTime) && deltaTime > 0 ? deltaTime : 0.0f;
     m_Time += dt;
 
-    PoseInput in;
     in.time = m_Time;
     const Animator* a = animator.Get();
     if (a && a->Enabled()) {
@@ -170,6 +178,13 @@ void CharacterRig::Advance(float deltaTime) {
         m_BlendDuration = PoseTransitionTime(m_Kind, in.kind);
         m_Kind = in.kind;
     }
+    return dt;
+}
+
+void CharacterRig::Advance(float deltaTime) {
+    if (!m_RestTaken) CaptureRest();
+    PoseInput in;
+    const float dt = TrackClock(deltaTime, in);
     const RigPose target = EvaluatePose(in, hipHeight, speaker);
     if (m_BlendElapsed < m_BlendDuration) {
         m_BlendElapsed += dt;

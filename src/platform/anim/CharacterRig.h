@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/anim/CharacterLook.h"
+#include "platform/anim/CharacterPose.h"
 #include "platform/anim/PoseKind.h"
 #include "platform/anim/RigPose.h"
 #include "platform/core/Component.h"
@@ -40,9 +41,11 @@ public:
     static CharacterRig& Build(Scene& scene, Transform& character, const CharacterLook& look);
 
     void Start() override;
+    // Poses the rig in frames that something draws (Scene::IsDrawn); in the others only the
+    // clocks run (TrackClock), so that the first drawn frame shows the pose it would have.
     void LateUpdate() override;
 
-    // One frame of posing, what LateUpdate does with the frame's delta time.
+    // One frame of posing, what a drawn frame's LateUpdate does with the frame's delta time.
     void Advance(float deltaTime);
     // The pose shown now, and the kind it is heading for.
     const RigPose& Pose() const { return m_Shown; }
@@ -57,6 +60,9 @@ private:
         glm::vec3 scale{1};
     };
     void CaptureRest();
+    // What Advance does apart from the pose itself: the clock, the walk phase, the pose kind and
+    // the crossfade's start. Returns the frame's step (0 for a bad one).
+    float TrackClock(float deltaTime, PoseInput& in);
     void Apply(const RigPose& pose);
 
     bool m_RestTaken = false;

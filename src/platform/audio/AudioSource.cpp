@@ -57,7 +57,8 @@ AudioSystem* AudioSource::System() {
 void AudioSource::StartVoice(Voice& v) {
     AudioSystem* system = System();
     if (!system) return;  // silent, state kept
-    VoiceRequest request;
+    // Kept on the source: its name keeps its storage from voice to voice.
+    VoiceRequest& request = m_Request;
     request.clip = v.clip;
     request.loop = v.loop;
     request.gain = GainOf(v);
@@ -66,6 +67,7 @@ void AudioSource::StartVoice(Voice& v) {
     request.sourceName = name();
     v.sentGain = request.gain;
     v.device = system->Backend().Play(request);
+    request.clip.reset();  // the clip is held by the voice, not by the scratch request
     system->Track(*this);
 }
 

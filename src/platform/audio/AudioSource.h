@@ -108,6 +108,7 @@ private:
 
     std::optional<Voice> m_Main;
     std::vector<Voice> m_OneShots;
+    VoiceRequest m_Request;  // StartVoice's, reused
     AudioSystem* m_System = nullptr;  // the scene's, which outlives every object of it
     bool m_Tracked = false;
 };

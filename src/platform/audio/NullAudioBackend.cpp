@@ -6,11 +6,30 @@ VoiceId NullAudioBackend::Play(const VoiceRequest& request) {
     m_Played.push_back(request);
     if (!request.clip) return 0;
     const VoiceId id = m_NextId++;
-    m_Active[id] = Voice{id, request, false, false};
+    if (m_SpareNodes.empty()) {
+        m_Active[id] = Voice{id, request, false, false};
+        return id;
+    }
+    // A node of a voice that ended: its name keeps its storage, so a steady game allocates nothing.
+    auto node = std::move(m_SpareNodes.back());
+    m_SpareNodes.pop_back();
+    node.key() = id;
+    Voice& v = node.mapped();
+    v.id = id;
+    v.request = request;
+    v.paused = false;
+    v.expiring = false;
+    m_Active.insert(std::move(node));
     return id;
 }
 
-void NullAudioBackend::Stop(VoiceId voice) { m_Active.erase(voice); }
+void NullAudioBackend::Stop(VoiceId voice) {
+    auto it = m_Active.find(voice);
+    if (it == m_Active.end()) return;
+    auto node = m_Active.extract(it);
+    node.mapped().request.clip.reset();  // the clip is not held past its voice
+    if (m_SpareNodes.size() < kSpareNodes) m_SpareNodes.push_back(std::move(node));
+}
 
 void NullAudioBackend::SetPaused(VoiceId voice, bool paused) {
     if (auto it = m_Active.find(voice); it != m_Active.end()) it->second.paused = paused;

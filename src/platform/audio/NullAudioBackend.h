@@ -20,6 +20,11 @@ public:
         bool expiring = false;  // told to stop looping: ends with its current pass
     };
 
+    NullAudioBackend() {
+        m_SpareNodes.reserve(kSpareNodes);
+        m_Played.reserve(1024);
+    }
+
     VoiceId Play(const VoiceRequest& request) override;
     void Stop(VoiceId voice) override;
     void SetPaused(VoiceId voice, bool paused) override;
@@ -41,7 +46,9 @@ public:
     bool IsPlaying(std::string_view clipName) const;
 
 private:
+    static constexpr std::size_t kSpareNodes = 64;
     std::map<VoiceId, Voice> m_Active;
+    std::vector<std::map<VoiceId, Voice>::node_type> m_SpareNodes;  // of ended voices, for reuse
     std::vector<VoiceRequest> m_Played;
     VoiceId m_NextId = 1;
 };

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
@@ -80,10 +83,29 @@ Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
     return Ray{a, glm::normalize(b - a)};
 }
 
+namespace {
+// Every camera of the last scene asked about, active or not, in the scene's order: found again
+// only after components were added or removed, so that the several calls a frame make scan a short list.
+struct CameraCache {
+    std::uint64_t sceneId = 0;
+    std::uint64_t serial = 0;
+    std::vector<Camera*> cameras;
+};
+thread_local CameraCache t_Cameras;
+}  // namespace
+
 Camera* Camera::Main(const Scene& scene) {
+    CameraCache& cache = t_Cameras;
+    if (cache.sceneId != scene.Id() || cache.serial != scene.ComponentSerial()) {
+        cache.sceneId = scene.Id();
+        cache.serial = scene.ComponentSerial();
+        scene.FindObjectsOfType(cache.cameras, true);
+    }
+    static const std::string kMainTag = "MainCamera";
     Camera* first = nullptr;
-    for (Camera* camera : scene.FindObjectsOfType<Camera>()) {
-        if (!camera->Enabled()) continue;
+    for (Camera* camera : cache.cameras) {
+        if (!Scene::Visible(camera, false) || !camera->Enabled()) continue;
+        if (camera->CompareTag(kMainTag)) return camera;
         if (camera->CompareTag("MainCamera")) return camera;
         if (!first) first = camera;
     }

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -72,12 +74,31 @@ public:
     // Start still runs. Transform and pure data opt out.
     virtual bool WantsFrameCalls() const { return true; }
 
+    // The exact class of this component (TypeIdOf<T>() of the class it was added as).
+    std::uint32_t TypeId() const { return m_TypeId; }
+
+    // The frame calls a class overrides, found when it is added: each pass of the scene walks only
+    // the components that have that call.
+    enum FramePass : std::uint8_t { kFixedUpdatePass = 1, kUpdatePass = 2, kLateUpdatePass = 4 };
+    template <class T>
+    static constexpr std::uint8_t FramePassesOf() {
+        std::uint8_t passes = 0;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) passes |= kFixedUpdatePass;
+        if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) passes |= kUpdatePass;
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) passes |= kLateUpdatePass;
+        return passes;
+    }
+
 private:
     friend class GameObject;
     friend class Scene;
 
     GameObject* m_GameObject = nullptr;
     std::size_t m_RegistryIndex = static_cast<std::size_t>(-1);
+    // Places in the scene's pass lists (FixedUpdate, Update, LateUpdate); -1 when not listed.
+    std::size_t m_PassIndex[3] = {static_cast<std::size_t>(-1), static_cast<std::size_t>(-1), static_cast<std::size_t>(-1)};
+    std::uint32_t m_TypeId = 0;
+    std::uint8_t m_Passes = kFixedUpdatePass | kUpdatePass | kLateUpdatePass;
     bool m_Enabled = true;
     bool m_Awoken = false;
     bool m_Started = false;

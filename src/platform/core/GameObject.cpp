@@ -7,6 +7,8 @@ namespace Engine {
 GameObject::GameObject(Scene& scene, std::string name) : m_Scene(&scene), m_Name(std::move(name)) {
     auto transform = std::make_unique<Transform>();
     transform->m_GameObject = this;
+    transform->m_TypeId = TypeIdOf<Transform>();
+    transform->m_Passes = 0;
     transform->m_Awoken = true;
     transform->m_Started = true;
     m_Transform = transform.get();

@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
+#include "platform/core/TypeId.h"
 
 namespace Engine {
 
@@ -44,6 +45,8 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto made = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *made;
+        ref.m_TypeId = TypeIdOf<T>();
+        ref.m_Passes = Component::FramePassesOf<T>();
         Attach(std::move(made));
         return ref;
     }

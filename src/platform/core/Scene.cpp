@@ -1,13 +1,18 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 
 #include "platform/core/Log.h"
 
 namespace Engine {
 
-Scene::Scene(std::uint32_t seed) : m_Random(seed) {}
+namespace {
+std::atomic<std::uint64_t> g_SceneIds{0};
+}
+
+Scene::Scene(std::uint32_t seed) : m_Random(seed), m_Id(++g_SceneIds) {}
 
 Scene::~Scene() {
     m_TearingDown = true;
@@ -76,6 +81,28 @@ void Scene::Register(Component& component) {
     component.m_FrameCalls = component.WantsFrameCalls();
     component.m_RegistryIndex = m_Registry.size();
     m_Registry.push_back(&component);
+    if (component.m_FrameCalls) {
+        for (int pass = 0; pass < 3; ++pass) {
+            if (!(component.m_Passes & (1u << pass))) continue;
+            component.m_PassIndex[pass] = m_PassLists[pass].size();
+            m_PassLists[pass].push_back(&component);
+        }
+    }
+    ComponentsChanged(component);
+}
+
+void Scene::Unregister(Component& c) {
+    if (c.m_RegistryIndex < m_Registry.size() && m_Registry[c.m_RegistryIndex] == &c) {
+        m_Registry[c.m_RegistryIndex] = nullptr;
+        ++m_RegistryHoles;
+    }
+    for (int pass = 0; pass < 3; ++pass) {
+        std::vector<Component*>& list = m_PassLists[pass];
+        const std::size_t at = c.m_PassIndex[pass];
+        if (at < list.size() && list[at] == &c) list[at] = nullptr;
+        c.m_PassIndex[pass] = static_cast<std::size_t>(-1);
+    }
+    ComponentsChanged(c);
 }
 
 void Scene::Activate(Component& c) {
@@ -139,6 +166,15 @@ void Scene::RunSystems(void (SceneSystem::*hook)(Scene&), const char* what) {
     }
 }
 
+void Scene::RunPass(int pass, void (*call)(Component&), const char* what) {
+    std::vector<Component*>& list = m_PassLists[pass];
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (c && c->m_Started && c->m_Enabled && c->m_Awoken && !c->m_Destroying && c->m_GameObject->m_ActiveInHierarchy) Call(*c, call, what);
+    }
+}
+
 void Scene::Step(double realSeconds) {
     const int physicsSteps = m_Time.BeginFrame(realSeconds);
     RunSystems(&SceneSystem::OnFrameBegin, "OnFrameBegin");
@@ -146,33 +182,19 @@ void Scene::Step(double realSeconds) {
     for (int step = 0; step < physicsSteps; ++step) {
         RunStarts();
         m_Time.BeginPhysicsStep();
-        const std::size_t count = m_Registry.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = m_Registry[i];
-            if (c && c->m_FrameCalls && c->m_Started && c->IsActiveAndEnabled() && !c->m_Destroying) Call(*c, [](Component& x) { x.FixedUpdate(); }, "FixedUpdate");
-        }
+        RunPass(0, [](Component& x) { x.FixedUpdate(); }, "FixedUpdate");
         m_Routines.RunPhysicsStep();
         RunSystems(&SceneSystem::OnPhysicsStep, "OnPhysicsStep");
         m_Time.EndPhysicsStep();
     }
 
     RunStarts();
-    {
-        const std::size_t count = m_Registry.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = m_Registry[i];
-            if (c && c->m_FrameCalls && c->m_Started && c->IsActiveAndEnabled() && !c->m_Destroying) Call(*c, [](Component& x) { x.Update(); }, "Update");
-        }
-    }
+    RunPass(1, [](Component& x) { x.Update(); }, "Update");
     RunSystems(&SceneSystem::OnAfterUpdate, "OnAfterUpdate");
     m_Routines.RunFrame();
-    {
-        const std::size_t count = m_Registry.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = m_Registry[i];
-            if (c && c->m_FrameCalls && c->m_Started && c->IsActiveAndEnabled() && !c->m_Destroying) Call(*c, [](Component& x) { x.LateUpdate(); }, "LateUpdate");
-        }
-    }
+    m_Drawn = false;
+    for (const auto& system : m_Systems) m_Drawn = m_Drawn || system->DrawsScene();
+    RunPass(2, [](Component& x) { x.LateUpdate(); }, "LateUpdate");
     RunSystems(&SceneSystem::OnAfterLateUpdate, "OnAfterLateUpdate");
     RunSystems(&SceneSystem::OnRender, "OnRender");
     FlushDestroyed();
@@ -226,6 +248,17 @@ void Scene::CompactRegistry() {
     }
     m_Registry.resize(out);
     m_RegistryHoles = 0;
+    for (int pass = 0; pass < 3; ++pass) {
+        std::vector<Component*>& list = m_PassLists[pass];
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            Component* c = list[i];
+            if (!c) continue;
+            c->m_PassIndex[pass] = kept;
+            list[kept++] = c;
+        }
+        list.resize(kept);
+    }
 }
 
 void Scene::DestroyImmediate(Component* component) {
@@ -240,8 +273,7 @@ void Scene::DestroyImmediate(Component* component) {
     component->m_Destroying = true;
     if (component->m_Awoken) Call(*component, [](Component& x) { x.OnDestroy(); }, "OnDestroy");
     m_Routines.StopAll(component);
-    m_Registry[component->m_RegistryIndex] = nullptr;
-    ++m_RegistryHoles;
+    Unregister(*component);
     auto& list = owner.m_Components;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == component; });
     if (it != list.end()) list.erase(it);
@@ -296,13 +328,7 @@ void Scene::DestroyImmediate(GameObject* object) {
     }
     for (std::size_t k = end; k-- > base;) {
         GameObject* go = stack[k];
-        for (std::size_t i = 1; i < go->m_Components.size(); ++i) {
-            Component& c = *go->m_Components[i];
-            if (c.m_RegistryIndex < m_Registry.size() && m_Registry[c.m_RegistryIndex] == &c) {
-                m_Registry[c.m_RegistryIndex] = nullptr;
-                ++m_RegistryHoles;
-            }
-        }
+        for (std::size_t i = 1; i < go->m_Components.size(); ++i) Unregister(*go->m_Components[i]);
         const std::size_t index = go->m_SceneIndex;
         std::unique_ptr<GameObject> owned = std::move(m_Objects[index]);
         if (index + 1 != m_Objects.size()) {
@@ -346,11 +372,34 @@ std::size_t Scene::RecollectTree(GameObject& object, std::size_t base, std::size
     }
 }
 
+void Scene::WatchMovesOf(std::uint32_t typeId) const {
+    if (std::find(m_WatchedTypes.begin(), m_WatchedTypes.end(), typeId) == m_WatchedTypes.end()) {
+        m_WatchedTypes.push_back(typeId);
+        ++const_cast<Scene*>(this)->m_HierarchySerial;
+    }
+}
+
+bool Scene::HoldsWatched(const Transform& t) const {
+    for (const auto& c : t.gameObject().m_Components) {
+        if (IsWatched(c->m_TypeId)) return true;
+    }
+    for (const Transform* child : t.Children()) {
+        if (HoldsWatched(*child)) return true;
+    }
+    return false;
+}
+
+void Scene::SubtreeMoved(const Transform& t) {
+    if (!m_WatchedTypes.empty() && HoldsWatched(t)) ++m_HierarchySerial;
+}
+
 void Scene::RemoveRoot(Transform& t) {
+    SubtreeMoved(t);
     m_Roots.erase(std::remove(m_Roots.begin(), m_Roots.end(), &t), m_Roots.end());
 }
 
 void Scene::AddRoot(Transform& t, int index) {
+    SubtreeMoved(t);
     if (index < 0 || index >= static_cast<int>(m_Roots.size())) m_Roots.push_back(&t);
     else m_Roots.insert(m_Roots.begin() + index, &t);
 }

@@ -67,10 +67,20 @@ public:
     // frame, as they would have had they been made in it.
     void StartPending();
 
+    // Whether a system draws this frame (read before LateUpdate): headless runs and undrawn
+    // frames leave out what only shows.
+    bool IsDrawn() const { return m_Drawn; }
+
     Time& GetTime() { return m_Time; }
     const Time& GetTime() const { return m_Time; }
     Random& GetRandom() { return m_Random; }
     RoutineScheduler& Routines() { return m_Routines; }
+
+    // What FindObjectsOfType returns of a component: alive, and active unless inactive ones count.
+    static bool Visible(const Component* c, bool includeInactive) {
+        return c && !c->m_Destroying && !c->m_GameObject->m_Destroying &&
+               (includeInactive || c->m_GameObject->m_ActiveInHierarchy);
+    }
 
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
@@ -83,16 +93,33 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
+        FindObjectsOfType(out, includeInactive);
+        return out;
+    }
+    // The same into a caller's list (cleared first), which keeps its storage.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
         for (Component* c : m_Registry) {
             if (!Visible(c, includeInactive)) continue;
             if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         }
-        return out;
     }
     // An active object by name or path ("Level/Rooms/Room1"), or the first with a tag.
     GameObject* Find(std::string_view path) const;
     GameObject* FindWithTag(const std::string& tag) const;
     const std::vector<Transform*>& Roots() const { return m_Roots; }
+    // Changes whenever components are added or removed (objects made or destroyed): caches of
+    // what the scene holds (the cameras) compare it.
+    std::uint64_t ComponentSerial() const { return m_ComponentSerial; }
+    // Changes whenever a component of a watched class is added or removed, or a subtree that holds
+    // one is moved or reordered: caches of where those components sit in the hierarchy (the
+    // root canvases) compare it. Moves of other subtrees (carried items, guests) leave it alone.
+    std::uint64_t HierarchySerial() const { return m_HierarchySerial; }
+    void WatchMovesOf(std::uint32_t typeId) const;
+    // Unique among the scenes of this process (a cache keyed by a scene's address could meet a new
+    // scene made where an old one was).
+    std::uint64_t Id() const { return m_Id; }
     std::size_t ObjectCount() const { return m_Objects.size(); }
     // How many objects were ever made in this scene (clones count each of their objects).
     std::uint64_t ObjectsCreated() const { return m_ObjectsCreated; }
@@ -117,10 +144,6 @@ private:
     friend class Component;
     friend class Transform;
 
-    static bool Visible(const Component* c, bool includeInactive) {
-        return c && !c->m_Destroying && !c->m_GameObject->m_Destroying &&
-               (includeInactive || c->m_GameObject->m_ActiveInHierarchy);
-    }
 
     void EndBuild();
     void Register(Component& component);
@@ -132,6 +155,22 @@ private:
     // Runs one lifecycle call; an error is logged and the frame goes on.
     void Call(Component& component, void (*call)(Component&), const char* what);
     void RunSystems(void (SceneSystem::*hook)(Scene&), const char* what);
+    // One of the frame passes over its list; components listed during it wait for the next.
+    void RunPass(int pass, void (*call)(Component&), const char* what);
+    void Unregister(Component& component);
+    void ComponentsChanged(const Component& c) {
+        ++m_ComponentSerial;
+        if (IsWatched(c.m_TypeId)) ++m_HierarchySerial;
+    }
+    bool IsWatched(std::uint32_t typeId) const {
+        for (std::uint32_t id : m_WatchedTypes) {
+            if (id == typeId) return true;
+        }
+        return false;
+    }
+    // A subtree was moved or reordered: counts when it holds a watched class.
+    void SubtreeMoved(const Transform& t);
+    bool HoldsWatched(const Transform& t) const;
     void FlushDestroyed();
     void CompactRegistry();
     void DestroyTree(GameObject& object);
@@ -149,6 +188,13 @@ private:
     std::vector<Transform*> m_Roots;
     std::vector<Component*> m_Registry;  // creation order; holes until compacted
     std::size_t m_RegistryHoles = 0;
+    // The components with a FixedUpdate, an Update, a LateUpdate of their own, in creation order
+    // (holes until compacted with the registry): idle objects cost the passes nothing.
+    std::vector<Component*> m_PassLists[3];
+    std::uint64_t m_HierarchySerial = 0;
+    std::uint64_t m_ComponentSerial = 0;
+    mutable std::vector<std::uint32_t> m_WatchedTypes;
+    std::uint64_t m_Id;
     std::vector<Ref<Component>> m_StartQueue;
     std::vector<Ref<GameObject>> m_PendingBuild;
     std::vector<Ref<GameObject>> m_DestroyQueue;
@@ -162,6 +208,7 @@ private:
     std::vector<Transform*> m_ActivationStack;
     std::uint64_t m_ObjectsCreated = 0;
     int m_BuildDepth = 0;
+    bool m_Drawn = false;
     bool m_TearingDown = false;
 };
 

@@ -15,6 +15,9 @@ public:
     virtual void OnAfterLateUpdate(Scene&) {}  // after LateUpdate: cameras
     virtual void OnRender(Scene&) {}
     virtual void OnFrameEnd(Scene&) {}         // after deferred destruction: commits
+    // True while this system shows the scene to someone (a window drawing frames): what only
+    // shows (character poses) is skipped in frames that nothing draws.
+    virtual bool DrawsScene() const { return false; }
 };
 
 }  // namespace Engine

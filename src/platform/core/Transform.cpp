@@ -159,6 +159,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     m_Dirty = false;
     MarkDirty();
     ++s.m_Reparents;
+    s.SubtreeMoved(*this);
     gameObject().RefreshPendingDestroy(parent && parent->gameObject().m_PendingDestroy);
     gameObject().RefreshActiveInHierarchy(parent ? parent->gameObject().ActiveInHierarchy() : true);
 }
@@ -180,6 +181,7 @@ void Transform::SetSiblingIndex(int index) {
         scene().AddRoot(*this, index);
         return;
     }
+    scene().SubtreeMoved(*this);
     auto& list = m_Parent->m_Children;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     index = std::clamp(index, 0, static_cast<int>(list.size()));

@@ -91,8 +91,7 @@ void Cross(Painter2D& p, const ScreenRect& r, const glm::vec4& color) {
 }  // namespace
 
 void CanvasDrawer::Draw(const Scene& scene, Painter2D& painter, const Camera* camera) {
-    m_Roots.clear();
-    Canvas::RootCanvasesInDrawOrder(scene, m_Roots);
+    m_RootCache.Get(scene, m_Roots);
     for (Canvas* canvas : m_Roots) {
         Frame frame;
         frame.painter = &painter;

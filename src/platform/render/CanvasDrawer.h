@@ -5,6 +5,7 @@
 
 #include <glm/mat4x4.hpp>
 
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasPlacement.h"
 
 namespace Engine {
@@ -50,6 +51,7 @@ private:
 
     std::set<std::string> m_Warned;
     // Kept between frames so that a steady frame allocates nothing here.
+    RootCanvasCache m_RootCache;  // the hierarchy is walked for canvases only after it changed
     std::vector<Canvas*> m_Roots;
     std::vector<Graphic*> m_Graphics;
 };

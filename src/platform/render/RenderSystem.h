@@ -29,6 +29,7 @@ public:
     bool LastScreenshotSaved() const { return m_LastScreenshotSaved; }
 
     void OnRender(Scene& scene) override;
+    bool DrawsScene() const override { return enabled; }
 
     Renderer& GetRenderer() { return m_Renderer; }
 

@@ -89,19 +89,48 @@ void CollectRootCanvases(const Transform& t, std::vector<Canvas*>& out) {
     for (const Transform* child : t.Children()) CollectRootCanvases(*child, out);
 }
 
-}  // namespace
+// Depth first over the whole hierarchy; a canvas (in any state) ends the descent.
+void CollectTopmostCanvases(const Transform& t, std::vector<Canvas*>& out) {
+    if (Canvas* canvas = ExactComponent<Canvas>(t.gameObject())) {
+        out.push_back(canvas);
+        return;
+    }
+    for (const Transform* child : t.Children()) CollectTopmostCanvases(*child, out);
+}
 
-void Canvas::RootCanvasesInDrawOrder(const Scene& scene, std::vector<Canvas*>& out) {
-    out.clear();
-    for (const Transform* root : scene.Roots()) CollectRootCanvases(*root, out);
-    // Collected in hierarchy order, which equal sorting orders keep. An insertion sort: stable,
-    // no buffer of its own, and there are only a few root canvases.
+// Collected in hierarchy order, which equal sorting orders keep. An insertion sort: stable, no
+// buffer of its own, and there are only a few root canvases.
+void SortByOrder(std::vector<Canvas*>& out) {
     for (std::size_t i = 1; i < out.size(); ++i) {
         Canvas* c = out[i];
         std::size_t j = i;
         for (; j > 0 && out[j - 1]->SortingOrder() > c->SortingOrder(); --j) out[j] = out[j - 1];
         out[j] = c;
     }
+}
+
+}  // namespace
+
+void Canvas::RootCanvasesInDrawOrder(const Scene& scene, std::vector<Canvas*>& out) {
+    out.clear();
+    for (const Transform* root : scene.Roots()) CollectRootCanvases(*root, out);
+    SortByOrder(out);
+}
+
+void RootCanvasCache::Get(const Scene& scene, std::vector<Canvas*>& out) {
+    if (m_SceneId != scene.Id()) scene.WatchMovesOf(TypeIdOf<Canvas>());
+    if (m_SceneId != scene.Id() || m_Serial != scene.HierarchySerial()) {
+        m_SceneId = scene.Id();
+        m_Serial = scene.HierarchySerial();
+        ++m_Collections;
+        m_Topmost.clear();
+        for (const Transform* root : scene.Roots()) CollectTopmostCanvases(*root, m_Topmost);
+    }
+    out.clear();
+    for (Canvas* canvas : m_Topmost) {
+        if (canvas->IsActiveAndEnabled() && !canvas->gameObject().IsPendingDestroy()) out.push_back(canvas);
+    }
+    SortByOrder(out);
 }
 
 }  // namespace Engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -81,6 +82,24 @@ private:
     glm::vec2 m_ReferenceResolution{1280, 720};
     float m_Match = 0.5f;
     float m_ConstantScaleFactor = 1;
+};
+
+// Canvas::RootCanvasesInDrawOrder without the walk over the hierarchy on every call: the topmost
+// canvases (those with no canvas above them, whatever their state) are collected again only when
+// the scene's hierarchy changed; each call then keeps the active and enabled ones and sorts them.
+// The same result as the walk: a canvas under an inactive object is itself inactive in the
+// hierarchy, and one under a pending destruction is pending itself.
+class RootCanvasCache {
+public:
+    void Get(const Scene& scene, std::vector<Canvas*>& out);
+    // How many times the topmost canvases were collected (for tests and benches).
+    std::uint64_t Collections() const { return m_Collections; }
+
+private:
+    std::uint64_t m_SceneId = 0;
+    std::uint64_t m_Serial = 0;
+    std::uint64_t m_Collections = 0;
+    std::vector<Canvas*> m_Topmost;  // hierarchy order
 };
 
 }  // namespace Engine

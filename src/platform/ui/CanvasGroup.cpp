@@ -15,8 +15,10 @@ void ForEachGroup(const GameObject& object, Visit&& visit) {
     for (const Transform* t = &object.transform(); t; t = t->Parent()) {
         bool stop = false;
         for (const auto& component : t->gameObject().Components()) {
-            const auto* g = dynamic_cast<const CanvasGroup*>(component.get());
-            if (!g || !g->Enabled() || g->IsDestroying()) continue;
+            // The class is final: its id says it all, cheaper than a cast on every hit test.
+            if (component->TypeId() != TypeIdOf<CanvasGroup>()) continue;
+            const auto* g = static_cast<const CanvasGroup*>(component.get());
+            if (!g->Enabled() || g->IsDestroying()) continue;
             visit(*g);
             stop = stop || g->IgnoreParentGroups();
         }

@@ -1,7 +1,6 @@
 #include "platform/ui/EventSystem.h"
 
 #include <exception>
-#include <typeinfo>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -19,7 +18,9 @@
 #include "platform/ui/IPointerClickHandler.h"
 #include "platform/ui/IPointerDownHandler.h"
 #include "platform/ui/IPointerUpHandler.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace Engine {
 namespace {
@@ -75,13 +76,24 @@ Node Inspect(const GameObject& object) {
         node.skip = true;
         return node;
     }
+    // Exact type checks by class id: both classes are final, and this runs for every element every frame.
+    const std::uint32_t rectId = TypeIdOf<RectTransform>();
+    const std::uint32_t canvasId = TypeIdOf<Canvas>();
     for (const auto& c : object.Components()) {
-        // Exact type checks: both classes are final, and this runs for every element every frame.
         const Component& component = *c;
-        if (typeid(component) == typeid(RectTransform)) node.rect = static_cast<const RectTransform*>(&component);
-        else if (typeid(component) == typeid(Canvas) && !component.Enabled()) node.skip = true;  // a nested canvas switched off
+        if (component.TypeId() == rectId) node.rect = static_cast<const RectTransform*>(&component);
+        else if (component.TypeId() == canvasId && !component.Enabled()) node.skip = true;  // a nested canvas switched off
     }
     return node;
+}
+
+// The component as a graphic, or null: the engine's own graphics and the canvas's other classes
+// are told by their class id, anything else by a cast.
+Graphic* AsGraphic(Component& c) {
+    const std::uint32_t id = c.TypeId();
+    if (id == TypeIdOf<Image>() || id == TypeIdOf<Text>()) return static_cast<Graphic*>(&c);
+    if (id == TypeIdOf<RectTransform>() || id == TypeIdOf<Canvas>() || id == TypeIdOf<CanvasGroup>() || id == TypeIdOf<Transform>()) return nullptr;
+    return dynamic_cast<Graphic*>(&c);
 }
 
 // One walk over a canvas, placing each element from its parent's placement on the way down.
@@ -99,7 +111,7 @@ Graphic* HitInSubtree(const Transform& t, const Node& node, const CanvasPlacemen
     const GameObject& object = t.gameObject();
     const auto& components = object.Components();
     for (auto it = components.rbegin(); it != components.rend(); ++it) {
-        auto* graphic = dynamic_cast<Graphic*>(it->get());
+        auto* graphic = AsGraphic(**it);
         if (graphic && graphic->RaycastTarget() && graphic->IsActiveAndEnabled() && !graphic->IsDestroying() &&
             CanvasGroup::BlocksRaycastsFor(object)) {
             return graphic;
@@ -112,11 +124,11 @@ Graphic* HitInSubtree(const Transform& t, const Node& node, const CanvasPlacemen
 
 Graphic* EventSystem::Raycast(const Scene& scene, glm::vec2 screenPoint) {
     std::vector<Canvas*> canvases;
-    return Raycast(scene, screenPoint, canvases);
+    Canvas::RootCanvasesInDrawOrder(scene, canvases);
+    return Raycast(screenPoint, canvases);
 }
 
-Graphic* EventSystem::Raycast(const Scene& scene, glm::vec2 screenPoint, std::vector<Canvas*>& canvases) {
-    Canvas::RootCanvasesInDrawOrder(scene, canvases);
+Graphic* EventSystem::Raycast(glm::vec2 screenPoint, const std::vector<Canvas*>& canvases) {
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         const Canvas& canvas = **it;
         if (canvas.RenderMode() != CanvasRenderMode::ScreenSpaceOverlay) continue;
@@ -133,7 +145,8 @@ void EventSystem::OnFrameBegin(Scene& scene) {
     m_Data.delta = m_Input->PointerDelta();
     m_Data.position = position;
 
-    Graphic* hit = Raycast(scene, position, m_Canvases);
+    m_RootCanvases.Get(scene, m_Canvases);
+    Graphic* hit = Raycast(position, m_Canvases);
     // Handlers may destroy what the pointer is over: keep it as a checked reference.
     const Ref<GameObject> over = hit ? &hit->gameObject() : nullptr;
     m_PointerOverUI = hit != nullptr;

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneSystem.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/PointerEventData.h"
 
 namespace Engine {
@@ -52,13 +53,14 @@ public:
     static Graphic* Raycast(const Scene& scene, glm::vec2 screenPoint);
 
 private:
-    // `canvases` is scratch space for the root canvases.
-    static Graphic* Raycast(const Scene& scene, glm::vec2 screenPoint, std::vector<Canvas*>& canvases);
+    // Over these root canvases, in drawing order.
+    static Graphic* Raycast(glm::vec2 screenPoint, const std::vector<Canvas*>& canvases);
     void Press(const Ref<GameObject>& over);
     void Drag();
     void Release(const Ref<GameObject>& over);
 
     const Input* m_Input;
+    RootCanvasCache m_RootCanvases;
     std::vector<Canvas*> m_Canvases;
     PointerEventData m_Data;
     Ref<GameObject> m_Press;  // the object that took the press (down handler, else click handler)

@@ -20,10 +20,17 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
+// Stands for a window: the rig poses only in frames that something draws.
+struct Viewer final : SceneSystem {
+    bool drawing = true;
+    bool DrawsScene() const override { return drawing; }
+};
+
 // A character facing +Z at the origin, with its animator and rig, turned to face +X to make sure
 // nothing assumes the world axes.
 struct RiggedCharacter {
     Scene scene;
+    Viewer& viewer = scene.AddSystem<Viewer>();
     GameObject& object = scene.CreateGameObject("Guest");
     Animator& animator = object.AddComponent<Animator>();
     CharacterRig& rig;
@@ -257,4 +264,29 @@ TEST(CharacterRig, OpacityReachesEveryShapeOfTheRig) {
     for (ShapeRenderer* s : c.rig.gameObject().GetComponentsInChildren<ShapeRenderer>(true)) EXPECT_FLOAT_EQ(s->color.a, 0.4f);
     c.rig.SetOpacity(std::nanf(""));
     for (ShapeRenderer* s : c.rig.gameObject().GetComponentsInChildren<ShapeRenderer>(true)) EXPECT_FLOAT_EQ(s->color.a, 1.0f);
+}
+
+TEST(CharacterRig, UndrawnFramesLeaveThePartsAloneAndTheFirstDrawnFrameShowsThePoseItWouldHave) {
+    // Two walkers with the same input: one drawn throughout, one drawn only from frame 50 on.
+    RiggedCharacter drawn, hidden;
+    hidden.viewer.drawing = false;
+    for (RiggedCharacter* c : {&drawn, &hidden}) {
+        c->animator.SetFloat("MovingBlendKey", 1);
+        c->Step();
+    }
+    const glm::quat armAtRest = hidden.rig.arms[0]->LocalRotation();
+    for (int i = 0; i < 48; ++i) {
+        drawn.Step();
+        hidden.Step();
+    }
+    EXPECT_EQ(hidden.rig.arms[0]->LocalRotation(), armAtRest) << "nothing draws: the arm is not swung";
+    EXPECT_NE(drawn.rig.arms[0]->LocalRotation(), armAtRest);
+    hidden.viewer.drawing = true;
+    drawn.Step();
+    hidden.Step();
+    for (int side = 0; side < 2; ++side) {
+        EXPECT_LT(glm::distance(drawn.Hand(side), hidden.Hand(side)), 1e-5f) << "side " << side;
+        EXPECT_LT(glm::distance(drawn.Shoe(side), hidden.Shoe(side)), 1e-5f) << "side " << side;
+    }
+    EXPECT_EQ(drawn.rig.Kind(), hidden.rig.Kind());
 }
