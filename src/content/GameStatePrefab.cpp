@@ -129,6 +129,9 @@ GameStatePrefab::Parts GameStatePrefab::Build(Engine::Scene& s, Quillon::StateGa
     auto& loop = host.AddComponent<Quillon::Template::StateBasedGameLoopManager>();
     loop.gameController = &controller;
     loop.stateUI = &stateUI;
+    // A won hotel is complete: playing it again would end it at once, and the loop starts it afresh
+    // when the list comes round to it. Next is the only way on.
+    loop.replayWonLevels = false;
     out.loopManager = &loop;
     return out;
 }

@@ -32,6 +32,7 @@ struct GameConfigs;
 
 namespace Lodgecraft::Content {
 
+class ArrivalFlight;
 struct ContentAssets;
 struct GameValues;
 struct SoundBank;
@@ -55,6 +56,7 @@ public:
     Engine::Ref<HotelStats> stats;
     // The introduction, the upgrade desk and its menu.
     Engine::Ref<GameFlowLevel1> flow;
+    Engine::Ref<ArrivalFlight> arrival;  // instead of the introduction, in a hotel reached from another
     Engine::Ref<CamManager> camManager;
     Engine::Ref<Engine::GameObject> upgradeDesk;        // hidden until introduced
     Engine::Ref<UpgradeStaffTriggerSlot> upgradeDeskSlot;  // the spot that opens the menu
@@ -64,7 +66,11 @@ public:
     std::shared_ptr<SoundBank> sounds;
     Engine::Ref<::App> entranceMat;  // the start-up mesh merger, drawing the mat at the entrance
 
+    // Set by HotelCompletion when the hotel is complete, just before it ends the level.
+    bool won = false;
+
     bool WantsFrameCalls() const override { return false; }
+    bool IsVictory() override { return won; }
 };
 
 }  // namespace Lodgecraft::Content

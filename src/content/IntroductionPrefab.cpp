@@ -3,6 +3,7 @@
 #include "camera_flow/CamManager.h"
 #include "camera_flow/GameFlowLevel1.h"
 #include "characters/GuidePathRenderer.h"
+#include "content/ArrivalFlight.h"
 #include "content/ContentAssets.h"
 #include "content/EconomyPrefabs.h"
 #include "content/GameValues.h"
@@ -156,6 +157,19 @@ void BuildFlow(Scene& s, Transform& root, HotelLevelController& level, Lodgecraf
     level.flow = &flow;
 }
 
+// A hotel reached from another: no guided introduction, the desk stands from the start, and the
+// camera flies once over the new hotel.
+void BuildArrival(Scene& s, Transform& root, HotelLevelController& level, const ArrivalLayout& plan) {
+    auto& arrival = PrefabKit::Child(s, root, "Arrival").AddComponent<ArrivalFlight>();
+    for (const glm::vec2 p : plan.flyOver) arrival.flyOver.push_back(PrefabKit::At(p));
+    arrival.secondsPerPoint = plan.secondsPerPoint;
+    arrival.isBlockPlayerControl = level.values->isBlockInputPlayer;
+    // The hotel's own zone-introduction flag: an arrival is what this hotel has instead.
+    arrival.seen = level.values->firstZone;
+    if (level.player.body) arrival.player = &level.player.body->transform();
+    level.arrival = &arrival;
+}
+
 }  // namespace
 
 void IntroductionPrefab::Build(Scene& s, Transform& root, HotelLevelController& level, GameObject& upgradeDesk) {
@@ -163,7 +177,11 @@ void IntroductionPrefab::Build(Scene& s, Transform& root, HotelLevelController& 
     Lodgecraft::GuidePathRenderer& path = BuildGuidePath(s, root);
     BuildMenu(s, root, level);
     BuildDeskSpot(s, level, upgradeDesk);
-    BuildFlow(s, root, level, path);
+    if (const auto& arrival = level.assets->level.arrival) {
+        BuildArrival(s, root, level, *arrival);
+    } else {
+        BuildFlow(s, root, level, path);
+    }
 }
 
 }  // namespace Lodgecraft::Content
