@@ -285,6 +285,7 @@ int RunApplication(int argc, char** argv) {
         } else {
             figures = host.Ledger().Close(*level, host.Store());
             report = RunReport::Make(*level, *figures, host.GameSeconds(), host.Frames(), options.seed);
+            report["won"] = level->won;
         }
         host.BeforeCommit({});
         const Section* last = sections.empty() ? nullptr : &sections.back();
@@ -296,17 +297,18 @@ int RunApplication(int argc, char** argv) {
         report["milestones"] = sections.empty() ? nlohmann::ordered_json() : sections.front().milestones->ToJson();
         nlohmann::ordered_json perLevel = nlohmann::ordered_json::array();
         for (const Section& s : sections) {
+            // Each hotel's own report: as it was left, or (the last) as the run ended.
+            const bool isLast = &s == last;
             nlohmann::ordered_json entry;
             entry["index"] = s.index;
             entry["number"] = s.assets->level.level;
             entry["name"] = s.assets->level.name;
             entry["startedAtSeconds"] = s.startedAt;
-            entry["left"] = !s.left.is_null() && &s != last;
-            const nlohmann::ordered_json& summary = (&s == last || s.left.is_null()) ? report : s.left;
-            for (const char* key : {"won", "carriedFromPiles", "money", "roomsTotal", "roomsUnlocked", "zonesTotal", "zonesUnlocked",
-                                    "groupsServed", "staffHired", "upgrades", "ledger"}) {
-                if (summary.contains(key)) entry[key] = summary[key];
+            const nlohmann::ordered_json& summary = isLast || s.left.is_null() ? report : s.left;
+            for (const auto& [key, value] : summary.items()) {
+                if (key != "timeline" && key != "milestones" && key != "level" && key != "levels") entry[key] = value;
             }
+            if (!entry.contains("won")) entry["won"] = false;
             entry["timeline"] = s.timeline;
             entry["milestones"] = s.milestones->ToJson();
             perLevel.push_back(std::move(entry));

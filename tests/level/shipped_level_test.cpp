@@ -373,12 +373,13 @@ TEST_F(ShippedLevel, TheLoopManagerLoadsTheLevelAndThePanelSoundsAndConfettiFoll
     EXPECT_EQ(Count(*played, Engine::ClipSynth::kLose.data()), 0);
     EXPECT_TRUE(parts.winEffect->winParticle->IsPlaying());
 
-    // Next: the loop starts the level again; the panel goes.
+    // Next: the loop starts the level again (a new one, the old one gone); the panel goes.
+    const Engine::Ref<HotelLevelController> old(level);
     parts.gameOver->nextButton->onClick.Invoke();
     Frames(40);
     EXPECT_EQ(controller.CurrentState(), State::Playing);
     ASSERT_NE(host->Level(), nullptr);
-    EXPECT_NE(host->Level(), level);
+    EXPECT_FALSE(old);
     EXPECT_FALSE(parts.backdropFade->m_Container->gameObject().ActiveSelf());
 }
 
