@@ -314,6 +314,7 @@ int RunApplication(int argc, char** argv) {
             perLevel.push_back(std::move(entry));
         }
         report["levels"] = std::move(perLevel);
+        if (options.autoplay == Options::Autoplay::Play) report["panelNextTaps"] = tapper.Taps();
         if (const int signal = QuitSignals::Requested()) report["stoppedBy"] = QuitSignals::Name(signal);
     }
     store->Commit();

@@ -85,11 +85,13 @@ GameStatePrefab::Parts GameStatePrefab::Build(Engine::Scene& s, Quillon::StateGa
     out.backdropFade = &fade;
 
     Engine::Image& card = cards.CentredCard("Card", contents.transform(), kCardSize, "rounded:40", glm::vec4(1, 1, 1, 0.97f));
-    auto& title = cards.Label("Title", card.transform(), {0, 60}, {kCardSize.x, 120}, "Level complete!", 72,
+    auto& title = cards.Label("Title", card.transform(), {0, 60}, {kCardSize.x, 120}, "Hotel complete!", 72,
                               Engine::TextAnchor::MiddleCenter, true);
     gameOver.title = &title;
-    gameOver.replayButton = &CardButton(cards, "ReplayButton", card.transform(), {50, 360}, "REPLAY", Engine::ColorFromHex(0x7A6FD0));
-    gameOver.nextButton = &CardButton(cards, "NextButton", card.transform(), {410, 360}, "NEXT", Engine::ColorFromHex(0x3FB46B));
+    // The hotel shows one of the two at a time (Next for a won hotel, Replay for one that was not),
+    // so both sit in the middle.
+    gameOver.replayButton = &CardButton(cards, "ReplayButton", card.transform(), {230, 360}, "REPLAY", Engine::ColorFromHex(0x7A6FD0));
+    gameOver.nextButton = &CardButton(cards, "NextButton", card.transform(), {230, 360}, "NEXT", Engine::ColorFromHex(0x3FB46B));
 
     // The card slides up from below the screen; the slide sits outside the backdrop, which is off
     // while hidden, so that it can start in the same call as the fade.
