@@ -11,6 +11,10 @@
 #include "app/AutoplayDriver.h"
 #include "app/GameHost.h"
 #include "app/Options.h"
+#include "app/window/WindowedGame.h"
+#include "characters/VirtualJoyStickVisual.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Text.h"
 #include "content/ArrivalFlight.h"
 #include "content/ContentAssets.h"
 #include "content/GameValues.h"
@@ -240,4 +244,29 @@ TEST_F(LevelLoop, AHotelWithSomethingLeftToBuyIsNotWon) {
     host->Level()->values->hiredStaff[3]->Set(true);
     EXPECT_TRUE(FramesUntil([&] { return host->GameController()->CurrentState() == State::GameEnded; }, 5));
     EXPECT_EQ(store.GetInt(kAchieved, -1), 0);
+}
+
+// In the window: the autoplay taps Next on the panel as a player would, and the second hotel gets a
+// HUD of its own (the money counter on the player's money, the joystick of its player).
+TEST_F(LevelLoop, InAWindowTheAutoplayTapsNextAndTheSecondHotelIsDressed) {
+    Complete(*levels[0]);
+    store.SetInt("Money", 640);
+    Lodgecraft::App::WindowRunOptions options;
+    options.clock = Lodgecraft::App::WindowClock::FixedStep;
+    options.sound = false;
+    options.frames = 260;
+    std::string error;
+    auto game = Lodgecraft::App::WindowedGame::Open(options, store, levels, 3, Lodgecraft::App::ServicesOptions::Silent(), true, &error);
+    if (!game) GTEST_SKIP() << "no window here: " << error;
+    game->Run();
+    HotelLevelController* level = game->Host().Level();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->assets->level.level, 2);
+    const auto& hud = game->Dressing().hud;
+    ASSERT_TRUE(hud.canvas);
+    ASSERT_TRUE(hud.moneyText);
+    // One joystick on the screen, the second hotel's (the first hotel's HUD went with it).
+    const auto sticks = game->Host().GetScene().FindObjectsOfType<VirtualJoyStickVisual>();
+    ASSERT_EQ(sticks.size(), 1u);
+    EXPECT_EQ(sticks[0]->data, level->player.joystickData);
 }

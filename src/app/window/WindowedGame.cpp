@@ -8,6 +8,7 @@
 #include "app/RunReport.h"
 #include "app/window/WindowInputSource.h"
 #include "app/window/WindowOverlays.h"
+#include "content/ContentAssets.h"
 #include "content/GameValues.h"
 #include "content/HotelLevelController.h"
 #include "platform/core/GameObject.h"
@@ -173,9 +174,11 @@ int RunWindowed(const Options& options, std::vector<std::shared_ptr<const Conten
         return 2;
     }
     const WindowRunResult result = game->Run();
-    if (!options.reportPath.empty()) {
+    if (!options.reportPath.empty() && game->Host().Level()) {
         const MoneyLedger::Figures figures = game->Host().Ledger().Close(game->Level(), game->Host().Store());
-        const auto report = RunReport::Make(game->Level(), figures, result.gameSeconds, result.frames, options.seed);
+        auto report = RunReport::Make(game->Level(), figures, result.gameSeconds, result.frames, options.seed);
+        const auto& plan = game->Level().assets->level;
+        report["level"] = {{"index", game->Host().LevelIndex()}, {"number", plan.level}, {"name", plan.name}};
         if (!RunReport::Write(options.reportPath, report, error)) std::cerr << "lodgecraft: " << error << "\n";
     }
     game.reset();
