@@ -9,6 +9,8 @@
 #include "content/GameValues.h"
 #include "content/HotelLevel.h"
 #include "content/HotelLevelAsset.h"
+#include "content/HotelProgress.h"
+#include "platform/store/KeyValueStore.h"
 #include "framework/persistent/PPrefInt.h"
 #include "content/HotelLevelController.h"
 #include "content/SavedValueCheck.h"
@@ -32,6 +34,18 @@
 namespace Lodgecraft::App {
 
 namespace {
+// Empties the hotel's piles as stored; returns what they held.
+std::int64_t TakePiles(Engine::KeyValueStore& store, const Content::LevelLayout& level) {
+    std::int64_t piles = 0;
+    for (const Content::RoomLayout& room : level.rooms) {
+        const int held = store.GetInt(room.pileSaveName, 0);
+        if (held <= 0) continue;
+        piles += held;
+        store.SetInt(room.pileSaveName, 0);
+    }
+    return piles;
+}
+
 // Added before the store's commit, so its frame end runs first.
 class BeforeCommitSystem : public Engine::SceneSystem {
 public:
@@ -131,6 +145,18 @@ bool GameHost::OnLevelLoaded(Content::HotelLevelController& level) {
         firstZoneLevel += 1 + static_cast<int>(std::count_if(zones.begin(), zones.end(), [](const Content::ZoneLayout& z) { return !z.open; }));
     }
     ServicesHost::ReportZones(level, firstZoneLevel);
+    // A hotel won in a game that ended on its panel was never left: what its piles hold is the
+    // player's all the same, and would be lost when the list comes round to it.
+    std::int64_t carried = 0;
+    for (int i = 0; i < static_cast<int>(m_Levels.size()); ++i) {
+        const Content::LevelLayout& other = m_Levels[static_cast<std::size_t>(i)]->level;
+        if (i == index || m_Store.GetInt(Content::HotelProgress::CompletedKey(other.level), 0) == 0) continue;
+        carried += TakePiles(m_Store, other);
+    }
+    if (carried > 0) {
+        const std::int64_t money = static_cast<std::int64_t>(level.values->money->Get()) + carried;
+        level.values->money->Set(static_cast<int>(std::min<std::int64_t>(money, std::numeric_limits<std::int32_t>::max())));
+    }
     m_Ledger.Begin(level, m_Store);
     m_Ledger.WatchPurchases(level);
     return true;
@@ -146,13 +172,7 @@ void GameHost::OnLevelUnloading(Content::HotelLevelController& level) {
     left.ledger = m_Ledger.Close(level, m_Store);
     // What lies in the hotel's piles is the player's: it goes with the player, into the money (the
     // store holds a pile being collected at what it still had, so nothing is counted twice).
-    std::int64_t piles = 0;
-    for (const Content::RoomLayout& room : level.assets->level.rooms) {
-        const int held = m_Store.GetInt(room.pileSaveName, 0);
-        if (held <= 0) continue;
-        piles += held;
-        m_Store.SetInt(room.pileSaveName, 0);
-    }
+    const std::int64_t piles = TakePiles(m_Store, level.assets->level);
     left.carriedFromPiles = piles;
     if (m_Leaving) m_Leaving(level, left);
     if (piles > 0) {

@@ -270,3 +270,23 @@ TEST_F(LevelLoop, InAWindowTheAutoplayTapsNextAndTheSecondHotelIsDressed) {
     ASSERT_EQ(sticks.size(), 1u);
     EXPECT_EQ(sticks[0]->data, level->player.joystickData);
 }
+
+TEST_F(LevelLoop, AGameEndedOnTheWonHotelsPanelGoesOnInTheNextWithWhatItsPilesHeld) {
+    Complete(*levels[0]);
+    store.SetInt("Money", 300);
+    store.SetInt(levels[0]->level.rooms[2].pileSaveName, 200);
+    Open();
+    ASSERT_TRUE(FramesUntil([&] { return host->GameController()->CurrentState() == State::GameEnded; }, 10));
+    ASSERT_TRUE(host->SettleMoney(15));
+    const int money = host->Level()->values->money->Get();
+    std::int64_t piles = 0;
+    for (const auto& room : levels[0]->level.rooms) piles += store.GetInt(room.pileSaveName, 0);
+    EXPECT_GE(piles, 200);
+    host.reset();  // quit with the panel up, Next never tapped
+
+    Open();
+    ASSERT_EQ(Number(), 2);
+    EXPECT_EQ(host->Level()->values->money->Get(), money + piles);
+    EXPECT_EQ(host->Ledger().Close(*host->Level(), store).startMoney, money + piles);
+    for (const auto& room : levels[0]->level.rooms) EXPECT_EQ(store.GetInt(room.pileSaveName, 0), 0) << room.pileSaveName;
+}
