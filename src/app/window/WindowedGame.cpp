@@ -104,7 +104,11 @@ std::unique_ptr<WindowedGame> WindowedGame::Open(const WindowRunOptions& options
     }
     // A hotel being left takes its driver with it.
     WindowedGame* self = game.get();
-    game->m_Host->OnLevelLeaving([self](Content::HotelLevelController&, const GameHost::LeftLevel&) { self->m_Driver.reset(); });
+    // (The next hotel's controller may come at the same address: nothing of the old one is kept.)
+    game->m_Host->OnLevelLeaving([self](Content::HotelLevelController&, const GameHost::LeftLevel&) {
+        self->m_Driver.reset();
+        self->m_Dressed = nullptr;
+    });
     game->m_Runner->beforeStep = [self](Engine::Scene&) { self->BeforeStep(); };
     return game;
 }
