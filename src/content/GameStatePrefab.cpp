@@ -65,6 +65,9 @@ GameStatePrefab::Parts GameStatePrefab::Build(Engine::Scene& s, Quillon::StateGa
     canvas.SetScaleMode(Engine::CanvasScaleMode::ScaleWithScreenSize);
     canvas.SetReferenceResolution({1080, 1920});
     canvas.SetMatchWidthOrHeight(0.5f);
+    // Over the level's own interface (an upgrade menu left open when the last purchase won the
+    // hotel would take the tap meant for Next), under the settings screen.
+    canvas.SetSortingOrder(kSortingOrder);
     out.canvas = &canvas;
 
     const Quillon::PanelCardBuilder cards(s, Engine::ColorFromHex(0x3B3656));

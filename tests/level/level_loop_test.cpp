@@ -15,6 +15,7 @@
 #include "characters/VirtualJoyStickVisual.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
+#include "upgrades/UpgradeMenu.h"
 #include "content/ArrivalFlight.h"
 #include "content/ContentAssets.h"
 #include "content/GameValues.h"
@@ -289,4 +290,16 @@ TEST_F(LevelLoop, AGameEndedOnTheWonHotelsPanelGoesOnInTheNextWithWhatItsPilesHe
     EXPECT_EQ(host->Level()->values->money->Get(), money + piles);
     EXPECT_EQ(host->Ledger().Close(*host->Level(), store).startMoney, money + piles);
     for (const auto& room : levels[0]->level.rooms) EXPECT_EQ(store.GetInt(room.pileSaveName, 0), 0) << room.pileSaveName;
+}
+
+// The last purchase is made in the upgrade menu: the hotel is won with the menu still open. The
+// panel comes over it and takes the tap on Next.
+TEST_F(LevelLoop, APanelThatComesWhileTheUpgradeMenuIsOpenStillTakesTheTapOnNext) {
+    Complete(*levels[0]);
+    Open();
+    host->Level()->menu.menu->DisplayMenu(true, {});
+    ASSERT_TRUE(FramesUntil([&] { return host->GameController()->CurrentState() == State::GameEnded; }, 10));
+    HotelLevelController* second = WinAndTapNext();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Number(), 2);
 }
