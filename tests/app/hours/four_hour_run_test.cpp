@@ -118,7 +118,11 @@ std::optional<double> CheckRun(int seed, const nlohmann::json& report) {
         }
     }
     if (hours <= 0) {
-        ADD_FAILURE() << "no hotel was complete long enough to be watched";
+        // Every hotel was won within ten minutes of being complete: the game kept going from
+        // hotel to hotel instead, which is what it must show then.
+        const auto& levels = report["levels"];
+        EXPECT_GE(levels.size(), 3u) << "no hotel was complete long enough to be watched, and the game did not go round the hotels";
+        for (std::size_t i = 0; i + 1 < levels.size(); ++i) EXPECT_TRUE(levels[i]["won"].get<bool>()) << "hotel " << i << " left unwon";
         return std::nullopt;
     }
     return served / hours;
