@@ -32,6 +32,7 @@
 #include "content/HotelLevelController.h"
 #include "content/HotelStats.h"
 #include "content/LevelError.h"
+#include "framework/StateGameController.h"
 #include "content/SaveNaming.h"
 #include "framework/persistent/PPrefInt.h"
 #include "platform/core/Log.h"
@@ -48,6 +49,7 @@ namespace {
 
 constexpr std::int64_t kDefaultFrames = 600;
 constexpr double kSettleSeconds = 15;
+constexpr const char* kAchievedLevelKey = "PLAYER_ACHIEVED_LEVEL";
 
 // The wealth log of a crash test: a line 'FRAME WEALTH IN-FLIGHT' whenever the wealth or the money
 // in flight changes, written straight to the file (no buffer a kill could lose) before the frame's
@@ -147,10 +149,10 @@ int RunApplication(int argc, char** argv) {
     if (options.command == Options::Command::Balance) return BalanceLab::Run(options.balance);
     if (!options.replayPath.empty()) return RunReplay(options);
 
-    // Everything the level is made of is checked before anything opens.
-    std::shared_ptr<const Content::ContentAssets> assets;
+    // Everything the levels are made of is checked before anything opens.
+    GameHost::LevelList levels;
     try {
-        assets = std::make_shared<const Content::ContentAssets>(Content::ContentAssets::Load(AssetsDir(), options.configPath));
+        levels = Content::ContentAssets::LoadLevels(AssetsDir(), options.configPath, options.startLevel.value_or(1));
     } catch (const Content::LevelError& e) {
         std::cerr << "lodgecraft: " << e.what() << "\n";
         return 2;
@@ -177,8 +179,10 @@ int RunApplication(int argc, char** argv) {
         std::cerr << "lodgecraft: " << e.what() << "\n";
         return 2;
     }
+    // The hotels before the one asked for count as won: the level loop starts in it.
+    if (options.startLevel) store->SetInt(kAchievedLevelKey, *options.startLevel - 2);
     if (!options.headless) {
-        const int code = RunWindowed(options, assets, *store, recordingHeader ? &*recordingHeader : nullptr);
+        const int code = RunWindowed(options, levels, *store, recordingHeader ? &*recordingHeader : nullptr);
         store->Commit();
         if (!SaveWritten(*store)) return code != 0 ? code : 4;
         if (code == 0 && QuitSignals::Requested()) return 128 + QuitSignals::Requested();
@@ -186,14 +190,38 @@ int RunApplication(int argc, char** argv) {
     }
 
     std::optional<MoneyLedger::Figures> figures;
+    std::vector<MoneyLedger::Figures> leftFigures;  // the ledgers of the hotels left on the way
     nlohmann::ordered_json report;
     {
-        GameHost host(*store, assets, options.seed, ServicesFor(options));
+        GameHost host(*store, levels, options.seed, ServicesFor(options));
+        // What the report keeps of each hotel played.
+        struct Section {
+            int index = 0;
+            const Content::ContentAssets* assets = nullptr;
+            double startedAt = 0;
+            nlohmann::ordered_json timeline = nlohmann::ordered_json::array();
+            std::optional<Milestones> milestones;
+            nlohmann::ordered_json left;  // its report as it was left; null while it is played
+        };
+        std::vector<Section> sections;
+        Content::HotelLevelController* current = nullptr;
+        std::optional<AutoplayDriver> driver;
+        PanelTapper tapper(host.Input());
+        host.OnLevelLeaving([&](Content::HotelLevelController& level, const GameHost::LeftLevel& left) {
+            if (!sections.empty()) {
+                nlohmann::ordered_json r = RunReport::Make(level, left.ledger, host.GameSeconds(), host.Frames(), options.seed);
+                r["won"] = left.won;
+                r["carriedFromPiles"] = left.carriedFromPiles;
+                sections.back().left = std::move(r);
+            }
+            leftFigures.push_back(left.ledger);
+            driver.reset();
+            current = nullptr;
+        });
         if (!host.Load()) {
             std::cerr << "lodgecraft: the hotel level could not be built; nothing was played\n";
             return 2;
         }
-        Content::HotelLevelController& level = *host.Level();
         WealthLog wealthLog;
         if (!options.wealthLogPath.empty()) {
             std::string error;
@@ -201,9 +229,13 @@ int RunApplication(int argc, char** argv) {
                 std::cerr << "lodgecraft: " << error << "\n";
                 return 2;
             }
-            wealthLog.Note(0, MoneyLedger::WealthInPlay(level, host.Store()), MoneyLedger::MoneyInFlight(level));
-            host.BeforeCommit([&wealthLog, &level, &host] {
-                wealthLog.Note(host.Frames() + 1, MoneyLedger::WealthInPlay(level, host.Store()), MoneyLedger::MoneyInFlight(level));
+            const Content::HotelLevelController& first = *host.Level();
+            wealthLog.Note(0, MoneyLedger::WealthInPlay(first, host.Store()), MoneyLedger::MoneyInFlight(first));
+            host.BeforeCommit([&wealthLog, &host] {
+                // Between two hotels there is none to count.
+                if (const Content::HotelLevelController* level = host.Level()) {
+                    wealthLog.Note(host.Frames() + 1, MoneyLedger::WealthInPlay(*level, host.Store()), MoneyLedger::MoneyInFlight(*level));
+                }
             });
         }
         std::unique_ptr<SessionRecorder> recorder;
@@ -215,46 +247,102 @@ int RunApplication(int argc, char** argv) {
                 return 2;
             }
         }
-        std::optional<AutoplayDriver> driver;
-        if (options.autoplay == Options::Autoplay::Play) driver.emplace(level, host.Input(), options.autoplayInput);
+        auto enter = [&](Content::HotelLevelController& level) {
+            current = &level;
+            Section section;
+            section.index = host.LevelIndex();
+            section.assets = level.assets.get();
+            section.startedAt = host.GameSeconds();
+            section.milestones.emplace(level);
+            sections.push_back(std::move(section));
+            if (options.autoplay == Options::Autoplay::Play) driver.emplace(level, host.Input(), options.autoplayInput);
+        };
 
         std::int64_t frames = options.frames.value_or(kDefaultFrames);
         if (options.gameMinutes) frames = static_cast<std::int64_t>(*options.gameMinutes * 60.0 / GameHost::kFrameTime + 0.5);
         ProgressBar progress(stderr);
         nlohmann::ordered_json timeline = nlohmann::ordered_json::array();
         const auto framesPerMinute = static_cast<std::int64_t>(60.0 / GameHost::kFrameTime + 0.5);
-        Milestones milestones(level);
+        auto moneyNow = [&] { return host.Level() ? host.Level()->values->money->Get() : store->GetInt("Money", 0); };
         for (std::int64_t i = 0; i < frames && !QuitSignals::Requested(); ++i) {
-            if (driver) driver->Update();
+            Content::HotelLevelController* level = host.Level();
+            if (level && level != current) enter(*level);
+            if (options.autoplay == Options::Autoplay::Play && current) {
+                // A won hotel's panel takes a tap on Next; the hotel behind it is not steered.
+                if (host.GameController()->CurrentState() == Quillon::StateGameController::State::GameEnded) tapper.Update(host.GameState());
+                else if (driver) driver->Update();
+            }
             host.Step();
-            milestones.Update(level, host.GameSeconds());
+            if (current && host.Level() == current) sections.back().milestones->Update(*current, host.GameSeconds());
             if ((i + 1) % framesPerMinute == 0) {
                 const int minute = static_cast<int>((i + 1) / framesPerMinute);
-                timeline.push_back(RunReport::TimelineRecord(level, host.Ledger().Close(level, host.Store()), minute));
-                if (Content::HotelStats* stats = level.stats.Get()) stats->StartWaitWindow();
+                if (Content::HotelLevelController* now = host.Level(); now && now == current) {
+                    nlohmann::ordered_json record = RunReport::TimelineRecord(*now, host.Ledger().Close(*now, host.Store()), minute);
+                    record["level"] = now->assets->level.level;
+                    timeline.push_back(record);
+                    sections.back().timeline.push_back(std::move(record));
+                    if (Content::HotelStats* stats = now->stats.Get()) stats->StartWaitWindow();
+                }
             }
             if (progress.Enabled() && i % 30 == 0) {
                 progress.Show(static_cast<double>(i), static_cast<double>(frames),
-                              fmt::format("{:.1f} game min, money {}", host.GameSeconds() / 60.0, level.values->money->Get()));
+                              fmt::format("{:.1f} game min, hotel {}, money {}", host.GameSeconds() / 60.0, host.LevelIndex() + 1, moneyNow()));
             }
         }
-        progress.Show(1, 1, fmt::format("{:.1f} game min, money {}", host.GameSeconds() / 60.0, level.values->money->Get()));
+        progress.Show(1, 1, fmt::format("{:.1f} game min, money {}", host.GameSeconds() / 60.0, moneyNow()));
         progress.Finish();
         // Quitting loses no money: what is on its way lands before the save is closed.
         if (!host.SettleMoney(kSettleSeconds)) {
             Engine::Log::Warning("Money was still on its way after {} s of settling; it is reported as in flight", kSettleSeconds);
         }
-        figures = host.Ledger().Close(level, host.Store());
+        Content::HotelLevelController* level = host.Level();
+        if (!level) {
+            // Stopped in the frame between two hotels: the last one's figures are the run's.
+            if (leftFigures.empty() || sections.empty()) {
+                std::cerr << "lodgecraft: the run ended with no hotel loaded\n";
+                return 2;
+            }
+            figures = leftFigures.back();
+            leftFigures.pop_back();
+            report = sections.back().left;
+        } else {
+            figures = host.Ledger().Close(*level, host.Store());
+            report = RunReport::Make(*level, *figures, host.GameSeconds(), host.Frames(), options.seed);
+            report["won"] = level->won;
+        }
         host.BeforeCommit({});
         if (recorder) {
             // A recorded run reports what its replay will: the same figures, from the scene's clock.
             report = SessionReport(host, options.seed);
             recorder->Finish(report);
-        } else {
-            report = RunReport::Make(level, *figures, host.GameSeconds(), host.Frames(), options.seed);
+        }
+        const Section* last = sections.empty() ? nullptr : &sections.back();
+        if (last) {
+            report["level"] = {{"index", last->index}, {"number", last->assets->level.level}, {"name", last->assets->level.name}};
         }
         report["timeline"] = std::move(timeline);
-        report["milestones"] = milestones.ToJson();
+        // The hotel the run started in: what a balance run sets out to measure.
+        report["milestones"] = sections.empty() ? nlohmann::ordered_json() : sections.front().milestones->ToJson();
+        nlohmann::ordered_json perLevel = nlohmann::ordered_json::array();
+        for (const Section& s : sections) {
+            // Each hotel's own report: as it was left, or (the last) as the run ended.
+            const bool isLast = &s == last;
+            nlohmann::ordered_json entry;
+            entry["index"] = s.index;
+            entry["number"] = s.assets->level.level;
+            entry["name"] = s.assets->level.name;
+            entry["startedAtSeconds"] = s.startedAt;
+            const nlohmann::ordered_json& summary = isLast || s.left.is_null() ? report : s.left;
+            for (const auto& [key, value] : summary.items()) {
+                if (key != "timeline" && key != "milestones" && key != "level" && key != "levels") entry[key] = value;
+            }
+            if (!entry.contains("won")) entry["won"] = false;
+            entry["timeline"] = s.timeline;
+            entry["milestones"] = s.milestones->ToJson();
+            perLevel.push_back(std::move(entry));
+        }
+        report["levels"] = std::move(perLevel);
+        if (options.autoplay == Options::Autoplay::Play) report["panelNextTaps"] = tapper.Taps();
         if (const int signal = QuitSignals::Requested()) report["stoppedBy"] = QuitSignals::Name(signal);
     }
     store->Commit();
@@ -265,6 +353,15 @@ int RunApplication(int argc, char** argv) {
         if (!RunReport::Write(options.reportPath, report, error)) {
             std::cerr << "lodgecraft: " << error << "\n";
             return 2;
+        }
+    }
+    // Every hotel left on the way balanced too, and handed on what it held.
+    for (const MoneyLedger::Figures& f : leftFigures) {
+        if (f.Imbalance() != 0 || f.SaveGap() != 0) {
+            std::cerr << fmt::format("lodgecraft: the money ledger of a hotel left on the way does not balance: off by {}, the save "
+                                     "off by {}\n",
+                                     f.Imbalance(), f.SaveGap());
+            return 3;
         }
     }
     if (figures->Imbalance() != 0) {

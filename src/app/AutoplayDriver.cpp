@@ -1,4 +1,7 @@
 #include "app/AutoplayDriver.h"
+#include "ui/visibility/RectTransformTween.h"
+#include "ui/visibility/CanvasGroupVisibility.h"
+#include "framework/template/GameOverUI.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -558,6 +561,31 @@ void AutoplayDriver::Update() {
         m_SteppingOut = true;
         m_ArrivedAt = -1;
     }
+}
+
+bool PanelTapper::NextReady(const Content::GameStatePrefab::Parts& panel) {
+    const Quillon::Template::GameOverUI* gameOver = panel.gameOver;
+    const Engine::Button* next = gameOver ? gameOver->nextButton.Get() : nullptr;
+    if (!next || !Tappable(next)) return false;
+    if (panel.backdropFade && (panel.backdropFade->IsFading() || panel.backdropFade->TargetAlpha() < 1)) return false;
+    if (panel.cardSlide && panel.cardSlide->IsSliding()) return false;
+    return true;
+}
+
+void PanelTapper::Update(const Content::GameStatePrefab::Parts& panel) {
+    if (m_Pressed) {
+        m_Input.SetPointer(m_At, false);
+        m_Pressed = false;
+        return;
+    }
+    if (!NextReady(panel)) {
+        m_Input.SetPointer(m_At, false);
+        return;
+    }
+    m_At = ScreenCentre(*panel.gameOver->nextButton.Get());
+    m_Input.SetPointer(m_At, true);
+    m_Pressed = true;
+    ++m_Taps;
 }
 
 }  // namespace Lodgecraft::App

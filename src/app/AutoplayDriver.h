@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "content/GameStatePrefab.h"
 #include "platform/core/Ref.h"
 #include "platform/nav/NavMeshPath.h"
 
@@ -118,6 +119,25 @@ private:
     bool m_MenuClosed = false;   // this visit's close button has been tapped
     int m_MenuTaps = 0;
     std::vector<Task> m_History;
+};
+
+// The autoplay's hand on the game-over panel: once the panel has come in whole (faded in, card up,
+// Next shown and taking taps) it taps Next at its place on the screen, a press and a release a
+// frame each, as a player would. It never calls the panel itself.
+class PanelTapper {
+public:
+    explicit PanelTapper(Engine::ScriptedInputSource& input) : m_Input(input) {}
+    // Call before each frame while the game has ended.
+    void Update(const Content::GameStatePrefab::Parts& panel);
+    int Taps() const { return m_Taps; }
+    // The panel is in and Next can be tapped.
+    static bool NextReady(const Content::GameStatePrefab::Parts& panel);
+
+private:
+    Engine::ScriptedInputSource& m_Input;
+    bool m_Pressed = false;
+    glm::vec2 m_At{0};
+    int m_Taps = 0;
 };
 
 }  // namespace Lodgecraft::App

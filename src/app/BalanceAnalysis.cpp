@@ -121,15 +121,21 @@ std::vector<LabWarning> FindWarnings(const LabRun& run, int gameMinutes) {
     auto onOffer = [&](int m) { return records[static_cast<std::size_t>(m)].is_object() &&
                                        records[static_cast<std::size_t>(m)].value("cheapestOnOffer", nlohmann::json()).is_number(); };
 
+    // The minutes the hotel was played: a run that won its hotel went on in the next one, which the
+    // lab does not watch, so the minutes after it are no stall.
+    int played = 0;
+    for (int m = 1; m <= gameMinutes; ++m) {
+        if (records[static_cast<std::size_t>(m)].is_object()) played = m;
+    }
     // A stall: the served count did not move for kStallMinutes or more (from the start, too).
-    Stretches(gameMinutes, kStallMinutes,
+    Stretches(played, kStallMinutes,
               [&](int m) { return at(m, "groupsServed", 0) <= (m == 1 ? 0 : at(m - 1, "groupsServed", 0)); },
               [&](int from, int to) {
                   warn("stall", from - 1, to,
                        fmt::format("no group served from minute {} to {} ({} served by then; {} waiting at the desk at the end)", from - 1,
                                    to, Money(at(to, "groupsServed", 0)), Money(at(to, "groupsWaiting", 0))));
               });
-    Stretches(gameMinutes, kUnaffordableMinutes,
+    Stretches(played, kUnaffordableMinutes,
               [&](int m) {
                   // Nothing bought in the minute, and at its end the money is still short of the cheapest offer.
                   const double before = m == 1 ? at(1, "leftToBuy", 0) : at(m - 1, "leftToBuy", 0);

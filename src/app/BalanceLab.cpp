@@ -252,8 +252,8 @@ int BalanceLab::Run(const Options::Balance& options) {
     for (std::string& path : configPaths) {
         if (!path.empty()) path = fs::absolute(path).string();
         try {
-            const auto assets = Content::ContentAssets::Load(AssetsDir(), path);
-            if (!values) values = assets.values;
+            const auto levels = Content::ContentAssets::LoadLevels(AssetsDir(), path, options.level);
+            if (!values) values = levels[static_cast<std::size_t>(options.level - 1)]->values;
         } catch (const Content::LevelError& e) {
             std::cerr << "lodgecraft: balance: " << e.what() << "\n";
             return 2;
@@ -309,6 +309,11 @@ int BalanceLab::Run(const Options::Balance& options) {
         if (in) {
             try {
                 in >> run.report;
+                // A run that completed its hotel went on in the next: the lab measures the hotel it set out in.
+                if (run.report.is_object() && run.report.contains("levels") && run.report["levels"].is_array() &&
+                    !run.report["levels"].empty()) {
+                    run.report["timeline"] = run.report["levels"][0].value("timeline", nlohmann::json::array());
+                }
             } catch (const nlohmann::json::exception& e) {
                 run.report = nullptr;
                 if (run.status == LabRun::Status::Ok) {
@@ -368,6 +373,10 @@ int BalanceLab::Run(const Options::Balance& options) {
             std::vector<std::string> args = {self, "--headless", options.idle ? "--autoplay=idle" : "--autoplay=play", "--seed",
                                              std::to_string(run.seed), "--game-minutes", std::to_string(options.gameMinutes),
                                              "--save", save, "--analytics", "none", "--report", job.report.string()};
+            if (options.level > 1) {
+                args.push_back("--level");
+                args.push_back(std::to_string(options.level));
+            }
             if (!configOf(run).empty()) {
                 args.push_back("--config");
                 args.push_back(configOf(run));

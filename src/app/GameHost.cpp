@@ -1,10 +1,17 @@
 #include "app/GameHost.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <glm/vec2.hpp>
 
 #include "content/ContentAssets.h"
 #include "content/GameValues.h"
 #include "content/HotelLevel.h"
+#include "content/HotelLevelAsset.h"
+#include "content/HotelProgress.h"
+#include "platform/store/KeyValueStore.h"
+#include "framework/persistent/PPrefInt.h"
 #include "content/HotelLevelController.h"
 #include "content/SavedValueCheck.h"
 #include "content/SoundBank.h"
@@ -27,6 +34,18 @@
 namespace Lodgecraft::App {
 
 namespace {
+// Empties the hotel's piles as stored; returns what they held.
+std::int64_t TakePiles(Engine::KeyValueStore& store, const Content::LevelLayout& level) {
+    std::int64_t piles = 0;
+    for (const Content::RoomLayout& room : level.rooms) {
+        const int held = store.GetInt(room.pileSaveName, 0);
+        if (held <= 0) continue;
+        piles += held;
+        store.SetInt(room.pileSaveName, 0);
+    }
+    return piles;
+}
+
 // Added before the store's commit, so its frame end runs first.
 class BeforeCommitSystem : public Engine::SceneSystem {
 public:
@@ -39,10 +58,17 @@ public:
 
 GameHost::GameHost(Engine::KeyValueStore& store, std::shared_ptr<const Content::ContentAssets> assets, std::uint32_t seed,
                    const ServicesOptions& services, std::unique_ptr<Engine::AudioBackend> audio)
-    : m_Store(store), m_Assets(std::move(assets)), m_Scene(std::make_unique<Engine::Scene>(seed)) {
+    : GameHost(store, LevelList{std::move(assets)}, seed, services, std::move(audio)) {}
+
+GameHost::GameHost(Engine::KeyValueStore& store, LevelList levels, std::uint32_t seed, const ServicesOptions& services,
+                   std::unique_ptr<Engine::AudioBackend> audio)
+    : m_Store(store), m_Levels(std::move(levels)), m_Scene(std::make_unique<Engine::Scene>(seed)) {
     // Before anything reads them: a value the game could never have written is held at its limit.
-    Content::CheckSavedValues(m_Store, m_Assets->values, *m_Assets->configs, m_Assets->level);
-    m_Values = std::make_shared<Content::GameValues>(m_Store, m_Assets->values);
+    for (const auto& level : m_Levels) {
+        Content::CheckSavedValues(m_Store, level->values, *level->configs, level->level);
+        // Every hotel holds the same money asset: the player's, one value.
+        m_Values.push_back(std::make_shared<Content::GameValues>(m_Store, level->values, m_Values.empty() ? nullptr : m_Values.front()->money));
+    }
     auto script = std::make_unique<Engine::ScriptedInputSource>();
     m_Input = script.get();
     auto& input = m_Scene->AddSystem<Engine::Input>(std::move(script));
@@ -63,10 +89,15 @@ GameHost::~GameHost() {
 
 bool GameHost::Load() {
     m_Sounds = Content::SoundBank::Make();
-    auto asset = std::make_shared<Quillon::TemplateBasedLevelAsset>();
-    asset->levelTemplate = Content::HotelLevel::Template(m_Assets, m_Values, m_Sounds);
     auto storage = std::make_shared<Quillon::LevelStorage>();
-    storage->levelAssets.push_back(asset);
+    for (std::size_t i = 0; i < m_Levels.size(); ++i) {
+        auto asset = std::make_shared<Content::HotelLevelAsset>();
+        asset->levelTemplate = Content::HotelLevel::Template(m_Levels[i], m_Values[i], m_Sounds);
+        asset->assets = m_Levels[i];
+        asset->store = &m_Store;
+        asset->beforeUnload = [this](Content::HotelLevelController& level) { OnLevelUnloading(level); };
+        storage->levelAssets.push_back(asset);
+    }
     {
         auto build = m_Scene->Build();
         Engine::GameObject& go = m_Scene->CreateGameObject("GameController");
@@ -105,10 +136,60 @@ bool GameHost::OnLevelLoaded(Content::HotelLevelController& level) {
         Engine::Log::Error("The hotel's navigation mesh could not be baked: {}", baked.error);
         return false;
     }
-    ServicesHost::ReportZones(level);
+    // The zones count as analytics levels one after another through the hotels of the list: each
+    // hotel counts its locked zones and the level it starts with.
+    int firstZoneLevel = 1;
+    const int index = LevelIndex();
+    for (int i = 0; i < index && i < static_cast<int>(m_Levels.size()); ++i) {
+        const auto& zones = m_Levels[static_cast<std::size_t>(i)]->level.zones;
+        firstZoneLevel += 1 + static_cast<int>(std::count_if(zones.begin(), zones.end(), [](const Content::ZoneLayout& z) { return !z.open; }));
+    }
+    ServicesHost::ReportZones(level, firstZoneLevel);
+    // A hotel won in a game that ended on its panel was never left: what its piles hold is the
+    // player's all the same, and would be lost when the list comes round to it.
+    std::int64_t carried = 0;
+    for (int i = 0; i < static_cast<int>(m_Levels.size()); ++i) {
+        const Content::LevelLayout& other = m_Levels[static_cast<std::size_t>(i)]->level;
+        if (i == index || m_Store.GetInt(Content::HotelProgress::CompletedKey(other.level), 0) == 0) continue;
+        carried += TakePiles(m_Store, other);
+    }
+    if (carried > 0) {
+        const std::int64_t money = static_cast<std::int64_t>(level.values->money->Get()) + carried;
+        level.values->money->Set(static_cast<int>(std::min<std::int64_t>(money, std::numeric_limits<std::int32_t>::max())));
+    }
     m_Ledger.Begin(level, m_Store);
     m_Ledger.WatchPurchases(level);
     return true;
+}
+
+void GameHost::OnLevelUnloading(Content::HotelLevelController& level) {
+    LeftLevel left;
+    left.index = LevelIndex();
+    left.number = level.assets->level.level;
+    left.name = level.assets->level.name;
+    left.won = level.won;
+    left.gameSeconds = GameSeconds();
+    left.ledger = m_Ledger.Close(level, m_Store);
+    // What lies in the hotel's piles is the player's: it goes with the player, into the money (the
+    // store holds a pile being collected at what it still had, so nothing is counted twice).
+    const std::int64_t piles = TakePiles(m_Store, level.assets->level);
+    left.carriedFromPiles = piles;
+    if (m_Leaving) m_Leaving(level, left);
+    if (piles > 0) {
+        const std::int64_t money = static_cast<std::int64_t>(level.values->money->Get()) + piles;
+        level.values->money->Set(static_cast<int>(std::min<std::int64_t>(money, std::numeric_limits<std::int32_t>::max())));
+    }
+    m_LevelReady = false;
+    m_LoadedLevel = nullptr;  // the next hotel's controller may come at the same address
+    m_Left.push_back(std::move(left));
+}
+
+int GameHost::LevelIndex() const {
+    if (!m_GameController) return -1;
+    const Quillon::GameSession* session = m_GameController->CurrentSession();
+    const Quillon::LevelStorage* storage = m_GameController->GetLevelStorage();
+    if (!session || !storage || !session->GetLevelController()) return -1;
+    return storage->GetLevelIndex(session->GetLevelAsset());
 }
 
 void GameHost::BeforeCommit(std::function<void()> hook) { *m_BeforeCommit = std::move(hook); }

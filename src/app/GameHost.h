@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/MoneyLedger.h"
 #include "app/ServicesHost.h"
@@ -14,6 +16,7 @@ class Scene;
 class ScriptedInputSource;
 }  // namespace Engine
 namespace Quillon {
+class LevelAsset;
 class StateGameController;
 }
 namespace Lodgecraft::Content {
@@ -37,9 +40,26 @@ class GameHost {
 public:
     static constexpr double kFrameTime = 1.0 / 60.0;
 
-    // `audio`: the sound output (a window's device); null plays silent.
+    using LevelList = std::vector<std::shared_ptr<const Content::ContentAssets>>;
+
+    // `audio`: the sound output (a window's device); null plays silent. One hotel: the level list
+    // holds it alone.
     GameHost(Engine::KeyValueStore& store, std::shared_ptr<const Content::ContentAssets> assets, std::uint32_t seed,
              const ServicesOptions& services = ServicesOptions::Silent(), std::unique_ptr<Engine::AudioBackend> audio = nullptr);
+    // The level list, in order (ContentAssets::LoadLevels).
+    GameHost(Engine::KeyValueStore& store, LevelList levels, std::uint32_t seed,
+             const ServicesOptions& services = ServicesOptions::Silent(), std::unique_ptr<Engine::AudioBackend> audio = nullptr);
+
+    // A hotel that was left for the next one: its ledger as it was closed, just before it went.
+    struct LeftLevel {
+        int index = 0;  // in the level list
+        int number = 1;
+        std::string name;
+        bool won = false;
+        double gameSeconds = 0;  // when it was left
+        MoneyLedger::Figures ledger;
+        std::int64_t carriedFromPiles = 0;  // what its piles held, handed to the player's money as it went
+    };
     ~GameHost();
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;
@@ -57,6 +77,13 @@ public:
 
     // Runs at the end of every frame, just before the store commits the frame's writes.
     void BeforeCommit(std::function<void()> hook);
+    // Runs as a hotel is left for the next one (its objects still there), after its ledger was
+    // closed and before its piles are carried over.
+    void OnLevelLeaving(std::function<void(Content::HotelLevelController&, const LeftLevel&)> hook) { m_Leaving = std::move(hook); }
+    const std::vector<LeftLevel>& LeftLevels() const { return m_Left; }
+    const LevelList& Levels() const { return m_Levels; }
+    // The position in the level list of the hotel being played (-1 between two).
+    int LevelIndex() const;
 
     Engine::Scene& GetScene() { return *m_Scene; }
     Engine::ScriptedInputSource& Input() { return *m_Input; }
@@ -72,10 +99,14 @@ public:
 private:
     // A level's loop began: bake its navigation mesh and follow it. False (logged) when it fails.
     bool OnLevelLoaded(Content::HotelLevelController& level);
+    void OnLevelUnloading(Content::HotelLevelController& level);
 
     Engine::KeyValueStore& m_Store;
-    std::shared_ptr<const Content::ContentAssets> m_Assets;
-    std::shared_ptr<Content::GameValues> m_Values;
+    LevelList m_Levels;
+    std::vector<std::shared_ptr<Content::GameValues>> m_Values;  // one per hotel; the money is shared
+    std::vector<std::shared_ptr<Quillon::LevelAsset>> m_LevelAssets;
+    std::function<void(Content::HotelLevelController&, const LeftLevel&)> m_Leaving;
+    std::vector<LeftLevel> m_Left;
     std::unique_ptr<Engine::Scene> m_Scene;
     Engine::ScriptedInputSource* m_Input = nullptr;
     Quillon::StateGameController* m_GameController = nullptr;

@@ -117,6 +117,7 @@ void MoneyLedger::Begin(const Content::HotelLevelController& level, const Engine
     m_Start.startRoomPiles = PilesHeld(level, store);
     m_StartSlotsOwed = SlotsOwed(level, store);
     m_StartIncome = level.stats ? level.stats->income : 0;
+    m_Spent = 0;
 }
 
 void MoneyLedger::WatchPurchases(Content::HotelLevelController& level) {

@@ -33,7 +33,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
                    "Save file to use (default: $XDG_DATA_HOME/lodgecraft/save.db); ':memory:' keeps nothing");
     app.add_option("--seed", out.seed, "Seed of the random generator (the same seed, save and input give the same run)")
         ->check(WholeNumber(0, UINT32_MAX));
-    app.add_option("--config", out.configPath, "Tuning record to play with (default: assets/config/game_configs.json)");
+    app.add_option("--config", out.configPath,
+                   "Tuning record of the hotel the game starts in (default: the hotel's own, assets/config/game_configs*.json)");
+    app.add_option("--level", out.startLevel,
+                   "Start in hotel N (1 = the first): the hotels before it are recorded as won in the save")
+        ->check(WholeNumber(1, 99));
     app.add_option("--game-minutes", out.gameMinutes, "Stop after M minutes of game time")
         ->check(FiniteNumber(0, Options::kMaxGameMinutes));
     app.add_option("--report", out.reportPath, "Write a JSON report of the run to FILE ('-': standard output)")
@@ -74,7 +78,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
                        ->excludes(record)
                        ->excludes(autoplayOption);
     // The recording says how long, with which seed and from which save it was played.
-    for (const char* name : {"--frames", "--game-minutes", "--seed", "--save", "--wealth-log"}) replay->excludes(name);
+    for (const char* name : {"--frames", "--game-minutes", "--seed", "--save", "--wealth-log", "--level"}) replay->excludes(name);
+    // A recording starts from the save as it is on disk, so it cannot start in another hotel than the save's.
+    record->excludes("--level");
     app.add_flag("--replay-anyway", out.replayAnyway,
                  "Replay a recording made by another version or with other content, with a warning instead of a refusal")
         ->needs(replay);
@@ -100,6 +106,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     balance->add_option("--config", out.balance.configs,
                         "Tuning record to compare (repeat for more; the first is the base of the differences; "
                         "default: the shipped one)");
+    balance->add_option("--level", out.balance.level,
+                        "The hotel every run plays, from a fresh start in it (default 1; --config then replaces its own "
+                        "tuning record)")
+        ->check(WholeNumber(1, 99));
     balance->add_option("--seeds", out.balance.seeds, "Seeds per tuning record (default 16)")->check(WholeNumber(1, 10000));
     balance->add_option("--first-seed", out.balance.firstSeed, "The first seed; the others follow it (default 1)")
         ->check(WholeNumber(0, UINT32_MAX));

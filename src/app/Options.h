@@ -22,7 +22,8 @@ struct Options {
     std::optional<std::int64_t> frames;  // stop after this many frames
     std::string savePath;                // empty: the default save; ":memory:": none
     std::uint32_t seed = 1;
-    std::string configPath;              // empty: assets/config/game_configs.json
+    std::string configPath;              // empty: the starting hotel's own tuning record
+    std::optional<int> startLevel;       // start in this hotel (1 = the first); none: where the save is
     std::optional<double> gameMinutes;   // stop after this much game time
     std::string reportPath;              // empty: no report
     std::string wealthLogPath;           // empty: none; headless runs only
@@ -63,6 +64,7 @@ struct Options {
         std::string outDir;
         std::string startSave;   // a save every run starts from (copied; never written)
         int hire = 0;            // staff ranks marked hired in every run's save before it starts
+        int level = 1;           // the hotel every run plays (its own tuning record unless --config)
         double runTimeout = 0;   // wall seconds before a run counts as stalled; 0: from the game minutes
     } balance;
 };

@@ -165,13 +165,12 @@ int Finish(const Options& options, const Recording& recording, const nlohmann::o
     return kDiffers;
 }
 
-int ReplayHeadless(const Options& options, const Recording& recording, std::shared_ptr<const Content::ContentAssets> assets,
-                   Engine::KeyValueStore& store) {
+int ReplayHeadless(const Options& options, const Recording& recording, GameHost::LevelList levels, Engine::KeyValueStore& store) {
     ServicesOptions services = ServicesOptions::Silent();
     services.config.advertising.enabled = recording.header.ads;
     nlohmann::ordered_json report;
     {
-        GameHost host(store, std::move(assets), recording.header.seed, services);
+        GameHost host(store, std::move(levels), recording.header.seed, services);
         if (!host.Load()) {
             std::cerr << "lodgecraft: the hotel level could not be built; nothing was replayed\n";
             return 2;
@@ -186,8 +185,7 @@ int ReplayHeadless(const Options& options, const Recording& recording, std::shar
     return Finish(options, recording, report);
 }
 
-int ReplayWindowed(const Options& options, const Recording& recording, std::shared_ptr<const Content::ContentAssets> assets,
-                   Engine::KeyValueStore& store) {
+int ReplayWindowed(const Options& options, const Recording& recording, GameHost::LevelList levels, Engine::KeyValueStore& store) {
     WindowRunOptions run;
     run.window.title = "Lodgecraft (replay)";
     run.window.width = options.window.width;
@@ -197,7 +195,7 @@ int ReplayWindowed(const Options& options, const Recording& recording, std::shar
     ServicesOptions services = ServicesOptions::Silent();
     services.config.advertising.enabled = recording.header.ads;
     std::string error;
-    std::unique_ptr<WindowedGame> game = WindowedGame::Open(run, store, std::move(assets), recording.header.seed, services, false, &error);
+    std::unique_ptr<WindowedGame> game = WindowedGame::Open(run, store, std::move(levels), recording.header.seed, services, false, &error);
     if (!game) {
         std::cerr << "lodgecraft: " << error << "\n";
         return 2;
@@ -337,9 +335,9 @@ int RunReplay(const Options& options) {
         std::cerr << "lodgecraft: --screenshot-at needs the window: leave out --headless\n";
         return 2;
     }
-    std::shared_ptr<const Content::ContentAssets> assets;
+    GameHost::LevelList levels;
     try {
-        assets = std::make_shared<const Content::ContentAssets>(Content::ContentAssets::Load(AssetsDir(), options.configPath));
+        levels = Content::ContentAssets::LoadLevels(AssetsDir(), options.configPath, 1);
     } catch (const Content::LevelError& e) {
         std::cerr << "lodgecraft: " << e.what() << "\n";
         return 2;
@@ -357,8 +355,8 @@ int RunReplay(const Options& options) {
         std::cerr << "lodgecraft: " << e.what() << "\n";
         return 2;
     }
-    if (options.headless) return ReplayHeadless(options, recording, std::move(assets), *store);
-    return ReplayWindowed(options, recording, std::move(assets), *store);
+    if (options.headless) return ReplayHeadless(options, recording, std::move(levels), *store);
+    return ReplayWindowed(options, recording, std::move(levels), *store);
 }
 
 }  // namespace Lodgecraft::App

@@ -209,10 +209,17 @@ void SessionRecorder::Finish(const nlohmann::ordered_json& report) {
 }
 
 nlohmann::ordered_json SessionReport(GameHost& host, std::uint32_t seed) {
-    Content::HotelLevelController& level = *host.Level();
-    const MoneyLedger::Figures figures = host.Ledger().Close(level, host.Store());
     const Engine::Time& time = host.GetScene().GetTime();
-    return RunReport::Make(level, figures, time.GameTimeExact(), time.FrameCount(), seed);
+    Content::HotelLevelController* level = host.Level();
+    if (!level) {
+        // Ended in the frame between two hotels: only the clock and the money are there to compare.
+        return {{"frames", time.FrameCount()}, {"gameSeconds", time.GameTimeExact()}, {"seed", seed},
+                {"levelIndex", host.LevelIndex()}, {"money", host.Store().GetInt("Money", 0)}};
+    }
+    const MoneyLedger::Figures figures = host.Ledger().Close(*level, host.Store());
+    nlohmann::ordered_json report = RunReport::Make(*level, figures, time.GameTimeExact(), time.FrameCount(), seed);
+    report["levelIndex"] = host.LevelIndex();
+    return report;
 }
 
 }  // namespace Lodgecraft::App

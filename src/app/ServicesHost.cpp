@@ -54,9 +54,10 @@ void ServicesHost::FollowGameController(Quillon::StateGameController& controller
     emitter.gameController = &controller;
 }
 
-ZoneAnalyticsEmitter& ServicesHost::ReportZones(Content::HotelLevelController& level) {
+ZoneAnalyticsEmitter& ServicesHost::ReportZones(Content::HotelLevelController& level, int firstLevel) {
     auto build = level.scene().Build();
     auto& emitter = level.gameObject().AddComponent<ZoneAnalyticsEmitter>();
+    emitter.firstLevel = firstLevel;
     // Open zones have no slot: they never count as a level of their own.
     for (const Content::ZoneParts& zone : level.zones) {
         if (!zone.open && zone.slot) emitter.zoneList.push_back(zone.slot);

@@ -42,7 +42,7 @@ struct ServicesHost {
     static void FollowGameController(Quillon::StateGameController& controller);
     // Once the level is up: its zone slots, in level order, count as levels. The emitter lives on
     // the level's object, so it goes with the level.
-    static ZoneAnalyticsEmitter& ReportZones(Content::HotelLevelController& level);
+    static ZoneAnalyticsEmitter& ReportZones(Content::HotelLevelController& level, int firstLevel = 1);
 };
 
 }  // namespace Lodgecraft::App

@@ -1,6 +1,8 @@
 #include "content/ContentAssets.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -45,16 +47,58 @@ std::map<std::string, ContentAssets::Animation> ContentAssets::LoadAnimations(co
 }
 
 ContentAssets ContentAssets::Load(const std::string& assetsDir, const std::string& configPath) {
+    return LoadLevel(assetsDir, configPath, 1);
+}
+
+std::vector<std::shared_ptr<const ContentAssets>> ContentAssets::LoadLevels(const std::string& assetsDir, const std::string& configPath,
+                                                                            int configLevel) {
+    std::vector<std::shared_ptr<const ContentAssets>> out;
+    std::map<std::string, std::string> names;  // save name -> the file that uses it
+    for (int n = 1; n <= kMaxLevels; ++n) {
+        if (n > 1 && !std::filesystem::exists(fmt::format("{}/levels/level{}.json", assetsDir, n))) break;
+        auto level = std::make_shared<const ContentAssets>(LoadLevel(assetsDir, n == configLevel ? configPath : std::string(), n));
+        auto claim = [&](const std::string& name) {
+            const auto [it, inserted] = names.emplace(name, level->level.sourceName);
+            if (!inserted) {
+                throw LevelError(fmt::format("{}: the save name \"{}\" is used by {} too: each hotel keeps its slots and piles "
+                                             "under names of its own (run `lodgecraft name-saved-objects` on it)",
+                                             level->level.sourceName, name, it->second));
+            }
+        };
+        for (const ZoneLayout& z : level->level.zones) {
+            if (!z.open) claim(z.slot.saveName);
+        }
+        for (const RoomLayout& r : level->level.rooms) {
+            claim(r.slotSaveName);
+            claim(r.pileSaveName);
+        }
+        out.push_back(std::move(level));
+    }
+    if (configLevel < 1 || configLevel > static_cast<int>(out.size())) {
+        throw LevelError(fmt::format("{}/levels: there is no hotel {} (the game has {})", assetsDir, configLevel, out.size()));
+    }
+    return out;
+}
+
+ContentAssets ContentAssets::LoadLevel(const std::string& assetsDir, const std::string& configPath, int number) {
     ContentAssets assets;
-    const std::string levelPath = assetsDir + "/levels/level1.json";
+    const std::string levelPath = fmt::format("{}/levels/level{}.json", assetsDir, number);
     assets.level = LevelLoader::LoadFile(levelPath);
+    if (assets.level.level != number) {
+        throw LevelError(fmt::format("{}: /level: the file of hotel {} says it is level {}: set \"level\" to {}", levelPath, number,
+                                     assets.level.level, number));
+    }
+    std::string tuning = configPath;
+    if (tuning.empty()) {
+        tuning = fmt::format("{}/config/game_configs_level{}.json", assetsDir, number);
+        if (number == 1 || !std::filesystem::exists(tuning)) tuning = assetsDir + "/config/game_configs.json";
+    }
     try {
-        assets.configs = std::make_shared<const GameConfigs>(
-            GameConfigs::LoadFile(configPath.empty() ? assetsDir + "/config/game_configs.json" : configPath));
+        assets.configs = std::make_shared<const GameConfigs>(GameConfigs::LoadFile(tuning));
     } catch (const ConfigError& e) {
         throw LevelError(e.what());
     }
-    assets.values = ValueDefinitions::LoadFile(assetsDir + "/config/values.json");
+    assets.values = ValueDefinitions::LoadFile(assetsDir + "/config/values.json").ForLevel(number);
     assets.animations = LoadAnimations(assetsDir + "/config/animations.json");
 
     // A slot or pile stored under a value's key would overwrite that value.

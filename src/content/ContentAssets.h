@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/LevelLayout.h"
 #include "content/ValueDefinitions.h"
@@ -34,6 +35,16 @@ struct ContentAssets {
     // <assetsDir>/config). Throws LevelError naming the file, the place and the reason. The level's
     // save names must not be the keys of persistent values either.
     static ContentAssets Load(const std::string& assetsDir, const std::string& configPath);
+    // Hotel `number`: <assetsDir>/levels/level<number>.json (whose "level" must be that number),
+    // the tuning record <assetsDir>/config/game_configs_level<number>.json when there is one (else
+    // the shared one; configPath, when given, replaces it) and the values under the hotel's own keys
+    // (ValueDefinitions::ForLevel).
+    static ContentAssets LoadLevel(const std::string& assetsDir, const std::string& configPath, int number);
+    // The level list: hotels 1, 2, ... for as long as their files follow on. `configPath` replaces
+    // the tuning record of hotel `configLevel` only. No two hotels may share a save name.
+    static std::vector<std::shared_ptr<const ContentAssets>> LoadLevels(const std::string& assetsDir, const std::string& configPath,
+                                                                        int configLevel = 1);
+    static constexpr int kMaxLevels = 99;
     static std::map<std::string, Animation> LoadAnimations(const std::string& path);
     // The animation records the level reads, by name.
     static const char* const kAnimationNames[];

@@ -65,6 +65,9 @@ GameStatePrefab::Parts GameStatePrefab::Build(Engine::Scene& s, Quillon::StateGa
     canvas.SetScaleMode(Engine::CanvasScaleMode::ScaleWithScreenSize);
     canvas.SetReferenceResolution({1080, 1920});
     canvas.SetMatchWidthOrHeight(0.5f);
+    // Over the level's own interface (an upgrade menu left open when the last purchase won the
+    // hotel would take the tap meant for Next), under the settings screen.
+    canvas.SetSortingOrder(kSortingOrder);
     out.canvas = &canvas;
 
     const Quillon::PanelCardBuilder cards(s, Engine::ColorFromHex(0x3B3656));
@@ -85,11 +88,13 @@ GameStatePrefab::Parts GameStatePrefab::Build(Engine::Scene& s, Quillon::StateGa
     out.backdropFade = &fade;
 
     Engine::Image& card = cards.CentredCard("Card", contents.transform(), kCardSize, "rounded:40", glm::vec4(1, 1, 1, 0.97f));
-    auto& title = cards.Label("Title", card.transform(), {0, 60}, {kCardSize.x, 120}, "Level complete!", 72,
+    auto& title = cards.Label("Title", card.transform(), {0, 60}, {kCardSize.x, 120}, "Hotel complete!", 72,
                               Engine::TextAnchor::MiddleCenter, true);
     gameOver.title = &title;
-    gameOver.replayButton = &CardButton(cards, "ReplayButton", card.transform(), {50, 360}, "REPLAY", Engine::ColorFromHex(0x7A6FD0));
-    gameOver.nextButton = &CardButton(cards, "NextButton", card.transform(), {410, 360}, "NEXT", Engine::ColorFromHex(0x3FB46B));
+    // The hotel shows one of the two at a time (Next for a won hotel, Replay for one that was not),
+    // so both sit in the middle.
+    gameOver.replayButton = &CardButton(cards, "ReplayButton", card.transform(), {230, 360}, "REPLAY", Engine::ColorFromHex(0x7A6FD0));
+    gameOver.nextButton = &CardButton(cards, "NextButton", card.transform(), {230, 360}, "NEXT", Engine::ColorFromHex(0x3FB46B));
 
     // The card slides up from below the screen; the slide sits outside the backdrop, which is off
     // while hidden, so that it can start in the same call as the fade.
@@ -129,6 +134,9 @@ GameStatePrefab::Parts GameStatePrefab::Build(Engine::Scene& s, Quillon::StateGa
     auto& loop = host.AddComponent<Quillon::Template::StateBasedGameLoopManager>();
     loop.gameController = &controller;
     loop.stateUI = &stateUI;
+    // A won hotel is complete: playing it again would end it at once, and the loop starts it afresh
+    // when the list comes round to it. Next is the only way on.
+    loop.replayWonLevels = false;
     out.loopManager = &loop;
     return out;
 }

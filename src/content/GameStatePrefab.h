@@ -48,6 +48,7 @@ public:
     static Parts Build(Engine::Scene& scene, Quillon::StateGameController& controller, const SoundBank* sounds);
 
     static constexpr float kCardHiddenOffset = -900;  // canvas units below its shown place
+    static constexpr int kSortingOrder = 40;           // the level's canvases are at 0, the settings at 50
 };
 
 }  // namespace Lodgecraft::Content

@@ -24,8 +24,8 @@ std::shared_ptr<Quillon::PPrefBool> Bool(Engine::KeyValueStore& store, const Val
 
 }  // namespace
 
-GameValues::GameValues(Engine::KeyValueStore& store, const ValueDefinitions& d)
-    : money(Int(store, d, "money")),
+GameValues::GameValues(Engine::KeyValueStore& store, const ValueDefinitions& d, std::shared_ptr<Quillon::PPrefInt> sharedMoney)
+    : money(sharedMoney ? std::move(sharedMoney) : Int(store, d, "money")),
       normalTotal(Int(store, d, "normalRoomTotal")),
       familyTotal(Int(store, d, "familyRoomTotal")),
       partyTotal(Int(store, d, "partyRoomTotal")),
@@ -53,6 +53,14 @@ GameValues::GameValues(Engine::KeyValueStore& store, const ValueDefinitions& d)
 bool GameValues::UsesKey(const std::string& key) const {
     return std::any_of(m_Definitions.entries.begin(), m_Definitions.entries.end(),
                        [&](const ValueDefinitions::Entry& e) { return e.key == key; });
+}
+
+std::vector<std::string> GameValues::LevelKeys() const {
+    std::vector<std::string> keys;
+    for (const auto& e : m_Definitions.entries) {
+        if (std::string(e.field) != ValueDefinitions::kSharedField) keys.push_back(e.key);
+    }
+    return keys;
 }
 
 }  // namespace Lodgecraft::Content

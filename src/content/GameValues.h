@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/ValueDefinitions.h"
 
@@ -19,7 +20,10 @@ namespace Lodgecraft::Content {
 // The shared persistent value assets of one game, made on its store from their definitions; the
 // scene's components hold them by shared pointer.
 struct GameValues {
-    GameValues(Engine::KeyValueStore& store, const ValueDefinitions& definitions);
+    // `sharedMoney`: the money asset of another hotel's values, so that every hotel holds the one
+    // player's money (and its listeners hear every change); none makes one.
+    GameValues(Engine::KeyValueStore& store, const ValueDefinitions& definitions,
+               std::shared_ptr<Quillon::PPrefInt> sharedMoney = nullptr);
 
     std::shared_ptr<Quillon::PPrefInt> money;
     std::shared_ptr<Quillon::PPrefInt> normalTotal, familyTotal, partyTotal;
@@ -39,6 +43,8 @@ struct GameValues {
 
     // Whether a store key belongs to one of these values.
     bool UsesKey(const std::string& key) const;
+    // The keys of the values that belong to this hotel alone (every one but the money).
+    std::vector<std::string> LevelKeys() const;
 
 private:
     ValueDefinitions m_Definitions;

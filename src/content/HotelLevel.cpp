@@ -10,6 +10,7 @@
 #include "content/HotelDecor.h"
 #include "content/ZoneOpening.h"
 #include "content/HotelLevelController.h"
+#include "content/HotelProgress.h"
 #include "content/HotelStats.h"
 #include "content/IntroductionPrefab.h"
 #include "content/PrefabKit.h"
@@ -319,6 +320,7 @@ HotelLevelController& BuildLevel(Scene& s, std::shared_ptr<const ContentAssets> 
 
     level.player = PlayerPrefab::Build(s, t, plan.player.position, plan.player.rotation, *values, level.sounds.get());
     IntroductionPrefab::Build(s, t, level, upgradeDesk);
+    root.AddComponent<HotelCompletion>().level = &level;
 
     Engine::KeyValueStore* store = nullptr;
     if (auto* commit = s.GetSystem<Engine::StoreCommitSystem>()) store = &commit->Store();

@@ -34,6 +34,7 @@ struct GameConfigs;
 
 namespace Lodgecraft::Content {
 
+class ArrivalFlight;
 struct ContentAssets;
 struct GameValues;
 struct SoundBank;
@@ -57,6 +58,7 @@ public:
     Engine::Ref<HotelStats> stats;
     // The introduction, the upgrade desk and its menu.
     Engine::Ref<GameFlowLevel1> flow;
+    Engine::Ref<ArrivalFlight> arrival;  // instead of the introduction, in a hotel reached from another
     Engine::Ref<CamManager> camManager;
     Engine::Ref<CameraFraming> cameraFraming;  // keeps the view inside the level
     Engine::Ref<GuideArrow> guideArrow;        // the next thing to do, when the level has one
@@ -68,7 +70,11 @@ public:
     std::shared_ptr<SoundBank> sounds;
     Engine::Ref<::App> entranceMat;  // the start-up mesh merger, drawing the mat at the entrance
 
+    // Set by HotelCompletion when the hotel is complete, just before it ends the level.
+    bool won = false;
+
     bool WantsFrameCalls() const override { return false; }
+    bool IsVictory() override { return won; }
 };
 
 }  // namespace Lodgecraft::Content

@@ -12,6 +12,7 @@
 #include "upgrades/UpgradeItemUI.h"
 #include "platform/ui/Button.h"
 #include "characters/GuidePathRenderer.h"
+#include "content/ArrivalFlight.h"
 #include "content/ContentAssets.h"
 #include "content/EconomyPrefabs.h"
 #include "content/GameValues.h"
@@ -210,7 +211,8 @@ void BuildGuideArrow(Scene& s, Transform& root, HotelLevelController& level) {
     arrow.player = &level.player.body->transform();
     arrow.line = level.player.line;
     arrow.money = v.money;
-    arrow.introduced = v.firstRoom;
+    // A hotel reached from another has no introduction: its arrival flight stands in for it.
+    arrow.introduced = level.assets->level.arrival ? v.firstZone : v.firstRoom;
     arrow.blocked = v.isBlockInputPlayer;
     for (const RoomParts& room : level.rooms) {
         GuideArrow::RoomLink link;
@@ -237,6 +239,19 @@ void BuildGuideArrow(Scene& s, Transform& root, HotelLevelController& level) {
     level.guideArrow = &arrow;
 }
 
+// A hotel reached from another: no guided introduction, the desk stands from the start, and the
+// camera flies once over the new hotel.
+void BuildArrival(Scene& s, Transform& root, HotelLevelController& level, const ArrivalLayout& plan) {
+    auto& arrival = PrefabKit::Child(s, root, "Arrival").AddComponent<ArrivalFlight>();
+    for (const glm::vec2 p : plan.flyOver) arrival.flyOver.push_back(PrefabKit::At(p));
+    arrival.secondsPerPoint = plan.secondsPerPoint;
+    arrival.isBlockPlayerControl = level.values->isBlockInputPlayer;
+    // The hotel's own zone-introduction flag: an arrival is what this hotel has instead.
+    arrival.seen = level.values->firstZone;
+    if (level.player.body) arrival.player = &level.player.body->transform();
+    level.arrival = &arrival;
+}
+
 }  // namespace
 
 void IntroductionPrefab::Build(Scene& s, Transform& root, HotelLevelController& level, GameObject& upgradeDesk) {
@@ -244,7 +259,11 @@ void IntroductionPrefab::Build(Scene& s, Transform& root, HotelLevelController& 
     Lodgecraft::GuidePathRenderer& path = BuildGuidePath(s, root);
     BuildMenu(s, root, level);
     BuildDeskSpot(s, level, upgradeDesk);
-    BuildFlow(s, root, level, path);
+    if (const auto& arrival = level.assets->level.arrival) {
+        BuildArrival(s, root, level, *arrival);
+    } else {
+        BuildFlow(s, root, level, path);
+    }
     if (level.assets->level.guideArrow) BuildGuideArrow(s, root, level);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ struct RoomLayout {
     glm::vec2 position{0};
     float rotation = 0;  // the door faces the room's local -z turned by this
     bool mirrored = false;  // furniture and stay spots swapped left for right
+    bool open = false;      // given with the hotel: its slot starts paid off (only in an open zone)
     std::string slotSaveName;
     std::string pileSaveName;
 };
@@ -58,6 +60,14 @@ struct DeskLayout {
     float rotation = 0;
     std::vector<glm::vec2> queue;  // the front first
     float facing = 0;              // the facing of every waiting group
+};
+
+// A hotel the player arrives in from another: instead of the first hotel's guided introduction the
+// camera flies once over these points (each held for secondsPerPoint), and the upgrade desk stands
+// from the start.
+struct ArrivalLayout {
+    std::vector<glm::vec2> flyOver;
+    float secondsPerPoint = 1.5f;
 };
 
 struct LevelLayout {
@@ -84,6 +94,7 @@ struct LevelLayout {
     glm::vec2 viewMax{0};
     // The arrow that points to the next thing to do once the introduction is over ("guide.arrow").
     bool guideArrow = false;
+    std::optional<ArrivalLayout> arrival;  // none: the guided introduction of the first hotel
 
     // Half the side of a room's square footprint.
     static constexpr float kRoomHalfSize = 3.0f;

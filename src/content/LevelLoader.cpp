@@ -151,7 +151,7 @@ void ReadRooms(const JsonReader& root, LevelLayout& level, const LevelLoader::Op
     const std::size_t n = Count(list, 1, kMaxItems, "rooms");
     for (std::size_t i = 0; i < n; ++i) {
         const JsonReader r = list.Element(i);
-        r.ExpectObject({"name", "zone", "type", "position", "rotation", "mirrored", "slotSaveName", "pileSaveName"});
+        r.ExpectObject({"name", "zone", "type", "position", "rotation", "mirrored", "open", "slotSaveName", "pileSaveName"});
         RoomLayout room;
         room.name = r.Member("name").String();
         for (const RoomLayout& other : level.rooms) {
@@ -165,6 +165,11 @@ void ReadRooms(const JsonReader& root, LevelLayout& level, const LevelLoader::Op
         room.position = r.Member("position").Point();
         room.rotation = ReadRotation(r);
         room.mirrored = r.Has("mirrored") && r.Member("mirrored").Bool();
+        room.open = r.Has("open") && r.Member("open").Bool();
+        if (room.open && !zone->open) {
+            r.Member("open").Fail(fmt::format("a room open from the start must be in a zone open from the start, and \"{}\" is not",
+                                              room.zone));
+        }
         room.slotSaveName = ReadSaveName(r, "slotSaveName", options);
         room.pileSaveName = ReadSaveName(r, "pileSaveName", options);
         const float h = LevelLayout::kRoomHalfSize;
@@ -276,7 +281,7 @@ LevelLayout LevelLoader::LoadText(const std::string& text, const std::string& so
     const nlohmann::json json = JsonReader::Parse(text, sourceName);
     const JsonReader root(json, sourceName, "");
     root.ExpectObject({"format", "level", "name", "floors", "walls", "wallHeight", "wallThickness", "zones", "rooms", "desk",
-                       "spawn", "exit", "upgradeDesk", "staff", "player", "camera", "guide"});
+                       "spawn", "exit", "upgradeDesk", "staff", "player", "camera", "guide", "arrival"});
     LevelLayout level;
     level.sourceName = sourceName;
     level.format = root.Member("format").Int(kFormat, kFormat);
@@ -313,6 +318,17 @@ LevelLayout LevelLoader::LoadText(const std::string& text, const std::string& so
     for (std::size_t i = 0; i < points; ++i) level.patrol.push_back(ReadFloorPoint(patrol.Element(i), level));
     level.player = ReadPlace(root.Member("player"), level);
     ReadView(root, level);
+
+    if (root.Has("arrival")) {
+        const JsonReader arrival = root.Member("arrival");
+        arrival.ExpectObject({"flyOver", "secondsPerPoint"});
+        ArrivalLayout plan;
+        const JsonReader flyOver = arrival.Member("flyOver");
+        const std::size_t stops = Count(flyOver, 1, 16, "points to fly over");
+        for (std::size_t i = 0; i < stops; ++i) plan.flyOver.push_back(ReadFloorPoint(flyOver.Element(i), level));
+        if (arrival.Has("secondsPerPoint")) plan.secondsPerPoint = arrival.Member("secondsPerPoint").Float(0.2f, 10);
+        level.arrival = std::move(plan);
+    }
 
     CheckSaveNames(root, level);
     return level;

@@ -54,6 +54,15 @@ const Known kKnown[] = {
 
 }  // namespace
 
+ValueDefinitions ValueDefinitions::ForLevel(int level) const {
+    ValueDefinitions out = *this;
+    if (level <= 1) return out;
+    for (Entry& e : out.entries) {
+        if (std::strcmp(e.field, kSharedField) != 0) e.key = fmt::format("Level_{}_{}", level, e.key);
+    }
+    return out;
+}
+
 const ValueDefinitions::Entry& ValueDefinitions::Get(const char* field) const {
     for (const Entry& e : entries) {
         if (std::strcmp(e.field, field) == 0) return e;

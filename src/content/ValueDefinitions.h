@@ -23,6 +23,14 @@ struct ValueDefinitions {
     // value uses, and a default of its kind (money and counts are 0 or more, times above 0).
     static ValueDefinitions LoadFile(const std::string& path);
     static ValueDefinitions LoadText(const std::string& text, const std::string& sourceName);
+
+    // The values of hotel `level` (1 and up). Each hotel keeps its own rooms, upgrades, hires and
+    // introduction under keys of its own; the money is the player's, one value for every hotel.
+    // Hotel 1 keeps the keys as listed (saves made before there was a second hotel load as they
+    // were); hotel n > 1 prefixes every other key with "Level_<n>_".
+    ValueDefinitions ForLevel(int level) const;
+    // The field whose value every hotel shares.
+    static constexpr const char* kSharedField = "money";
 };
 
 }  // namespace Lodgecraft::Content

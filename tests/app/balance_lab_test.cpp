@@ -90,6 +90,16 @@ TEST(BalanceFigures, IncomePerMinuteIsTheIncreaseAndAMissingMinuteRepeatsTheLast
     EXPECT_EQ(Series(timeline, "money", 6), (std::vector<double>{5, 6, 7, 8, 8, 8}));
 }
 
+TEST(BalanceFigures, AHotelWonAndLeftBeforeTheEndIsNoStall) {
+    // Served every minute for 6 minutes, then the hotel was won and the run went on in the next
+    // one, which the lab does not watch: its timeline ends there.
+    const auto left = MakeRun(Timeline({{"groupsServed", {1, 2, 3, 4, 5, 6}}, {"money", std::vector<double>(6, 50)}}));
+    EXPECT_TRUE(FindWarnings(left, 20).empty());
+    // Standing still within the minutes it was played still is one.
+    const auto stuck = MakeRun(Timeline({{"groupsServed", {1, 1, 1, 1, 1, 1, 1}}}));
+    EXPECT_TRUE(Has(Kinds(stuck, 20), "stall"));
+}
+
 TEST(BalanceFigures, EachWarningNeedsItsFullStretchAndAHealthyRunHasNone) {
     const std::vector<double> growing = {1, 2, 3, 4, 5, 6, 7, 8};
     const std::vector<double> offer(8, 100);

@@ -180,6 +180,8 @@ TEST_F(Refusals, NumbersOutOfRangeAreRefusedBeforeAnythingRuns) {
         {{"--frames", "2.5"}, "--frames: must be a whole number"},
         {{"--seed", "4294967296"}, "--seed: must be a whole number from 0 to 4294967295"},
         {{"--seed", "-1"}, "--seed: must be a whole number"},
+        {{"--level", "0"}, "--level: must be a whole number from 1 to 99"},
+        {{"--level", "3"}, Lodgecraft::App::AssetsDir() + "/levels: there is no hotel 3 (the game has 2)"},
         {{"--width", "1e9"}, "--width: must be a whole number from 64 to 16384"},
         {{"--fps", "0"}, "--fps: must be a whole number from 1 to 1000"},
         {{"--screenshot", Path("s.png"), "--screenshot-after", "nan"}, "--screenshot-after: must be a number from 0"},

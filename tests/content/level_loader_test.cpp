@@ -2,6 +2,11 @@
 // the file, the place and the reason.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -9,7 +14,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Options.h"
+#include "content/ContentAssets.h"
 #include "content/LevelError.h"
+#include "hotel/GameConfigs.h"
 #include "content/LevelLoader.h"
 #include "content/ValueDefinitions.h"
 
@@ -90,6 +97,15 @@ TEST(LevelFile, BadValuesAreRefusedWithThePlaceAndTheReason) {
         {"a slot and a pile, one name", [](json& j) { j["rooms"][1]["pileSaveName"] = j["zones"][1]["slot"]["saveName"]; },
          {"/zones/1/slot/saveName and at /rooms/1/pileSaveName"}},
         {"other format", [](json& j) { j["format"] = 2; }, {"/format", "from 1 to 1"}},
+        {"open room in a closed zone", [](json& j) { j["rooms"][4]["open"] = true; }, {"/rooms/4/open", "zone open from the start", "EastWing"}},
+        {"open room not a flag", [](json& j) { j["rooms"][0]["open"] = 1; }, {"/rooms/0/open"}},
+        {"arrival without points", [](json& j) { j["arrival"] = json{{"flyOver", json::array()}}; }, {"/arrival/flyOver", "from 1 to 16"}},
+        {"arrival point off the floor", [](json& j) { j["arrival"] = json{{"flyOver", json::array({json::array({0, 900})})}}; },
+         {"/arrival/flyOver/0", "not on any floor"}},
+        {"arrival hold too long", [](json& j) { j["arrival"] = json{{"flyOver", json::array({json::array({0, 0})})}, {"secondsPerPoint", 60}}; },
+         {"/arrival/secondsPerPoint"}},
+        {"arrival typo", [](json& j) { j["arrival"] = json{{"flyOver", json::array({json::array({0, 0})})}, {"seconds", 1}}; },
+         {"/arrival/seconds", "unknown field"}},
         {"not an object", [](json& j) { j = json::array(); }, {"/: must be an object"}},
     };
     for (const Case& c : cases) {
@@ -99,6 +115,22 @@ TEST(LevelFile, BadValuesAreRefusedWithThePlaceAndTheReason) {
         ASSERT_FALSE(message.empty()) << c.what << ": was accepted";
         for (const std::string& fragment : c.expected) EXPECT_NE(message.find(fragment), std::string::npos) << c.what << ": " << message;
     }
+}
+
+TEST(LevelFile, TheSecondHotelIsBiggerWithAWingShapeTheFirstLacksAndArrivesByCamera) {
+    const LevelLayout first = LevelLoader::LoadFile(Lodgecraft::App::AssetsDir() + "/levels/level1.json");
+    const LevelLayout second = LevelLoader::LoadFile(Lodgecraft::App::AssetsDir() + "/levels/level2.json");
+    EXPECT_EQ(second.level, 2);
+    EXPECT_GE(second.zones.size(), 4u);
+    EXPECT_GE(second.rooms.size(), 14u);
+    EXPECT_GT(second.rooms.size(), first.rooms.size());
+    EXPECT_GT(second.floors.size(), first.floors.size());  // the hall across the north closes a ring round a courtyard
+    ASSERT_TRUE(second.arrival.has_value());
+    EXPECT_FALSE(first.arrival.has_value());
+    // It comes with one room, so that a player who arrives with nothing can start.
+    const auto given = std::count_if(second.rooms.begin(), second.rooms.end(), [](const auto& r) { return r.open; });
+    EXPECT_EQ(given, 1);
+    for (const auto& r : second.rooms) EXPECT_EQ(r.slotSaveName.rfind("Level_2_", 0), 0u) << r.name;
 }
 
 TEST(LevelFile, BrokenJsonNamesItsLineAndColumn) {
@@ -161,4 +193,84 @@ TEST(ValueFile, BadEntriesAreRefused) {
             EXPECT_NE(std::string(e.what()).find("values.json: " + c.fragment), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(ValueFile, EachHotelKeepsItsOwnKeysButTheMoneyIsOne) {
+    const auto shipped = Lodgecraft::Content::ValueDefinitions::LoadFile(Lodgecraft::App::AssetsDir() + "/config/values.json");
+    const auto first = shipped.ForLevel(1);
+    const auto second = shipped.ForLevel(2);
+    ASSERT_EQ(first.entries.size(), shipped.entries.size());
+    std::set<std::string> keys;
+    for (std::size_t i = 0; i < shipped.entries.size(); ++i) {
+        SCOPED_TRACE(shipped.entries[i].field);
+        // Hotel 1's keys are those saves have held all along.
+        EXPECT_EQ(first.entries[i].key, shipped.entries[i].key);
+        if (std::string(shipped.entries[i].field) == "money") {
+            EXPECT_EQ(second.entries[i].key, shipped.entries[i].key);
+        } else {
+            EXPECT_EQ(second.entries[i].key, "Level_2_" + shipped.entries[i].key);
+        }
+        EXPECT_EQ(second.entries[i].defaultValue, shipped.entries[i].defaultValue);
+        keys.insert(first.entries[i].key);
+        keys.insert(second.entries[i].key);
+    }
+    EXPECT_EQ(keys.size(), 2 * shipped.entries.size() - 1);
+}
+
+namespace {
+
+// A copy of the shipped assets whose second hotel's file `change` alters.
+std::string AssetsWithSecondHotel(const std::string& name, const std::function<void(json&)>& change) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("lodgecraft-levels-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(Lodgecraft::App::AssetsDir(), dir, fs::copy_options::recursive);
+    json level = json::parse(LevelLoader::ReadFile((dir / "levels" / "level2.json").string()));
+    change(level);
+    std::ofstream(dir / "levels" / "level2.json") << level.dump(2);
+    return dir.string();
+}
+
+}  // namespace
+
+TEST(LevelList, TheShippedHotelsLoadInOrderEachWithItsOwnTuningRecord) {
+    const auto levels = Lodgecraft::Content::ContentAssets::LoadLevels(Lodgecraft::App::AssetsDir(), "");
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[0]->level.level, 1);
+    EXPECT_EQ(levels[1]->level.level, 2);
+    const auto& a = *levels[0]->configs;
+    const auto& b = *levels[1]->configs;
+    // Dearer to build and dearer to stay in, with its own VIP share.
+    EXPECT_GT(b.normalRoomUnlockingPrice, a.normalRoomUnlockingPrice);
+    EXPECT_GT(b.hotelZoneUnlockingPrice, a.hotelZoneUnlockingPrice);
+    EXPECT_GT(b.normalRoomPrice, a.normalRoomPrice);
+    EXPECT_GT(b.partyRoomVipPrice, a.partyRoomVipPrice);
+    EXPECT_NE(b.vipFrequency, a.vipFrequency);
+    EXPECT_EQ(levels[1]->values.Get("money").key, levels[0]->values.Get("money").key);
+    EXPECT_NE(levels[1]->values.Get("playerCapabilityLevel").key, levels[0]->values.Get("playerCapabilityLevel").key);
+}
+
+TEST(LevelList, AHotelFileOutOfPlaceOrSharingASaveNameIsRefused) {
+    struct Case {
+        const char* name;
+        std::function<void(json&)> change;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"number", [](json& j) { j["level"] = 3; }, {"level2.json", "/level", "says it is level 3"}},
+        {"shared", [](json& j) { j["rooms"][2]["pileSaveName"] = "Level_1_MoneyBundle_0"; },
+         {"level2.json", "Level_1_MoneyBundle_0", "level1.json too"}},
+    };
+    for (const Case& c : cases) {
+        const std::string dir = AssetsWithSecondHotel(c.name, c.change);
+        try {
+            Lodgecraft::Content::ContentAssets::LoadLevels(dir, "");
+            ADD_FAILURE() << c.name << ": was accepted";
+        } catch (const LevelError& e) {
+            for (const std::string& fragment : c.expected) EXPECT_NE(std::string(e.what()).find(fragment), std::string::npos) << c.name << ": " << e.what();
+        }
+        std::filesystem::remove_all(dir);
+    }
+    // A --config for a hotel the game does not have.
+    EXPECT_THROW(Lodgecraft::Content::ContentAssets::LoadLevels(Lodgecraft::App::AssetsDir(), "", 3), LevelError);
 }

@@ -62,15 +62,18 @@ TEST(SaveController, NamesActiveSlotsAndPilesInHierarchyOrderEachCountedFromZero
     EXPECT_EQ(pileB.Name(), "Level_3_MoneyBundle_1");
 }
 
-TEST(SaveNames, TheShippedLevelCarriesTheNamesTheToolGives) {
-    const auto assets = Lodgecraft::Content::ContentAssets::Load(Lodgecraft::App::AssetsDir(), "");
-    const auto names = Lodgecraft::Content::HotelLevel::NameSavedObjects(assets);
-    ASSERT_EQ(names.roomSlots.size(), assets.level.rooms.size());
-    for (std::size_t i = 0; i < assets.level.rooms.size(); ++i) {
-        EXPECT_EQ(names.roomSlots[i], assets.level.rooms[i].slotSaveName) << i;
-        EXPECT_EQ(names.roomPiles[i], assets.level.rooms[i].pileSaveName) << i;
+TEST(SaveNames, EveryShippedHotelCarriesTheNamesTheToolGives) {
+    for (const auto& hotel : Lodgecraft::Content::ContentAssets::LoadLevels(Lodgecraft::App::AssetsDir(), "")) {
+        const auto& assets = *hotel;
+        SCOPED_TRACE(assets.level.sourceName);
+        const auto names = Lodgecraft::Content::HotelLevel::NameSavedObjects(assets);
+        ASSERT_EQ(names.roomSlots.size(), assets.level.rooms.size());
+        for (std::size_t i = 0; i < assets.level.rooms.size(); ++i) {
+            EXPECT_EQ(names.roomSlots[i], assets.level.rooms[i].slotSaveName) << i;
+            EXPECT_EQ(names.roomPiles[i], assets.level.rooms[i].pileSaveName) << i;
+        }
+        for (std::size_t i = 0; i < assets.level.zones.size(); ++i) EXPECT_EQ(names.zoneSlots[i], assets.level.zones[i].slot.saveName) << i;
     }
-    for (std::size_t i = 0; i < assets.level.zones.size(); ++i) EXPECT_EQ(names.zoneSlots[i], assets.level.zones[i].slot.saveName) << i;
 }
 
 TEST_F(SaveNamingFiles, TheCommandWritesTheNamesBackAndKeepsEverythingElse) {

@@ -384,9 +384,10 @@ TEST_F(ShippedLevel, TheLoopManagerLoadsTheLevelAndThePanelSoundsAndConfettiFoll
     EXPECT_FALSE(parts.backdropFade->m_Container->gameObject().ActiveSelf()) << "the panel shows while playing";
     EXPECT_FLOAT_EQ(parts.cardSlide->NormalizedTime(), 1.0f);
 
-    // The level ends, won: the panel fades in as its card slides up, with both buttons, the
-    // jingle plays and the confetti falls.
+    // The level ends, won: the panel fades in as its card slides up, with Next alone (a won hotel
+    // is not played again), the jingle plays and the confetti falls.
     const int winsBefore = Count(*played, Engine::ClipSynth::kWin.data());
+    level->won = true;
     level->EndLevel();
     Frames(2);
     EXPECT_EQ(controller.CurrentState(), State::GameEnded);
@@ -394,18 +395,19 @@ TEST_F(ShippedLevel, TheLoopManagerLoadsTheLevelAndThePanelSoundsAndConfettiFoll
     EXPECT_TRUE(parts.backdropFade->m_Container->gameObject().ActiveSelf());
     EXPECT_FLOAT_EQ(parts.backdropFade->m_CanvasGroup->Alpha(), 1.0f);
     EXPECT_FLOAT_EQ(parts.cardSlide->NormalizedTime(), 0.0f);
-    EXPECT_EQ(parts.gameOver->replayButton->gameObject().ActiveSelf(), true);
+    EXPECT_EQ(parts.gameOver->replayButton->gameObject().ActiveSelf(), false);
     EXPECT_EQ(parts.gameOver->nextButton->gameObject().ActiveSelf(), true);
     EXPECT_EQ(Count(*played, Engine::ClipSynth::kWin.data(), "WinSound"), winsBefore + 1);
     EXPECT_EQ(Count(*played, Engine::ClipSynth::kLose.data()), 0);
     EXPECT_TRUE(parts.winEffect->winParticle->IsPlaying());
 
-    // Next: the loop starts the level again; the panel goes.
+    // Next: the loop starts the level again (a new one, the old one gone); the panel goes.
+    const Engine::Ref<HotelLevelController> old(level);
     parts.gameOver->nextButton->onClick.Invoke();
     Frames(40);
     EXPECT_EQ(controller.CurrentState(), State::Playing);
     ASSERT_NE(host->Level(), nullptr);
-    EXPECT_NE(host->Level(), level);
+    EXPECT_FALSE(old);
     EXPECT_FALSE(parts.backdropFade->m_Container->gameObject().ActiveSelf());
 }
 

@@ -183,6 +183,14 @@ TEST_F(ZoneEmitter, TheGameStartOpensLevelOneAndEachZoneCompletesItsLevelAndOpen
     EXPECT_EQ(probe->calls, (std::vector<std::string>{"started 1", "achieved 3", "started 4", "achieved 1", "started 2"}));
 }
 
+TEST_F(ZoneEmitter, ALaterHotelCountsOnFromWhereTheHotelsBeforeItEnded) {
+    Make();
+    emitter->firstLevel = 4;  // after a hotel whose start and two zones were levels 1 to 3
+    a.Frames(1);
+    PAY_OFF(1);
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"started 4", "achieved 5", "started 6"}));
+}
+
 TEST_F(ZoneEmitter, AZonePaidOffInAnEarlierGameReportsAgainAtTheStart) {
     store.SetInt("Zone1", 0);
     Make();

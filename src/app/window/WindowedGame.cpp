@@ -10,7 +10,12 @@
 #include "app/RunReport.h"
 #include "app/window/WindowInputSource.h"
 #include "app/window/WindowOverlays.h"
+#include "content/ContentAssets.h"
+#include "content/GameValues.h"
 #include "content/HotelLevelController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Canvas.h"
 #include "framework/StateGameController.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/core/Log.h"
@@ -65,19 +70,28 @@ std::unique_ptr<WindowedGame> WindowedGame::Open(const WindowRunOptions& options
                                                  std::shared_ptr<const Content::ContentAssets> assets, std::uint32_t seed,
                                                  const ServicesOptions& services, bool autoplay, std::string* error,
                                                  AutoplayDriver::Steering steering) {
+    return Open(options, store, std::vector<std::shared_ptr<const Content::ContentAssets>>{std::move(assets)}, seed, services, autoplay, error,
+                steering);
+}
+
+std::unique_ptr<WindowedGame> WindowedGame::Open(const WindowRunOptions& options, Engine::KeyValueStore& store,
+                                                 std::vector<std::shared_ptr<const Content::ContentAssets>> levels, std::uint32_t seed,
+                                                 const ServicesOptions& services, bool autoplay, std::string* error,
+                                                 AutoplayDriver::Steering steering) {
     std::unique_ptr<WindowedGame> game(new WindowedGame());
     WindowRunOptions run = options;
     run.hostInput = autoplay;
     game->m_Runner = WindowRunner::Open(run, error);
     if (!game->m_Runner) return nullptr;
     game->m_Host =
-        std::make_unique<GameHost>(store, std::move(assets), seed, services, run.sound ? Engine::SdlAudioBackend::Open() : nullptr);
+        std::make_unique<GameHost>(store, std::move(levels), seed, services, run.sound ? Engine::SdlAudioBackend::Open() : nullptr);
     game->m_Runner->Attach(game->m_Host->GetScene());
     if (!game->m_Host->Load()) {
         if (error) *error = "the hotel level could not be built; nothing was played";
         return nullptr;
     }
     game->m_Dressing = HotelDressing::Dress(game->m_Host->GetScene(), game->Level(), store, autoplay);
+    game->m_Dressed = &game->Level();
     // The window's pause (Esc, losing the focus, the pause screen's tap) is the game's: the state
     // enters Pause and leaves it, and whatever follows the state (analytics) sees it.
     Engine::Ref<Quillon::StateGameController> controller = game->m_Host->GameController();
@@ -88,12 +102,40 @@ std::unique_ptr<WindowedGame> WindowedGame::Open(const WindowRunOptions& options
         else c->Resume();
     });
     ConnectServices(*game->m_Runner, game->m_Host->GetScene());
+    game->m_Autoplay = autoplay;
+    game->m_Steering = steering;
     if (autoplay) {
         game->m_Driver = std::make_unique<AutoplayDriver>(game->Level(), game->m_Host->Input(), steering);
-        AutoplayDriver* driver = game->m_Driver.get();
-        game->m_Runner->beforeStep = [driver](Engine::Scene&) { driver->Update(); };
+        game->m_Tapper = std::make_unique<PanelTapper>(game->m_Host->Input());
     }
+    // A hotel being left takes its driver with it.
+    WindowedGame* self = game.get();
+    // (The next hotel's controller may come at the same address: nothing of the old one is kept.)
+    game->m_Host->OnLevelLeaving([self](Content::HotelLevelController&, const GameHost::LeftLevel&) {
+        self->m_Driver.reset();
+        self->m_Dressed = nullptr;
+    });
+    game->m_Runner->beforeStep = [self](Engine::Scene&) { self->BeforeStep(); };
     return game;
+}
+
+void WindowedGame::BeforeStep() {
+    Content::HotelLevelController* level = m_Host->Level();
+    if (!level) return;
+    if (level != m_Dressed) {
+        // The next hotel: its own money, joystick and block flag on the HUD.
+        if (Engine::Canvas* old = m_Dressing.hud.canvas.Get()) m_Host->GetScene().Destroy(&old->gameObject());
+        m_Dressing.hud = HudBuilder::Build(m_Host->GetScene(), level->values->money, level->player.joystickData,
+                                           level->values->isBlockInputPlayer, &m_Host->Store(), m_Autoplay);
+        m_Dressed = level;
+        if (m_Autoplay) m_Driver = std::make_unique<AutoplayDriver>(*level, m_Host->Input(), m_Steering);
+    }
+    if (!m_Autoplay) return;
+    if (m_Host->GameController()->CurrentState() == Quillon::StateGameController::State::GameEnded) {
+        m_Tapper->Update(m_Host->GameState());
+    } else if (m_Driver) {
+        m_Driver->Update();
+    }
 }
 
 WindowedGame::~WindowedGame() {
@@ -135,8 +177,8 @@ void ConnectRecordButton(WindowedGame& game, bool recording, bool memorySave, st
     }
 }
 
-int RunWindowed(const Options& options, std::shared_ptr<const Content::ContentAssets> assets, Engine::KeyValueStore& store,
-                const RecordingHeader* recording) {
+int RunWindowed(const Options& options, std::vector<std::shared_ptr<const Content::ContentAssets>> levels,
+                Engine::KeyValueStore& store, const RecordingHeader* recording) {
     WindowRunOptions run;
     run.window.title = "Lodgecraft";
     run.window.width = options.window.width;
@@ -159,7 +201,7 @@ int RunWindowed(const Options& options, std::shared_ptr<const Content::ContentAs
     // so that the recording starts where its replay can: from that save. Hence the loop.
     for (;;) {
         std::string error;
-        std::unique_ptr<WindowedGame> game = WindowedGame::Open(run, store, assets, options.seed, ServicesFor(options),
+        std::unique_ptr<WindowedGame> game = WindowedGame::Open(run, store, levels, options.seed, ServicesFor(options),
                                                                 options.autoplay == Options::Autoplay::Play, &error, options.autoplayInput);
         if (!game) {
             std::cerr << "lodgecraft: " << error << "\n";
@@ -185,9 +227,11 @@ int RunWindowed(const Options& options, std::shared_ptr<const Content::ContentAs
             const nlohmann::ordered_json report = SessionReport(game->Host(), options.seed);
             recorder->Finish(report);
             if (!options.reportPath.empty() && !RunReport::Write(options.reportPath, report, error)) std::cerr << "lodgecraft: " << error << "\n";
-        } else if (!options.reportPath.empty() && !restartRecording) {
+        } else if (!options.reportPath.empty() && !restartRecording && game->Host().Level()) {
             const MoneyLedger::Figures figures = game->Host().Ledger().Close(game->Level(), game->Host().Store());
-            const auto report = RunReport::Make(game->Level(), figures, result.gameSeconds, result.frames, options.seed);
+            auto report = RunReport::Make(game->Level(), figures, result.gameSeconds, result.frames, options.seed);
+            const auto& plan = game->Level().assets->level;
+            report["level"] = {{"index", game->Host().LevelIndex()}, {"number", plan.level}, {"name", plan.name}};
             if (!RunReport::Write(options.reportPath, report, error)) std::cerr << "lodgecraft: " << error << "\n";
         }
         game.reset();

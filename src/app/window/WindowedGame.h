@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/AutoplayDriver.h"
 #include "app/ServicesHost.h"
@@ -35,6 +36,12 @@ public:
                                               std::shared_ptr<const Content::ContentAssets> assets, std::uint32_t seed,
                                               const ServicesOptions& services, bool autoplay, std::string* error,
                                               AutoplayDriver::Steering steering = AutoplayDriver::Steering::Pointer);
+    // The level list (ContentAssets::LoadLevels): when a hotel is won and Next taken, the next one
+    // is dressed in its turn (its HUD; the autoplay, if on, plays it and taps the panel's Next).
+    static std::unique_ptr<WindowedGame> Open(const WindowRunOptions& options, Engine::KeyValueStore& store,
+                                              std::vector<std::shared_ptr<const Content::ContentAssets>> levels, std::uint32_t seed,
+                                              const ServicesOptions& services, bool autoplay, std::string* error,
+                                              AutoplayDriver::Steering steering = AutoplayDriver::Steering::Pointer);
     ~WindowedGame();
     WindowedGame(const WindowedGame&) = delete;
     WindowedGame& operator=(const WindowedGame&) = delete;
@@ -49,10 +56,16 @@ public:
 
 private:
     WindowedGame() = default;
+    // Before each frame: follows the hotel being played and drives the autoplay.
+    void BeforeStep();
 
     std::unique_ptr<WindowRunner> m_Runner;  // outlives the host: the scene's renderer lives here
     std::unique_ptr<GameHost> m_Host;
     std::unique_ptr<AutoplayDriver> m_Driver;
+    std::unique_ptr<PanelTapper> m_Tapper;  // with the autoplay: taps Next on a won hotel's panel
+    bool m_Autoplay = false;
+    AutoplayDriver::Steering m_Steering = AutoplayDriver::Steering::Pointer;
+    const Content::HotelLevelController* m_Dressed = nullptr;  // the hotel the HUD and driver are for
     HotelDressing m_Dressing;
 };
 
@@ -63,7 +76,7 @@ void ConnectRecordButton(WindowedGame& game, bool recording, bool memorySave, st
 // `lodgecraft` with no --headless. Returns the exit code: 0, 1 when the screenshot could not be
 // written, 2 when no window could be opened or the level did not come up.
 // With `recording`, the session is recorded to options.recordPath and the report is its session report.
-int RunWindowed(const Options& options, std::shared_ptr<const Content::ContentAssets> assets, Engine::KeyValueStore& store,
-                const RecordingHeader* recording = nullptr);
+int RunWindowed(const Options& options, std::vector<std::shared_ptr<const Content::ContentAssets>> levels,
+                Engine::KeyValueStore& store, const RecordingHeader* recording = nullptr);
 
 }  // namespace Lodgecraft::App

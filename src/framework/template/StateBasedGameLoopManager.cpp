@@ -49,7 +49,8 @@ void StateBasedGameLoopManager::OnStateChangedUI() {
 }
 
 void StateBasedGameLoopManager::OnStateChangedButtons() {
-    if (GameOverUI* panel = Panel()) panel->SetButtonGroup(true, IsVictory(gameController.Get()));
+    const bool won = IsVictory(gameController.Get());
+    if (GameOverUI* panel = Panel()) panel->SetButtonGroup(!won || replayWonLevels, won);
 }
 
 void StateBasedGameLoopManager::OnReplay() {

@@ -16,6 +16,9 @@ public:
     // Editor-set; an unset controller is the one on this object.
     Engine::Ref<StateGameController> gameController;
     Engine::Ref<StateUIController> stateUI;
+    // Whether the panel of a won level offers Replay beside Next. A level that was not won always
+    // offers Replay.
+    bool replayWonLevels = true;
 
     void Awake() override;
     void Start() override;

@@ -10,7 +10,7 @@ namespace Lodgecraft {
 using Quillon::Analytics::AnalyticsManager;
 
 void ZoneAnalyticsEmitter::Start() {
-    Quillon::Analytics::LevelStartedEvent::LevelStarted(AnalyticsManager::Instance(), 1);
+    Quillon::Analytics::LevelStartedEvent::LevelStarted(AnalyticsManager::Instance(), firstLevel);
     for (std::size_t p = 0; p < zoneList.size(); ++p) {
         IdleArcade::UnlockableSlot* slot = zoneList[p].Get();
         if (!slot) {
@@ -38,8 +38,8 @@ void ZoneAnalyticsEmitter::OnDestroy() {
 void ZoneAnalyticsEmitter::OnZoneUnlocked(int position) {
     AnalyticsManager* manager = AnalyticsManager::Instance();
     if (!manager) return;
-    Quillon::Analytics::LevelAchievedEvent::LevelAchieved(manager, position + 1);
-    Quillon::Analytics::LevelStartedEvent::LevelStarted(manager, position + 2);
+    Quillon::Analytics::LevelAchievedEvent::LevelAchieved(manager, firstLevel + position);
+    Quillon::Analytics::LevelStartedEvent::LevelStarted(manager, firstLevel + position + 1);
 }
 
 }  // namespace Lodgecraft

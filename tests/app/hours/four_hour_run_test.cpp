@@ -1,5 +1,6 @@
-// Eight whole games of four game hours each, one game process per seed, all at once. Once the
-// hotel is complete (every room and zone open) it must keep going: every ten game minutes it serves
+// Eight whole games of four game hours each, one game process per seed, all at once; each goes from
+// hotel to hotel as they are won. Once a hotel is complete (every room and zone open) it must keep
+// going until it is left: every ten game minutes it serves
 // groups and earns money, and no group waits at the desk or in a line for more than five game
 // minutes. They take many minutes, so they run only with LODGECRAFT_LONG_RUNS=1:
 //   LODGECRAFT_LONG_RUNS=1 build/bin/test_app_hours
@@ -14,6 +15,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -67,15 +69,15 @@ pid_t Start(const std::vector<std::string>& args, const std::string& log) {
 
 int Sum(const nlohmann::json& byKind) { return Lodgecraft::TestSupport::SumCounts(byKind); }
 
-// Checks one game's report; returns the groups it served per game hour once complete.
-std::optional<double> CheckRun(int seed, const nlohmann::json& report) {
-    SCOPED_TRACE(fmt::format("seed {}", seed));
-    const int rooms = Sum(report["roomsTotal"]);
-    const int zones = report["zonesTotal"].get<int>();
-    const auto& timeline = report["timeline"];
-    EXPECT_EQ(static_cast<int>(timeline.size()), kGameMinutes);
-    EXPECT_EQ(report["ledger"]["imbalance"], 0);
-    // The first minute the hotel is complete.
+// Checks one hotel of a game from the minute it is complete (every room and zone open) to the end of
+// its stretch (the run's end, or the tap on Next that takes the player to the next hotel). Returns
+// the groups served and the game hours watched, or nothing when the stretch is too short to watch.
+std::optional<std::pair<double, double>> CheckHotel(const nlohmann::json& level) {
+    SCOPED_TRACE(fmt::format("hotel {}", level["number"].get<int>()));
+    const int rooms = Sum(level["roomsTotal"]);
+    const int zones = level["zonesTotal"].get<int>();
+    const auto& timeline = level["timeline"];
+    EXPECT_EQ(level["ledger"]["imbalance"], 0);
     std::size_t complete = timeline.size();
     for (std::size_t i = 0; i < timeline.size(); ++i) {
         if (timeline[i]["roomsUnlocked"].get<int>() == rooms && timeline[i]["zonesUnlocked"].get<int>() == zones) {
@@ -83,10 +85,7 @@ std::optional<double> CheckRun(int seed, const nlohmann::json& report) {
             break;
         }
     }
-    if (complete + kWindowMinutes >= timeline.size()) {
-        ADD_FAILURE() << "the hotel was not complete in time to be watched (minute " << complete + 1 << ")";
-        return std::nullopt;
-    }
+    if (complete + kWindowMinutes >= timeline.size()) return std::nullopt;
     for (std::size_t from = complete; from + kWindowMinutes < timeline.size(); from += kWindowMinutes) {
         const auto& a = timeline[from];
         const auto& b = timeline[from + kWindowMinutes];
@@ -101,8 +100,32 @@ std::optional<double> CheckRun(int seed, const nlohmann::json& report) {
     }
     const auto& first = timeline[complete];
     const auto& last = timeline.back();
-    const double hours = (last["minute"].get<double>() - first["minute"].get<double>()) / 60.0;
-    return (last["groupsServed"].get<double>() - first["groupsServed"].get<double>()) / hours;
+    return std::make_pair(last["groupsServed"].get<double>() - first["groupsServed"].get<double>(),
+                          (last["minute"].get<double>() - first["minute"].get<double>()) / 60.0);
+}
+
+// Checks one game's report, hotel by hotel (a won hotel is left for the next through its panel);
+// returns the groups it served per game hour in the hotels it watched once complete.
+std::optional<double> CheckRun(int seed, const nlohmann::json& report) {
+    SCOPED_TRACE(fmt::format("seed {}", seed));
+    EXPECT_EQ(static_cast<int>(report["timeline"].size()), kGameMinutes);
+    EXPECT_EQ(report["ledger"]["imbalance"], 0);
+    double served = 0, hours = 0;
+    for (const auto& level : report["levels"]) {
+        if (const auto watched = CheckHotel(level)) {
+            served += watched->first;
+            hours += watched->second;
+        }
+    }
+    if (hours <= 0) {
+        // Every hotel was won within ten minutes of being complete: the game kept going from
+        // hotel to hotel instead, which is what it must show then.
+        const auto& levels = report["levels"];
+        EXPECT_GE(levels.size(), 3u) << "no hotel was complete long enough to be watched, and the game did not go round the hotels";
+        for (std::size_t i = 0; i + 1 < levels.size(); ++i) EXPECT_TRUE(levels[i]["won"].get<bool>()) << "hotel " << i << " left unwon";
+        return std::nullopt;
+    }
+    return served / hours;
 }
 
 }  // namespace

@@ -197,6 +197,23 @@ TEST_F(StateTemplate, ALostLevelOffersReplayOnlyWithTheLoseSoundAndNoWinEffect) 
     EXPECT_EQ(controller->CurrentState(), State::Playing);
 }
 
+TEST_F(StateTemplate, WithoutReplayForWonLevelsAWonLevelOffersNextAloneAndALostOneStillReplay) {
+    AddLevels(2);
+    MakeGame();
+    controller->GetComponent<StateBasedGameLoopManager>()->replayWonLevels = false;
+    f.Step();
+    EndLevel(true);
+    EXPECT_FALSE(replay->gameObject().ActiveInHierarchy());
+    EXPECT_TRUE(next->gameObject().ActiveInHierarchy());
+    f.Click(replayAt);  // hidden: nothing
+    EXPECT_EQ(controller->CurrentState(), State::GameEnded);
+    f.Click(nextAt);
+    EXPECT_EQ(Playing(), "Level1");
+    EndLevel(false);
+    EXPECT_TRUE(replay->gameObject().ActiveInHierarchy());
+    EXPECT_FALSE(next->gameObject().ActiveInHierarchy());
+}
+
 TEST_F(StateTemplate, ReplayPressedTwiceWhileLoadingStartsOneLoad) {
     auto slow = MakeLevel<SlowLevel>("Slow");
     storage->levelAssets.push_back(slow);
