@@ -18,6 +18,12 @@ fi
 export NODE_PATH=/usr/share/nodejs
 LC_WEB_DEPS="$(bash scripts/build-web-deps.sh)"
 export LC_WEB_DEPS
+# Objects are kept by ccache outside the clone, as for the native builds. em++ is a small wrapper
+# script, so the objects are keyed on the emscripten release rather than on the script's date.
+if command -v ccache >/dev/null; then
+  export CMAKE_CXX_COMPILER_LAUNCHER="${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}" CMAKE_C_COMPILER_LAUNCHER="${CMAKE_C_COMPILER_LAUNCHER:-ccache}"
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_COMPILERCHECK="string:$(em++ --version 2>/dev/null | head -n1)"
+fi
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$(nproc)"
 cp web/index.html build-web/bin/index.html
