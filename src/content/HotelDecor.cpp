@@ -244,6 +244,8 @@ KeepClear WhereCharactersGo(const LevelLayout& level) {
         const ZoneLayout* zone = room.zoneIndex >= 0 && room.zoneIndex < static_cast<int>(level.zones.size()) ? &level.zones[room.zoneIndex] : nullptr;
         const glm::vec2 target = zone && !zone->open ? zone->slot.position : spot;
         for (const glm::vec2 a : anchors) k.ways.emplace_back(a, target);
+        // Guests who leave head for the doorway itself, past the way-out point.
+        k.ways.emplace_back(target, glm::vec2(level.exit.x, level.floors.front().min.y));
     }
     for (std::size_t i = 0; i < level.patrol.size(); ++i) {
         k.ways.emplace_back(i == 0 ? level.staffSpawn : level.patrol[i - 1], level.patrol[i]);
@@ -257,9 +259,9 @@ bool Overlaps(const Rect& a, const Rect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
-// Nothing solid within 2.3 m of a place or 0.7 m of a way, nothing at all on a room, a desk or
+// Nothing solid within 2.3 m (placeMargin) of a place or 0.7 m of a way, nothing at all on a room, a desk or
 // off the lobby's floor.
-bool Fits(const LoungePlan& plan, const KeepClear& k, const Rect& lobby) {
+bool Fits(const LoungePlan& plan, const KeepClear& k, const Rect& lobby, float placeMargin = 2.3f) {
     if (plan.extent.min.x < lobby.min.x || plan.extent.min.y < lobby.min.y || plan.extent.max.x > lobby.max.x ||
         plan.extent.max.y > lobby.max.y) {
         return false;
@@ -269,7 +271,7 @@ bool Fits(const LoungePlan& plan, const KeepClear& k, const Rect& lobby) {
     }
     for (const LoungePiece& piece : plan.pieces) {
         for (const glm::vec2 p : k.places) {
-            if (glm::distance(piece.at, p) < 2.3f) return false;
+            if (glm::distance(piece.at, p) < placeMargin) return false;
         }
         const glm::vec2 reach = piece.half + glm::vec2(0.7f);
         for (const auto& [from, to] : k.ways) {
@@ -632,16 +634,28 @@ void HotelDecor::BuildInside(Scene& s, Transform& parent, const LevelLayout& lev
     // The lounges are placed from the level's own layout: clear of its rooms and of every way.
     const FloorLayout& lobbyFloor = level.floors.front();
     const KeepClear keep = WhereCharactersGo(level);
-    if (const auto west = PlaceLounge({lobbyFloor.min, lobbyFloor.max}, keep, 1)) {
-        Lounge(s, t, furniture, "LoungeWest", *west, ColorFromHex(0x6C7BD1));
-    }
-    if (const auto east = PlaceLounge({lobbyFloor.min, lobbyFloor.max}, keep, -1)) {
-        Lounge(s, t, furniture, "LoungeEast", *east, ColorFromHex(0xD9735E));
-    }
-    // Plants inside the doors.
+    const auto west = PlaceLounge({lobbyFloor.min, lobbyFloor.max}, keep, 1);
+    const auto east = PlaceLounge({lobbyFloor.min, lobbyFloor.max}, keep, -1);
+    if (west) Lounge(s, t, furniture, "LoungeWest", *west, ColorFromHex(0x6C7BD1));
+    if (east) Lounge(s, t, furniture, "LoungeEast", *east, ColorFromHex(0xD9735E));
+    // Plants inside the doors, moved along the wall away from the doors where guests leaving cut
+    // the corner to the way out (they pass the doorway's sides closer than the straight way says).
     const float doorZ = r.min.y + 0.75f;
-    Plant(s, t, furniture, "PlantDoorLeft", {level.guestSpawn.x - 4.2f, doorZ}, 1);
-    Plant(s, t, furniture, "PlantDoorRight", {level.guestSpawn.x + 4.2f, doorZ}, 0);
+    KeepClear nearDoor = keep;
+    for (const auto& lounge : {west, east}) {
+        if (lounge) nearDoor.blocked.push_back(lounge->extent);
+    }
+    for (const float side : {-1.0f, 1.0f}) {
+        for (float off = 4.2f; off < 9.0f; off += 0.5f) {
+            LoungePlan plant;
+            const glm::vec2 at{level.guestSpawn.x + side * off, doorZ};
+            plant.pieces = {{LoungePiece::PlantPiece, at, 0, glm::vec2(0.35f)}};
+            plant.extent = {at - glm::vec2(0.35f), at + glm::vec2(0.35f)};
+            if (!Fits(plant, nearDoor, {lobbyFloor.min, lobbyFloor.max}, 2.05f)) continue;
+            Plant(s, t, furniture, side < 0 ? "PlantDoorLeft" : "PlantDoorRight", at, side < 0 ? 1 : 0);
+            break;
+        }
+    }
     floors.Build(s, t, "Floors", false);
     walls.Build(s, t, "WallTrims", false);
     // Merged dressing casts no shadow (the shadow pass would draw it all every frame, seen or not);
