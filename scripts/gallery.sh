@@ -41,6 +41,7 @@ pictures=(
   "narrow|400|1000|4|full|play|Narrow 400x1000: as much ground across as the phone, held inside the level"
   "hotel2-arrival|540|960|1.2|new2|play|The second hotel, Harbour Grand, on arrival: the camera flies over the east wing, the courtyard garden beside it"
   "hotel2-lobby|540|960|30|new2|play|The second hotel's lobby at half a minute: its lounge by the front wall clear of the rooms, the west wing's locked spot (1800) at its mouth, the player cleaning the first room"
+  "hotel2-landscape|1920|1080|30|new2|play|The second hotel in landscape 1920x1080: near the player cleaning the first room, the compact lounge by the front wall, the view held inside the walls"
   "hotel2-full-wing|540|960|1.9|wing2|play|A full wing of the second hotel: its east wing with every room open (its arrival flight over a save after 30 headless minutes)"
   "hotel2-complete-panel|540|960|4.5|done2|none|The second hotel complete: the game-over panel with Next"
 )
