@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <glm/geometric.hpp>
 
 #include "content/DecorKit.h"
 #include "content/PrefabKit.h"
+#include "content/RoomPrefab.h"
 #include "hotel/CharacterLooks.h"
 #include "platform/anim/CharacterRig.h"
 #include "platform/core/GameObject.h"
@@ -118,24 +121,183 @@ void FloorLamp(DecorBatch& b, glm::vec2 at) {
     b.Add(ShapeType::Cylinder, {0.6f, 0.45f, 0.6f}, PrefabKit::At(at, 1.7f), ColorFromHex(0xFFF1C1));
 }
 
-// A lounge in a corner of the lobby: a rug, two sofas round a low table, a lamp and two plants.
+// A lounge by the lobby's front wall, as pieces first so that its place can be checked before
+// anything is built: the full one (a rug, two sofas round a low table, a lamp, two plants) fills a
+// corner; the compact one (a sofa facing a table on a smaller rug) stands against the wall alone.
 // `sx` and `sz` point from the corner into the room.
-void Lounge(Scene& s, Transform& parent, DecorBatch& b, const std::string& name, glm::vec2 corner, float sx, float sz,
-            const glm::vec4& cloth) {
-    const glm::vec2 middle = corner + glm::vec2(3.0f * sx, 3.3f * sz);
-    b.Add(ShapeType::RoundedBox, {4.6f, 0.02f, 3.8f}, PrefabKit::At(middle, 0.012f), ColorFromHex(0xE7C7A0), glm::quat(1, 0, 0, 0), 0.4f);
-    b.Add(ShapeType::RoundedBox, {4.2f, 0.02f, 3.4f}, PrefabKit::At(middle, 0.016f), ColorFromHex(0x3E8C8A), glm::quat(1, 0, 0, 0), 0.35f);
-    // Against the side wall, facing into the room; and against the front wall, facing back.
-    Sofa(s, parent, b, name + "SofaSide", corner + glm::vec2(0.75f * sx, 3.3f * sz), sx > 0 ? 90.0f : -90.0f, cloth);
-    Sofa(s, parent, b, name + "SofaFront", corner + glm::vec2(3.0f * sx, 0.75f * sz), sz > 0 ? 0.0f : 180.0f, cloth);
-    const glm::vec3 table{1.4f, 0.42f, 0.9f};
-    GameObject& t = Block(s, parent, name + "Table", PrefabKit::At(middle + glm::vec2(0.2f * sx, 0.2f * sz), table.y / 2), table);
-    PrefabKit::Shape(t, ShapeType::RoundedBox, table, glm::vec3(0), PrefabKit::kWood).cornerRadius = 0.06f;
-    b.Add(ShapeType::Cylinder, {0.25f, 0.28f, 0.25f}, PrefabKit::At(middle + glm::vec2(0.0f, 0.2f * sz), 0.56f), ColorFromHex(0xF2F2F2));
-    b.Add(ShapeType::Sphere, {0.35f, 0.3f, 0.35f}, PrefabKit::At(middle + glm::vec2(0.0f, 0.2f * sz), 0.8f), ColorFromHex(0xFF7A8A));
-    FloorLamp(b, corner + glm::vec2(0.6f * sx, 0.6f * sz));
-    Plant(s, parent, b, name + "PlantA", corner + glm::vec2(0.6f * sx, 5.9f * sz), 0);
-    Plant(s, parent, b, name + "PlantB", corner + glm::vec2(5.6f * sx, 0.6f * sz), 1);
+struct LoungePiece {
+    enum Kind { SofaPiece, TablePiece, PlantPiece } kind;
+    glm::vec2 at;
+    float yaw;
+    glm::vec2 half;  // of its footprint on the floor
+};
+
+struct LoungePlan {
+    std::vector<LoungePiece> pieces;
+    glm::vec2 rug{0}, rugSize{0}, lamp{0}, vase{0};
+    Rect extent;
+};
+
+LoungePlan PlanLounge(bool compact, glm::vec2 corner, float sx, float sz) {
+    LoungePlan p;
+    auto at = [&](float x, float z) { return corner + glm::vec2(x * sx, z * sz); };
+    const glm::vec2 sofaAlong{1.3f, 0.5f}, sofaAcross{0.5f, 1.3f}, table{0.7f, 0.45f}, plant{0.35f, 0.35f};
+    const float facingIn = sz > 0 ? 0.0f : 180.0f;
+    if (!compact) {
+        const glm::vec2 middle = at(3.0f, 3.3f);
+        p.rug = middle;
+        p.rugSize = {4.6f, 3.8f};
+        p.pieces = {{LoungePiece::SofaPiece, at(0.75f, 3.3f), sx > 0 ? 90.0f : -90.0f, sofaAcross},
+                    {LoungePiece::SofaPiece, at(3.0f, 0.75f), facingIn, sofaAlong},
+                    {LoungePiece::TablePiece, middle + glm::vec2(0.2f * sx, 0.2f * sz), 0, table},
+                    {LoungePiece::PlantPiece, at(0.6f, 5.9f), 0, plant},
+                    {LoungePiece::PlantPiece, at(5.6f, 0.6f), 1, plant}};
+        p.lamp = at(0.6f, 0.6f);
+        p.vase = middle + glm::vec2(0.0f, 0.2f * sz);
+    } else {
+        p.rug = at(2.5f, 1.5f);
+        p.rugSize = {4.4f, 2.7f};
+        p.pieces = {{LoungePiece::SofaPiece, at(2.5f, 0.75f), facingIn, sofaAlong},
+                    {LoungePiece::TablePiece, at(2.5f, 2.05f), 0, table},
+                    {LoungePiece::PlantPiece, at(4.6f, 0.6f), 0, plant}};
+        p.lamp = at(0.5f, 0.5f);
+        p.vase = at(2.5f, 2.05f);
+    }
+    p.extent = {glm::min(corner, p.rug - p.rugSize * 0.5f), glm::max(corner, p.rug + p.rugSize * 0.5f)};
+    for (const LoungePiece& piece : p.pieces) {
+        p.extent.min = glm::min(p.extent.min, piece.at - piece.half);
+        p.extent.max = glm::max(p.extent.max, piece.at + piece.half);
+    }
+    return p;
+}
+
+void Lounge(Scene& s, Transform& parent, DecorBatch& b, const std::string& name, const LoungePlan& plan, const glm::vec4& cloth) {
+    b.Add(ShapeType::RoundedBox, {plan.rugSize.x, 0.02f, plan.rugSize.y}, PrefabKit::At(plan.rug, 0.012f), ColorFromHex(0xE7C7A0),
+          glm::quat(1, 0, 0, 0), 0.4f);
+    b.Add(ShapeType::RoundedBox, {plan.rugSize.x - 0.4f, 0.02f, plan.rugSize.y - 0.4f}, PrefabKit::At(plan.rug, 0.016f),
+          ColorFromHex(0x3E8C8A), glm::quat(1, 0, 0, 0), 0.35f);
+    int sofas = 0, plants = 0;
+    for (const LoungePiece& piece : plan.pieces) {
+        switch (piece.kind) {
+            case LoungePiece::SofaPiece:
+                // The first sofa keeps the name the full lounge's side sofa always had.
+                Sofa(s, parent, b, name + (plan.pieces.size() > 3 && sofas == 0 ? "SofaSide" : "SofaFront"), piece.at, piece.yaw, cloth);
+                ++sofas;
+                break;
+            case LoungePiece::TablePiece: {
+                const glm::vec3 table{2 * piece.half.x, 0.42f, 2 * piece.half.y};
+                GameObject& t = Block(s, parent, name + "Table", PrefabKit::At(piece.at, table.y / 2), table);
+                PrefabKit::Shape(t, ShapeType::RoundedBox, table, glm::vec3(0), PrefabKit::kWood).cornerRadius = 0.06f;
+                break;
+            }
+            case LoungePiece::PlantPiece:
+                Plant(s, parent, b, name + (plants == 0 ? "PlantA" : "PlantB"), piece.at, static_cast<int>(piece.yaw));
+                ++plants;
+                break;
+        }
+    }
+    b.Add(ShapeType::Cylinder, {0.25f, 0.28f, 0.25f}, PrefabKit::At(plan.vase, 0.56f), ColorFromHex(0xF2F2F2));
+    b.Add(ShapeType::Sphere, {0.35f, 0.3f, 0.35f}, PrefabKit::At(plan.vase, 0.8f), ColorFromHex(0xFF7A8A));
+    FloorLamp(b, plan.lamp);
+}
+
+// Where the characters go in the lobby, read from the level: the places they stand at (spots, piles,
+// queue, doors, spawns) and the straight ways between them, which the navigation mesh's paths
+// follow in an open lobby. A wing's rooms are reached through their zone's spot at the wing's mouth.
+struct KeepClear {
+    std::vector<glm::vec2> places;
+    std::vector<std::pair<glm::vec2, glm::vec2>> ways;
+    std::vector<Rect> blocked;
+};
+
+glm::vec2 RoomPoint(const RoomLayout& room, glm::vec2 local) {
+    const glm::vec3 p = PrefabKit::Yaw(room.rotation) * glm::vec3(local.x, 0, local.y);
+    return room.position + glm::vec2(p.x, p.z);
+}
+
+KeepClear WhereCharactersGo(const LevelLayout& level) {
+    KeepClear k;
+    k.places = {level.guestSpawn, level.firstGuestSpawn, level.exit, level.staffSpawn, level.player.position, level.upgradeDesk.position,
+                level.desk.position};
+    for (const glm::vec2 q : level.desk.queue) k.places.push_back(q);
+    for (const glm::vec2 q : level.patrol) k.places.push_back(q);
+    std::vector<glm::vec2> anchors = {level.exit, level.player.position, level.staffSpawn, level.upgradeDesk.position};
+    if (!level.desk.queue.empty()) {
+        anchors.push_back(level.desk.queue.front());
+        anchors.push_back(level.desk.queue.back());
+        k.ways.emplace_back(level.guestSpawn, level.desk.queue.back());
+        k.ways.emplace_back(level.firstGuestSpawn, level.desk.queue.back());
+    }
+    for (const ZoneLayout& zone : level.zones) {
+        if (zone.open) continue;
+        k.places.push_back(zone.slot.position);
+        for (const glm::vec2 a : anchors) k.ways.emplace_back(a, zone.slot.position);
+    }
+    for (const RoomLayout& room : level.rooms) {
+        const float sx = room.mirrored ? -1.0f : 1.0f;
+        const glm::vec2 spot = RoomPoint(room, {0, RoomPrefab::kUnlockSpotZ});
+        k.places.push_back(spot);
+        k.places.push_back(RoomPoint(room, {RoomPrefab::kPileX * sx, RoomPrefab::kPileZ}));
+        k.places.push_back(RoomPoint(room, {0, RoomPrefab::kRoomSlotZ}));
+        const float h = LevelLayout::kRoomHalfSize + 0.2f;
+        k.blocked.push_back({room.position - glm::vec2(h), room.position + glm::vec2(h)});
+        const ZoneLayout* zone = room.zoneIndex >= 0 && room.zoneIndex < static_cast<int>(level.zones.size()) ? &level.zones[room.zoneIndex] : nullptr;
+        const glm::vec2 target = zone && !zone->open ? zone->slot.position : spot;
+        for (const glm::vec2 a : anchors) k.ways.emplace_back(a, target);
+        // Guests who leave head for the doorway itself, past the way-out point.
+        k.ways.emplace_back(target, glm::vec2(level.exit.x, level.floors.front().min.y));
+    }
+    for (std::size_t i = 0; i < level.patrol.size(); ++i) {
+        k.ways.emplace_back(i == 0 ? level.staffSpawn : level.patrol[i - 1], level.patrol[i]);
+    }
+    k.blocked.push_back({level.desk.position - glm::vec2(2.6f, 2.0f), level.desk.position + glm::vec2(2.6f, 2.0f)});
+    k.blocked.push_back({level.upgradeDesk.position - glm::vec2(1.8f), level.upgradeDesk.position + glm::vec2(1.8f)});
+    return k;
+}
+
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// Nothing solid within 2.3 m (placeMargin) of a place or 0.7 m of a way, nothing at all on a room, a desk or
+// off the lobby's floor.
+bool Fits(const LoungePlan& plan, const KeepClear& k, const Rect& lobby, float placeMargin = 2.3f) {
+    if (plan.extent.min.x < lobby.min.x || plan.extent.min.y < lobby.min.y || plan.extent.max.x > lobby.max.x ||
+        plan.extent.max.y > lobby.max.y) {
+        return false;
+    }
+    for (const Rect& r : k.blocked) {
+        if (Overlaps(plan.extent, r)) return false;
+    }
+    for (const LoungePiece& piece : plan.pieces) {
+        for (const glm::vec2 p : k.places) {
+            if (glm::distance(piece.at, p) < placeMargin) return false;
+        }
+        const glm::vec2 reach = piece.half + glm::vec2(0.7f);
+        for (const auto& [from, to] : k.ways) {
+            const float length = glm::distance(from, to);
+            const int steps = std::max(1, static_cast<int>(length / 0.2f));
+            for (int i = 0; i <= steps; ++i) {
+                const glm::vec2 d = glm::abs(glm::mix(from, to, static_cast<float>(i) / static_cast<float>(steps)) - piece.at);
+                if (d.x < reach.x && d.y < reach.y) return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The lounge nearest the lobby's front corner on that side (sx: +1 west, -1 east) that keeps
+// clear of every way; the full one where it fits anywhere, else the compact one; none where
+// neither fits before the lobby's middle.
+std::optional<LoungePlan> PlaceLounge(const Rect& lobby, const KeepClear& k, float sx) {
+    for (const bool compact : {false, true}) {
+        for (float slide = 0; slide < (lobby.max.x - lobby.min.x) / 2; slide += 0.5f) {
+            const glm::vec2 corner{sx > 0 ? lobby.min.x + 0.15f + slide : lobby.max.x - 0.15f - slide, lobby.min.y + 0.15f};
+            LoungePlan plan = PlanLounge(compact, corner, sx, 1);
+            if (Fits(plan, k, lobby)) return plan;
+        }
+    }
+    return std::nullopt;
 }
 
 bool InsideRoom(const LevelLayout& level, glm::vec2 p, float margin) {
@@ -297,6 +459,94 @@ void Outside(DecorBatch& ground, Sides& sides, const LevelLayout& level, const R
     Car(things, {level.guestSpawn.x + 22.0f, lineZ + 1.8f}, ColorFromHex(0x4C86F0));
 }
 
+// The ground inside the building's outline that no floor covers (a courtyard): the cells of the
+// grid the floors' edges make, each left open.
+std::vector<Rect> OpenCells(const LevelLayout& level) {
+    std::vector<float> xs, zs;
+    for (const FloorLayout& f : level.floors) {
+        xs.insert(xs.end(), {f.min.x, f.max.x});
+        zs.insert(zs.end(), {f.min.y, f.max.y});
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    std::sort(zs.begin(), zs.end());
+    zs.erase(std::unique(zs.begin(), zs.end()), zs.end());
+    std::vector<Rect> open;
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+        for (std::size_t j = 0; j + 1 < zs.size(); ++j) {
+            const glm::vec2 c{(xs[i] + xs[i + 1]) / 2, (zs[j] + zs[j + 1]) / 2};
+            const bool covered = std::any_of(level.floors.begin(), level.floors.end(), [&](const FloorLayout& f) {
+                return c.x > f.min.x && c.x < f.max.x && c.y > f.min.y && c.y < f.max.y;
+            });
+            if (!covered) open.push_back({{xs[i], zs[j]}, {xs[i + 1], zs[j + 1]}});
+        }
+    }
+    return open;
+}
+
+// A courtyard garden: lawn, a gravel walk round it and across, a fountain in the middle, flower
+// beds, benches, hedges along the walls and trees kept off its far side (a tree there would hide
+// the rooms beyond the wall from the camera).
+void Courtyard(DecorBatch& b, const Rect& c, float wall) {
+    const float t = wall / 2;
+    const glm::vec2 lo = c.min + glm::vec2(t), hi = c.max - glm::vec2(t);
+    const glm::vec2 mid = (lo + hi) * 0.5f;
+    const glm::vec2 size = hi - lo;
+    Ground(b, lo, hi, -0.04f, ColorFromHex(0x8CCB6A));
+    const glm::vec4 gravel = ColorFromHex(0xE6DCC8);
+    const float inset = 2.2f, walk = 1.4f;
+    Ground(b, {lo.x + inset, lo.y + inset}, {hi.x - inset, lo.y + inset + walk}, -0.02f, gravel);
+    Ground(b, {lo.x + inset, hi.y - inset - walk}, {hi.x - inset, hi.y - inset}, -0.02f, gravel);
+    Ground(b, {lo.x + inset, lo.y + inset}, {lo.x + inset + walk, hi.y - inset}, -0.02f, gravel);
+    Ground(b, {hi.x - inset - walk, lo.y + inset}, {hi.x - inset, hi.y - inset}, -0.02f, gravel);
+    Ground(b, {mid.x - walk / 2, lo.y + inset}, {mid.x + walk / 2, hi.y - inset}, -0.015f, gravel);
+    Ground(b, {lo.x + inset, mid.y - walk / 2}, {hi.x - inset, mid.y + walk / 2}, -0.015f, gravel);
+    // The fountain.
+    b.Add(ShapeType::Cylinder, {5.0f, 0.1f, 5.0f}, {mid.x, -0.01f, mid.y}, gravel);
+    b.Add(ShapeType::Cylinder, {4.0f, 0.6f, 4.0f}, {mid.x, 0.3f, mid.y}, ColorFromHex(0xF4EFE6));
+    b.Add(ShapeType::Cylinder, {3.5f, 0.62f, 3.5f}, {mid.x, 0.32f, mid.y}, ColorFromHex(0x6FC3E8));
+    b.Add(ShapeType::Cylinder, {0.5f, 1.4f, 0.5f}, {mid.x, 0.7f, mid.y}, ColorFromHex(0xF4EFE6));
+    b.Add(ShapeType::Cylinder, {1.5f, 0.18f, 1.5f}, {mid.x, 1.4f, mid.y}, ColorFromHex(0xF4EFE6));
+    b.Add(ShapeType::Sphere, {1.1f, 0.5f, 1.1f}, {mid.x, 1.6f, mid.y}, ColorFromHex(0xA9DDF3));
+    // Flower beds in the four lawns, benches facing the fountain.
+    static const glm::vec4 kFlowers[] = {ColorFromHex(0xFF7A8A), ColorFromHex(0xFFD36B), ColorFromHex(0xB58CF0), ColorFromHex(0xFFFFFF)};
+    const glm::vec2 quarter = size * 0.25f;
+    int variant = 0;
+    for (const float dx : {-1.0f, 1.0f}) {
+        for (const float dz : {-1.0f, 1.0f}) {
+            const glm::vec2 at = mid + glm::vec2(dx * (quarter.x + 0.3f), dz * quarter.y);
+            b.Add(ShapeType::RoundedBox, {3.2f, 0.3f, 2.2f}, {at.x, 0.15f, at.y}, ColorFromHex(0x8A5A3A), glm::quat(1, 0, 0, 0), 0.3f);
+            for (int f = 0; f < 6; ++f) {
+                const glm::vec2 p = at + glm::vec2(-1.05f + 0.42f * static_cast<float>(f), (f % 2 ? 0.4f : -0.35f));
+                b.Add(ShapeType::Sphere, {0.5f, 0.4f, 0.5f}, {p.x, 0.42f, p.y}, kFlowers[(f + variant) % 4]);
+            }
+            ++variant;
+            // A bench on the walk beside the fountain, its back to the lawn.
+            const glm::vec2 bench = mid + glm::vec2(0, dz * 3.6f) + glm::vec2(dx * 1.9f, 0);
+            b.Add(ShapeType::Box, {1.6f, 0.08f, 0.5f}, {bench.x, 0.45f, bench.y}, PrefabKit::kWood);
+            b.Add(ShapeType::Box, {1.6f, 0.4f, 0.08f}, {bench.x, 0.7f, bench.y + dz * 0.25f}, PrefabKit::kWood);
+            for (const float lx : {-0.7f, 0.7f}) b.Add(ShapeType::Box, {0.08f, 0.45f, 0.45f}, {bench.x + lx, 0.22f, bench.y}, ColorFromHex(0x3B3656));
+        }
+    }
+    // Hedges along the side walls, lamps at the walk's corners.
+    for (const float x : {lo.x + 0.7f, hi.x - 0.7f}) {
+        b.Add(ShapeType::RoundedBox, {1.0f, 0.9f, size.y - 1.6f}, {x, 0.45f, mid.y}, ColorFromHex(0x4E9E48), glm::quat(1, 0, 0, 0), 0.4f);
+    }
+    for (const float x : {lo.x + inset + walk / 2, hi.x - inset - walk / 2}) {
+        for (const float z : {lo.y + inset + walk / 2, hi.y - inset - walk / 2}) {
+            b.Add(ShapeType::Cylinder, {0.12f, 2.6f, 0.12f}, {x, 1.3f, z}, ColorFromHex(0x3B3656));
+            b.Add(ShapeType::Sphere, {0.45f, 0.45f, 0.45f}, {x, 2.7f, z}, ColorFromHex(0xFFF1C1));
+        }
+    }
+    // Trees in the near half of the lawns only.
+    for (float z = lo.y + inset + walk + 2.0f; z < mid.y - 2.0f; z += 5.0f) {
+        for (const float x : {lo.x + inset + walk + 1.8f, hi.x - inset - walk - 1.8f}) {
+            Tree(b, {x, z}, 0.9f + 0.1f * static_cast<float>(variant % 3), variant);
+            ++variant;
+        }
+    }
+}
+
 }  // namespace
 
 GameObject& HotelDecor::Sign(Scene& s, Transform& parent, const std::string& name, const std::string& text, const glm::vec3& at,
@@ -334,6 +584,12 @@ void HotelDecor::BuildOutside(Scene& s, Transform& parent, const LevelLayout& le
     for (int i = 0; i < 4; ++i) {
         // Nothing outside casts a shadow: the shadow pass would draw every tree of a side each frame.
         if (!sides.side[i].Empty()) sides.side[i].Build(s, outside.transform(), names[i], false);
+    }
+    int n = 0;
+    for (const Rect& cell : OpenCells(level)) {
+        DecorBatch garden;
+        Courtyard(garden, cell, level.wallThickness);
+        garden.Build(s, outside.transform(), "Courtyard" + std::to_string(n++), false);
     }
 }
 
@@ -375,12 +631,31 @@ void HotelDecor::BuildInside(Scene& s, Transform& parent, const LevelLayout& lev
         }
     }
     Entrance(s, t, floors, level, r);
-    Lounge(s, t, furniture, "LoungeWest", {r.min.x + 0.15f, r.min.y + 0.15f}, 1, 1, ColorFromHex(0x6C7BD1));
-    Lounge(s, t, furniture, "LoungeEast", {r.max.x - 0.15f, r.min.y + 0.15f}, -1, 1, ColorFromHex(0xD9735E));
-    // Plants inside the doors.
+    // The lounges are placed from the level's own layout: clear of its rooms and of every way.
+    const FloorLayout& lobbyFloor = level.floors.front();
+    const KeepClear keep = WhereCharactersGo(level);
+    const auto west = PlaceLounge({lobbyFloor.min, lobbyFloor.max}, keep, 1);
+    const auto east = PlaceLounge({lobbyFloor.min, lobbyFloor.max}, keep, -1);
+    if (west) Lounge(s, t, furniture, "LoungeWest", *west, ColorFromHex(0x6C7BD1));
+    if (east) Lounge(s, t, furniture, "LoungeEast", *east, ColorFromHex(0xD9735E));
+    // Plants inside the doors, moved along the wall away from the doors where guests leaving cut
+    // the corner to the way out (they pass the doorway's sides closer than the straight way says).
     const float doorZ = r.min.y + 0.75f;
-    Plant(s, t, furniture, "PlantDoorLeft", {level.guestSpawn.x - 4.2f, doorZ}, 1);
-    Plant(s, t, furniture, "PlantDoorRight", {level.guestSpawn.x + 4.2f, doorZ}, 0);
+    KeepClear nearDoor = keep;
+    for (const auto& lounge : {west, east}) {
+        if (lounge) nearDoor.blocked.push_back(lounge->extent);
+    }
+    for (const float side : {-1.0f, 1.0f}) {
+        for (float off = 4.2f; off < 9.0f; off += 0.5f) {
+            LoungePlan plant;
+            const glm::vec2 at{level.guestSpawn.x + side * off, doorZ};
+            plant.pieces = {{LoungePiece::PlantPiece, at, 0, glm::vec2(0.35f)}};
+            plant.extent = {at - glm::vec2(0.35f), at + glm::vec2(0.35f)};
+            if (!Fits(plant, nearDoor, {lobbyFloor.min, lobbyFloor.max}, 2.05f)) continue;
+            Plant(s, t, furniture, side < 0 ? "PlantDoorLeft" : "PlantDoorRight", at, side < 0 ? 1 : 0);
+            break;
+        }
+    }
     floors.Build(s, t, "Floors", false);
     walls.Build(s, t, "WallTrims", false);
     // Merged dressing casts no shadow (the shadow pass would draw it all every frame, seen or not);

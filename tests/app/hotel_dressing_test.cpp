@@ -46,10 +46,12 @@ using Lodgecraft::RoomType;
 using Lodgecraft::Content::HotelLevelController;
 
 struct Hotel {
+    // Hotel `number` of the shipped list, alone.
+    explicit Hotel(int number = 1)
+        : assets(std::make_shared<const Lodgecraft::Content::ContentAssets>(
+              Lodgecraft::Content::ContentAssets::LoadLevel(Lodgecraft::App::AssetsDir(), "", number))) {}
     Engine::MemoryStore store;
-    std::shared_ptr<const Lodgecraft::Content::ContentAssets> assets =
-        std::make_shared<const Lodgecraft::Content::ContentAssets>(
-            Lodgecraft::Content::ContentAssets::Load(Lodgecraft::App::AssetsDir(), ""));
+    std::shared_ptr<const Lodgecraft::Content::ContentAssets> assets;
     Lodgecraft::App::GameHost host{store, assets, 1};
 
     HotelLevelController& Level() { return *host.Level(); }
@@ -275,8 +277,12 @@ TEST(HotelDressing, GuestsOfOneRoleDifferInSkinHairOrClothesFromGroupToGroup) {
     EXPECT_GE(legs.size(), 2u);
 }
 
-TEST(HotelDressing, TheLobbysFurnitureStandsClearOfEveryWayPlaceAndSpot) {
-    Hotel hotel;
+// Each shipped hotel, by its number.
+class HotelDressingInEachHotel : public ::testing::TestWithParam<int> {};
+INSTANTIATE_TEST_SUITE_P(Shipped, HotelDressingInEachHotel, ::testing::Values(1, 2), [](const auto& info) { return "Hotel" + std::to_string(info.param); });
+
+TEST_P(HotelDressingInEachHotel, TheLobbysFurnitureStandsClearOfEveryWayPlaceAndSpotAndOffEveryRoom) {
+    Hotel hotel(GetParam());
     ASSERT_TRUE(hotel.host.Load());
     hotel.Steps(2);
     HotelLevelController& level = hotel.Level();
@@ -304,15 +310,27 @@ TEST(HotelDressing, TheLobbysFurnitureStandsClearOfEveryWayPlaceAndSpot) {
         for (const glm::vec2 p : keepClear) {
             EXPECT_GT(glm::distance(glm::vec2(c.x, c.z), p), 2.0f) << box->gameObject().Name() << " near (" << p.x << ", " << p.y << ")";
         }
+        // Nor on a room (the furniture was once placed by the first hotel's corners, on the second's rooms).
+        for (const auto& room : plan.rooms) {
+            const glm::vec2 d = glm::abs(glm::vec2(c.x, c.z) - room.position);
+            EXPECT_FALSE(d.x < Lodgecraft::Content::LevelLayout::kRoomHalfSize + 0.5f && d.y < Lodgecraft::Content::LevelLayout::kRoomHalfSize + 0.5f)
+                << box->gameObject().Name() << " on " << room.name;
+        }
+        // And on the lobby's floor, not in a wing.
+        const auto& lobby = plan.floors.front();
+        EXPECT_TRUE(c.x > lobby.min.x && c.x < lobby.max.x && c.z > lobby.min.y && c.z < lobby.max.y) << box->gameObject().Name();
     }
-    EXPECT_GT(solids, 8);
+    // Two lounges (a sofa, a table, a plant at least each) and the plants by the doors.
+    EXPECT_GE(solids, 8);
+    EXPECT_NE(dressing->Find("LoungeWestSofaFront"), nullptr);
+    EXPECT_NE(dressing->Find("LoungeEastSofaFront"), nullptr);
 }
 
 // The furniture is not carved out of the navigation mesh, so nobody who walks on it may come near:
-// eight minutes of play (groups, the first staff member, the first wing) and no character's body
+// eight minutes of play in each hotel (groups, the first staff member, the first wing) and no character's body
 // enters a piece of the lobby's furniture.
-TEST(HotelDressing, NobodyWalksThroughTheLobbysFurnitureWhileTheHotelPlays) {
-    Hotel hotel;
+TEST_P(HotelDressingInEachHotel, NobodyWalksThroughTheLobbysFurnitureWhileTheHotelPlays) {
+    Hotel hotel(GetParam());
     ASSERT_TRUE(hotel.host.Load());
     auto driver = std::make_unique<Lodgecraft::App::AutoplayDriver>(hotel.Level(), hotel.host.Input());
     struct Footprint {
@@ -342,7 +360,7 @@ TEST(HotelDressing, NobodyWalksThroughTheLobbysFurnitureWhileTheHotelPlays) {
             for (const Footprint& f : pieces) {
                 const glm::vec2 d = glm::abs(glm::vec2(p.x, p.z) - f.middle);
                 ASSERT_FALSE(d.x < f.half.x + kBody && d.y < f.half.y + kBody)
-                    << agent->gameObject().Name() << " inside " << f.name << " at frame " << frame;
+                    << agent->gameObject().Name() << " inside " << f.name << " at frame " << frame << " at (" << p.x << ", " << p.z << ")";
             }
         }
     }

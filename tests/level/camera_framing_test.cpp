@@ -22,14 +22,17 @@ namespace {
 using Lodgecraft::CameraFraming;
 
 struct ShippedHotel {
-    // A player past the introduction, so no camera flight takes the view away from the player.
-    ShippedHotel() {
-        store.SetInt("FirstZonePassed", 1);
-        store.SetInt("FirstRoomPassed", 1);
+    // Hotel `number` of the shipped list, alone, with a player past the introduction (or the second
+    // hotel's arrival), so no camera flight takes the view away from the player.
+    explicit ShippedHotel(int number = 1)
+        : assets(std::make_shared<const Lodgecraft::Content::ContentAssets>(
+              Lodgecraft::Content::ContentAssets::LoadLevel(Lodgecraft::App::AssetsDir(), "", number))) {
+        const std::string prefix = number > 1 ? "Level_" + std::to_string(number) + "_" : "";
+        store.SetInt(prefix + "FirstZonePassed", 1);
+        store.SetInt(prefix + "FirstRoomPassed", 1);
     }
     Engine::MemoryStore store;
-    std::shared_ptr<const Lodgecraft::Content::ContentAssets> assets = std::make_shared<const Lodgecraft::Content::ContentAssets>(
-        Lodgecraft::Content::ContentAssets::Load(Lodgecraft::App::AssetsDir(), ""));
+    std::shared_ptr<const Lodgecraft::Content::ContentAssets> assets;
     Lodgecraft::App::GameHost host{store, assets, 1};
     Lodgecraft::Content::HotelLevelController& Level() { return *host.Level(); }
     Engine::Camera& MainCamera() { return *Engine::Camera::Main(host.GetScene()); }
@@ -44,14 +47,28 @@ struct Shape {
 constexpr Shape kShapes[] = {{"portrait 540x960", 540, 960}, {"narrow 400x1000", 400, 1000}, {"landscape 1920x1080", 1920, 1080}};
 constexpr float kMargin = 0.05f;
 
-TEST(CameraFraming, TheViewNeverLeavesTheShippedLevelAtAnyShapeWhereverThePlayerStands) {
-    ShippedHotel hotel;
+class CameraFramingInEachHotel : public ::testing::TestWithParam<int> {};
+INSTANTIATE_TEST_SUITE_P(Shipped, CameraFramingInEachHotel, ::testing::Values(1, 2), [](const auto& info) { return "Hotel" + std::to_string(info.param); });
+
+TEST_P(CameraFramingInEachHotel, TheViewNeverLeavesTheShippedLevelAtAnyShapeWhereverThePlayerStands) {
+    ShippedHotel hotel(GetParam());
     ASSERT_TRUE(hotel.host.Load());
     const auto& plan = hotel.assets->level;
     ASSERT_LT(plan.viewMin.x, plan.viewMax.x);
-    // The floors' corners, the player's start, the desk and the far rooms.
-    std::vector<glm::vec2> spots = {plan.player.position, plan.desk.position, {-17.5f, -7.5f}, {17.5f, -7.5f},
-                                    {17.5f, 37.5f},       {-17.5f, 37.5f},    {0, 37.5f},      {-15, 33}};
+    // The level gives its own bounds, round its floors.
+    for (const auto& f : plan.floors) {
+        EXPECT_LE(plan.viewMin.x, f.min.x);
+        EXPECT_GE(plan.viewMax.y, f.max.y);
+    }
+    EXPECT_TRUE(plan.guideArrow);
+    // The player's start, the desk, every floor's corners and the far rooms.
+    std::vector<glm::vec2> spots = {plan.player.position, plan.desk.position, plan.rooms.back().position + glm::vec2(0, -4)};
+    for (const auto& f : plan.floors) {
+        for (const glm::vec2 c : {f.min, f.max, glm::vec2(f.min.x, f.max.y), glm::vec2(f.max.x, f.min.y)}) {
+            spots.push_back(glm::clamp(c, f.min + glm::vec2(0.5f), f.max - glm::vec2(0.5f)));
+        }
+    }
+    if (GetParam() == 1) spots.insert(spots.end(), {{0, 37.5f}, {-15, 33}});
     for (const Shape& shape : kShapes) {
         hotel.MainCamera().SetScreenSize(shape.width, shape.height);
         for (const glm::vec2& at : spots) {
