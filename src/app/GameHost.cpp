@@ -62,7 +62,7 @@ GameHost::GameHost(Engine::KeyValueStore& store, std::shared_ptr<const Content::
 
 GameHost::GameHost(Engine::KeyValueStore& store, LevelList levels, std::uint32_t seed, const ServicesOptions& services,
                    std::unique_ptr<Engine::AudioBackend> audio)
-    : m_Store(store), m_Levels(std::move(levels)), m_Scene(std::make_unique<Engine::Scene>(seed)) {
+    : m_Store(store), m_Levels(std::move(levels)), m_Scene(std::make_unique<Engine::Scene>(seed)), m_PlaysSound(audio != nullptr) {
     // Before anything reads them: a value the game could never have written is held at its limit.
     for (const auto& level : m_Levels) {
         Content::CheckSavedValues(m_Store, level->values, *level->configs, level->level);
@@ -89,6 +89,7 @@ GameHost::~GameHost() {
 
 bool GameHost::Load() {
     m_Sounds = Content::SoundBank::Make();
+    if (m_PlaysSound) m_Sounds->MakeSamples();
     auto storage = std::make_shared<Quillon::LevelStorage>();
     for (std::size_t i = 0; i < m_Levels.size(); ++i) {
         auto asset = std::make_shared<Content::HotelLevelAsset>();

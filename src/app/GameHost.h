@@ -108,6 +108,7 @@ private:
     std::function<void(Content::HotelLevelController&, const LeftLevel&)> m_Leaving;
     std::vector<LeftLevel> m_Left;
     std::unique_ptr<Engine::Scene> m_Scene;
+    bool m_PlaysSound = false;  // a real sound output: the bank's samples are made at load
     Engine::ScriptedInputSource* m_Input = nullptr;
     Quillon::StateGameController* m_GameController = nullptr;
     std::function<void()>* m_BeforeCommit = nullptr;  // held by the scene's hook system

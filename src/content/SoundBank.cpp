@@ -16,6 +16,14 @@ std::shared_ptr<Quillon::ReferentialSoundClip> SoundBank::Reference(std::string_
     return reference;
 }
 
+void SoundBank::MakeSamples() const {
+    for (const auto* reference : {&collectMoney, &noteOut, &takeGuests, &handOver, &guestPaying, &roomDone, &purchase,
+                                  &buttonPress, &unlockSlot, &cleaningLoop, &partyMusic, &footStep, &win, &lose,
+                                  &backgroundMusic}) {
+        if (*reference && (*reference)->clip) (void)(*reference)->clip->FloatSamples();
+    }
+}
+
 std::shared_ptr<SoundBank> SoundBank::Make() {
     using Engine::ClipSynth;
     auto bank = std::make_shared<SoundBank>();

@@ -36,6 +36,10 @@ struct SoundBank {
     // Empty here: the tune takes a moment to make and only a window plays it (it fills it in).
     std::shared_ptr<Quillon::ReferentialSoundClip> backgroundMusic;
 
+    // Makes every clip's samples now, so that a run with a real sound output does not synthesise on
+    // the first play of each. A run without one (headless) never calls it: lengths need no samples.
+    void MakeSamples() const;
+
     // The effects, synthesised once per process and shared by every bank made after.
     static std::shared_ptr<SoundBank> Make();
     // The clip of that synthesised name, made on first use; shared between threads safely.

@@ -64,14 +64,54 @@ std::shared_ptr<const AudioClip> AudioClip::FromInt16(std::string name, int samp
     return clip;
 }
 
+std::shared_ptr<const AudioClip> AudioClip::Deferred(std::string name, int sampleRate, int channels,
+                                                     std::size_t frames, std::function<std::vector<float>()> make) {
+    if (!Validate(name, sampleRate, channels, frames * static_cast<std::size_t>(channels))) return nullptr;
+    if (!make) {
+        Log::Error("Audio clip '{}' was deferred without a way to make its samples; pass a maker", name);
+        return nullptr;
+    }
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->m_Name = std::move(name);
+    clip->m_SampleRate = sampleRate;
+    clip->m_Channels = channels;
+    clip->m_Format = SampleFormat::Float32;
+    clip->m_Frames = frames;
+    clip->m_Make = std::move(make);
+    clip->m_Id = g_NextClipId.fetch_add(1);
+    return clip;
+}
+
+void AudioClip::MakeSamples() const {
+    std::vector<float> samples = m_Make();
+    const std::size_t want = m_Frames * static_cast<std::size_t>(m_Channels);
+    if (samples.size() != want) {
+        Log::Error("Audio clip '{}' was made with {} samples where its length promised {}; padded or cut to fit",
+                   m_Name, samples.size(), want);
+        samples.resize(want, 0.0f);
+    }
+    for (float& v : samples) {
+        if (!std::isfinite(v)) {
+            Log::Error("Audio clip '{}' was made with a non-finite sample; such samples are silenced", m_Name);
+            v = 0.0f;
+        }
+    }
+    m_Float = std::move(samples);
+    m_Made.store(true, std::memory_order_release);
+}
+
+bool AudioClip::Realised() const { return !m_Make || m_Made.load(std::memory_order_acquire); }
+
 float AudioClip::Sample(std::size_t frame, int channel) const {
     if (frame >= m_Frames || channel < 0 || channel >= m_Channels) return 0.0f;
+    Realise();
     const std::size_t i = frame * static_cast<std::size_t>(m_Channels) + static_cast<std::size_t>(channel);
     if (m_Format == SampleFormat::Float32) return m_Float[i];
     return static_cast<float>(m_Int16[i]) / 32768.0f;
 }
 
 std::vector<float> AudioClip::ToFloat() const {
+    Realise();
     if (m_Format == SampleFormat::Float32) return m_Float;
     std::vector<float> out(m_Int16.size());
     for (std::size_t i = 0; i < m_Int16.size(); ++i) out[i] = static_cast<float>(m_Int16[i]) / 32768.0f;
@@ -79,6 +119,7 @@ std::vector<float> AudioClip::ToFloat() const {
 }
 
 float AudioClip::Peak() const {
+    Realise();
     float peak = 0.0f;
     const std::size_t count = m_Frames * static_cast<std::size_t>(m_Channels);
     for (std::size_t i = 0; i < count; ++i) {
@@ -89,6 +130,7 @@ float AudioClip::Peak() const {
 }
 
 float AudioClip::Rms() const {
+    Realise();
     const std::size_t count = m_Frames * static_cast<std::size_t>(m_Channels);
     if (count == 0) return 0.0f;
     double sum = 0.0;

@@ -1,7 +1,10 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,12 @@ public:
                                                       std::vector<float> samples);
     static std::shared_ptr<const AudioClip> FromInt16(std::string name, int sampleRate, int channels,
                                                       std::vector<std::int16_t> samples);
+    // A float clip whose length is known now and whose samples are made by `make` on their first
+    // read (from any thread, once). A run that never plays it never pays for it. `make` must give
+    // frames * channels samples; anything else is logged and padded or cut, non-finite ones zeroed,
+    // so the length read before stays true.
+    static std::shared_ptr<const AudioClip> Deferred(std::string name, int sampleRate, int channels,
+                                                     std::size_t frames, std::function<std::vector<float>()> make);
 
     const std::string& Name() const { return m_Name; }
     int SampleRate() const { return m_SampleRate; }
@@ -41,8 +50,16 @@ public:
     float Peak() const;
     float Rms() const;
 
-    const std::vector<float>& FloatSamples() const { return m_Float; }
-    const std::vector<std::int16_t>& Int16Samples() const { return m_Int16; }
+    const std::vector<float>& FloatSamples() const {
+        Realise();
+        return m_Float;
+    }
+    const std::vector<std::int16_t>& Int16Samples() const {
+        Realise();
+        return m_Int16;
+    }
+    // False while a deferred clip's samples are still unmade.
+    bool Realised() const;
 
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -50,6 +67,10 @@ public:
 private:
     AudioClip() = default;
     static bool Validate(const std::string& name, int sampleRate, int channels, std::size_t count);
+    void Realise() const {
+        if (m_Make) std::call_once(m_Once, [this] { MakeSamples(); });
+    }
+    void MakeSamples() const;
 
     std::string m_Name;
     int m_SampleRate = 0;
@@ -57,8 +78,11 @@ private:
     SampleFormat m_Format = SampleFormat::Float32;
     std::size_t m_Frames = 0;
     std::uint64_t m_Id = 0;
-    std::vector<float> m_Float;
+    mutable std::vector<float> m_Float;
     std::vector<std::int16_t> m_Int16;
+    std::function<std::vector<float>()> m_Make;  // set only for a deferred clip
+    mutable std::once_flag m_Once;
+    mutable std::atomic<bool> m_Made{false};
 };
 
 }  // namespace Engine

@@ -785,9 +785,39 @@ std::shared_ptr<const AudioClip> ClipSynth::Make(std::string_view name) {
     return nullptr;
 }
 
+// Each clip's length, from the same figures its synthesis starts from (a test holds the two equal).
+std::size_t ClipSynth::FramesOf(std::string_view name) {
+    if (name == kCollectMoney || name == kButtonPress) return ToFrames(0.12);
+    if (name == kNoteOut) return ToFrames(0.13);
+    if (name == kPurchase) return ToFrames(0.9);
+    if (name == kHandOver || name == kRoomDone || name == kTakeGuests) return ToFrames(1.0);
+    if (name == kGuestPaying) return ToFrames(0.75);
+    if (name == kUnlockSlot) return ToFrames(1.5);
+    if (name == kCleaningLoop) return ToFrames(2.0);
+    if (name == kPartyMusic) return ToFrames(60.0 / 126.0 * 4.0 * 4.0);
+    if (name == kFootStep1 || name == kFootStep2) return ToFrames(0.16);
+    if (name == kWin) return ToFrames(2.25);
+    if (name == kLose) return ToFrames(2.6);
+    if (name == kBackgroundMusic) return ToFrames(0.5 * 4.0 * 8.0);
+    return 0;
+}
+
+int ClipSynth::ChannelsOf(std::string_view name) {
+    return name == kPartyMusic || name == kBackgroundMusic ? 2 : 1;
+}
+
 std::shared_ptr<const AudioClip> ClipSynth::Get(std::string_view name) {
     if (auto it = m_Made.find(name); it != m_Made.end()) return it->second;
-    auto clip = Make(name);
+    std::shared_ptr<const AudioClip> clip;
+    if (FramesOf(name) == 0) {
+        clip = Make(name);  // logs the unknown name
+    } else {
+        clip = AudioClip::Deferred(std::string(name), kSampleRate, ChannelsOf(name), FramesOf(name),
+                                   [key = std::string(name)] {
+                                       auto made = Make(key);
+                                       return made ? made->FloatSamples() : std::vector<float>{};
+                                   });
+    }
     if (clip) m_Made.emplace(std::string(name), clip);
     return clip;
 }

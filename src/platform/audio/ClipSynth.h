@@ -41,7 +41,13 @@ public:
     // Synthesises the clip afresh; null (and a log line) for a name not in Names().
     static std::shared_ptr<const AudioClip> Make(std::string_view name);
 
-    // The registry: each clip is made on its first request and shared from then on.
+    // Frames and channels of a clip without making it (0 frames for an unknown name).
+    static std::size_t FramesOf(std::string_view name);
+    static int ChannelsOf(std::string_view name);
+
+    // The registry: each clip is handed out on its first request and shared from then on. Its
+    // length is known at once; its samples are synthesised on their first read (a headless run,
+    // which plays nothing, never makes them).
     std::shared_ptr<const AudioClip> Get(std::string_view name);
 
 private:

@@ -117,6 +117,9 @@ public:
     // root canvases) compare it. Moves of other subtrees (carried items, guests) leave it alone.
     std::uint64_t HierarchySerial() const { return m_HierarchySerial; }
     void WatchMovesOf(std::uint32_t typeId) const;
+    // Changes with every SetParent anywhere: with ComponentSerial, tells a cache of what sits
+    // below an object that it may have changed.
+    std::uint64_t ReparentSerial() const { return m_Reparents; }
     // Unique among the scenes of this process (a cache keyed by a scene's address could meet a new
     // scene made where an old one was).
     std::uint64_t Id() const { return m_Id; }

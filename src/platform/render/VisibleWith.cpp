@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/render/RenderComponent.h"
 
 namespace Engine {
@@ -23,11 +24,20 @@ void VisibleWith::LateUpdate() {
         rc->visible = true;
         return true;
     });
-    // Looked at every hidden frame: items may arrive below this object meanwhile.
-    m_Scratch.clear();
-    gameObject().GetComponentsInChildren(m_Scratch, true);
-    for (RenderComponent* rc : m_Scratch) {
-        if (!rc->visible) continue;
+    // Looked at every hidden frame: items may arrive below this object meanwhile. The walk is
+    // redone only when the scene's components or parents changed since the last one.
+    const Scene& s = scene();
+    if (s.ReparentSerial() != m_BelowReparents || s.ComponentSerial() != m_BelowComponents) {
+        m_BelowReparents = s.ReparentSerial();
+        m_BelowComponents = s.ComponentSerial();
+        m_Scratch.clear();
+        gameObject().GetComponentsInChildren(m_Scratch, true);
+        m_Below.clear();
+        for (RenderComponent* rc : m_Scratch) m_Below.emplace_back(rc);
+    }
+    for (const Ref<RenderComponent>& below : m_Below) {
+        RenderComponent* rc = below.Get();
+        if (!rc || !rc->visible) continue;
         rc->visible = false;
         m_Hidden.emplace_back(rc);
     }

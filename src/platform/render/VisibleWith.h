@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -35,6 +36,11 @@ private:
     bool m_Hiding = false;
     std::vector<Ref<RenderComponent>> m_Hidden;
     std::vector<RenderComponent*> m_Scratch;
+    // The renderers below, as last collected, and the scene serials they were collected at: the
+    // set changes only when components come or go or something is reparented.
+    std::vector<Ref<RenderComponent>> m_Below;
+    std::uint64_t m_BelowReparents = ~0ull;
+    std::uint64_t m_BelowComponents = ~0ull;
 };
 
 }  // namespace Engine

@@ -173,3 +173,43 @@ TEST(ClipSynth, EveryClipCanBeWrittenForListening) {
     }
     if (!dir) std::filesystem::remove_all(out);
 }
+
+TEST(ClipSynth, RegistryClipsKnowTheirLengthBeforeTheirSamplesAreMade) {
+    ClipSynth registry;
+    for (std::string_view name : ClipSynth::Names()) {
+        SCOPED_TRACE(std::string(name));
+        auto lazy = registry.Get(name);
+        ASSERT_NE(lazy, nullptr);
+        EXPECT_FALSE(lazy->Realised());
+        auto made = ClipSynth::Make(name);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(lazy->Frames(), made->Frames());
+        EXPECT_EQ(lazy->Channels(), made->Channels());
+        EXPECT_DOUBLE_EQ(lazy->Length(), made->Length());
+        EXPECT_FALSE(lazy->Realised()) << "reading the length made the samples";
+        EXPECT_EQ(lazy->FloatSamples(), made->FloatSamples());
+        EXPECT_TRUE(lazy->Realised());
+        EXPECT_EQ(registry.Get(name), lazy);
+    }
+}
+
+TEST(AudioClipDeferred, AMakerOfTheWrongLengthIsFittedToTheLengthPromised) {
+    struct Case {
+        std::vector<float> made;
+        std::vector<float> expected;
+    };
+    const std::vector<Case> cases = {
+        {{0.5f, 0.25f}, {0.5f, 0.25f, 0.0f, 0.0f}},                 // short: padded with silence
+        {{0.1f, 0.2f, 0.3f, 0.4f, 0.5f}, {0.1f, 0.2f, 0.3f, 0.4f}},  // long: cut
+        {{0.1f, NAN, INFINITY, 0.4f}, {0.1f, 0.0f, 0.0f, 0.4f}},     // non-finite: silenced
+    };
+    for (const Case& c : cases) {
+        auto clip = AudioClip::Deferred("odd", 44100, 2, 2, [made = c.made] { return made; });
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->Frames(), 2u);
+        EXPECT_EQ(clip->ToFloat(), c.expected);
+        EXPECT_FLOAT_EQ(clip->Sample(1, 1), c.expected[3]);
+    }
+    EXPECT_EQ(AudioClip::Deferred("none", 44100, 1, 10, nullptr), nullptr);
+    EXPECT_EQ(AudioClip::Deferred("rate", 10, 1, 10, [] { return std::vector<float>(10); }), nullptr);
+}
