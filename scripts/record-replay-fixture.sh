@@ -29,7 +29,7 @@ done
 eval "$(xdotool getwindowgeometry --shell "$window")"
 cx=$((X + 270)) cy=$((Y + 500))
 
-sleep 10.5   # the introduction shows the hotel, then hands the player over
+sleep 14     # the introduction shows the hotel, then hands the player over
 drag() {  # drag from the middle by dx per step, hold, let go
   local dx=$1 steps=$2 hold=$3
   xdotool mousemove "$cx" "$cy" mousedown 1
@@ -37,10 +37,9 @@ drag() {  # drag from the middle by dx per step, hold, let go
   sleep "$hold"
   xdotool mouseup 1
 }
-drag -8 10 2.5   # along the guide path to the left
+drag -8 10 2.0   # along the guide path to the left, onto the first room's spot
 sleep 0.3
-drag 8 8 0.6     # back onto the spot
-sleep 3          # standing on it pays the room
+sleep 5          # standing on it pays the room
 xdotool keydown d; sleep 0.8; xdotool keyup d
 xdotool keydown s; sleep 1.0; xdotool keyup s
 sleep 0.3
