@@ -111,7 +111,9 @@ TEST(SoundMix, EffectsSitWithinTheMusicsLevelAndNothingIsHarsh) {
         for (std::size_t f = 0; f < static_cast<std::size_t>(clip->SampleRate() / 1000); ++f) {
             for (int c = 0; c < clip->Channels(); ++c) firstMs = std::max(firstMs, std::fabs(clip->Sample(f, c)));
         }
-        if (!ClipSynth::IsLoop(e.name)) EXPECT_LE(firstMs, 0.5f * clip->Peak()) << "a hard attack clicks";
+        if (!ClipSynth::IsLoop(e.name)) {
+            EXPECT_LE(firstMs, 0.5f * clip->Peak()) << "a hard attack clicks";
+        }
     }
     if (const char* dir = std::getenv("LC_AUDIO_DUMP_DIR")) std::ofstream(std::string(dir) + "/levels.md") << table;
     std::printf("%s", table.c_str());
