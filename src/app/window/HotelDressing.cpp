@@ -89,11 +89,16 @@ HotelDressing HotelDressing::Dress(Engine::Scene& scene, Content::HotelLevelCont
         music.SetOutputAudioMixerGroup(out.mixer->FindGroup("BGM"));
         music.SetPlayOnAwake(true);
     }
-    out.hud = HudBuilder::Build(scene, level.values ? level.values->money : nullptr, level.player.joystickData,
-                                level.values ? level.values->isBlockInputPlayer : nullptr, &store, autoplay);
+    out.hud = BuildHud(scene, level, store, autoplay);
     out.settings = Quillon::SettingsPanelBuilder::Build(scene, out.volume);
     scene.AddSystem<WindowSounds>(out.mixer->FindGroup("FX")).Apply(scene);
     return out;
+}
+
+HudBuilder::Hud HotelDressing::BuildHud(Engine::Scene& scene, Content::HotelLevelController& level, Engine::KeyValueStore& store,
+                                        bool autoplay) {
+    return HudBuilder::Build(scene, level.values ? level.values->money : nullptr, level.player.joystickData,
+                             level.values ? level.values->isBlockInputPlayer : nullptr, &store, autoplay);
 }
 
 }  // namespace Lodgecraft::App

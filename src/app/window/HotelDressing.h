@@ -34,6 +34,9 @@ struct HotelDressing {
     // `autoplay`: the game plays itself, so no hint tells a person how to walk.
     static HotelDressing Dress(Engine::Scene& scene, Content::HotelLevelController& level, Engine::KeyValueStore& store,
                                bool autoplay = false);
+    // The HUD of one hotel: its money, joystick and block flag (again for each hotel of the list).
+    static HudBuilder::Hud BuildHud(Engine::Scene& scene, Content::HotelLevelController& level, Engine::KeyValueStore& store,
+                                    bool autoplay);
 };
 
 }  // namespace Lodgecraft::App

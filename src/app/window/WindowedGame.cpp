@@ -125,8 +125,7 @@ void WindowedGame::BeforeStep() {
     if (level != m_Dressed) {
         // The next hotel: its own money, joystick and block flag on the HUD.
         if (Engine::Canvas* old = m_Dressing.hud.canvas.Get()) m_Host->GetScene().Destroy(&old->gameObject());
-        m_Dressing.hud = HudBuilder::Build(m_Host->GetScene(), level->values->money, level->player.joystickData,
-                                           level->values->isBlockInputPlayer, &m_Host->Store(), m_Autoplay);
+        m_Dressing.hud = HotelDressing::BuildHud(m_Host->GetScene(), *level, m_Host->Store(), m_Autoplay);
         m_Dressed = level;
         if (m_Autoplay) m_Driver = std::make_unique<AutoplayDriver>(*level, m_Host->Input(), m_Steering);
     }

@@ -29,6 +29,18 @@ bool AudioClip::Validate(const std::string& name, int sampleRate, int channels, 
     return true;
 }
 
+
+std::shared_ptr<AudioClip> AudioClip::Blank(std::string name, int sampleRate, int channels, SampleFormat format, std::size_t frames) {
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->m_Name = std::move(name);
+    clip->m_SampleRate = sampleRate;
+    clip->m_Channels = channels;
+    clip->m_Format = format;
+    clip->m_Frames = frames;
+    clip->m_Id = g_NextClipId.fetch_add(1);
+    return clip;
+}
+
 std::shared_ptr<const AudioClip> AudioClip::FromFloat(std::string name, int sampleRate, int channels,
                                                       std::vector<float> samples) {
     if (!Validate(name, sampleRate, channels, samples.size())) return nullptr;
@@ -39,28 +51,18 @@ std::shared_ptr<const AudioClip> AudioClip::FromFloat(std::string name, int samp
             return nullptr;
         }
     }
-    std::shared_ptr<AudioClip> clip(new AudioClip());
-    clip->m_Name = std::move(name);
-    clip->m_SampleRate = sampleRate;
-    clip->m_Channels = channels;
-    clip->m_Format = SampleFormat::Float32;
-    clip->m_Frames = samples.size() / static_cast<std::size_t>(channels);
+    const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);
+    std::shared_ptr<AudioClip> clip = Blank(std::move(name), sampleRate, channels, SampleFormat::Float32, frames);
     clip->m_Float = std::move(samples);
-    clip->m_Id = g_NextClipId.fetch_add(1);
     return clip;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromInt16(std::string name, int sampleRate, int channels,
                                                       std::vector<std::int16_t> samples) {
     if (!Validate(name, sampleRate, channels, samples.size())) return nullptr;
-    std::shared_ptr<AudioClip> clip(new AudioClip());
-    clip->m_Name = std::move(name);
-    clip->m_SampleRate = sampleRate;
-    clip->m_Channels = channels;
-    clip->m_Format = SampleFormat::Int16;
-    clip->m_Frames = samples.size() / static_cast<std::size_t>(channels);
+    const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);
+    std::shared_ptr<AudioClip> clip = Blank(std::move(name), sampleRate, channels, SampleFormat::Int16, frames);
     clip->m_Int16 = std::move(samples);
-    clip->m_Id = g_NextClipId.fetch_add(1);
     return clip;
 }
 
@@ -71,14 +73,8 @@ std::shared_ptr<const AudioClip> AudioClip::Deferred(std::string name, int sampl
         Log::Error("Audio clip '{}' was deferred without a way to make its samples; pass a maker", name);
         return nullptr;
     }
-    std::shared_ptr<AudioClip> clip(new AudioClip());
-    clip->m_Name = std::move(name);
-    clip->m_SampleRate = sampleRate;
-    clip->m_Channels = channels;
-    clip->m_Format = SampleFormat::Float32;
-    clip->m_Frames = frames;
+    std::shared_ptr<AudioClip> clip = Blank(std::move(name), sampleRate, channels, SampleFormat::Float32, frames);
     clip->m_Make = std::move(make);
-    clip->m_Id = g_NextClipId.fetch_add(1);
     return clip;
 }
 

@@ -67,6 +67,8 @@ public:
 private:
     AudioClip() = default;
     static bool Validate(const std::string& name, int sampleRate, int channels, std::size_t count);
+    // A clip with its name, layout and a fresh id; the caller fills its samples or their maker.
+    static std::shared_ptr<AudioClip> Blank(std::string name, int sampleRate, int channels, SampleFormat format, std::size_t frames);
     void Realise() const {
         if (m_Make) std::call_once(m_Once, [this] { MakeSamples(); });
     }
