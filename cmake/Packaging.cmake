@@ -1,7 +1,10 @@
-# Install layout and the Debian package: bin/lodgecraft finds its data at ../share/lodgecraft.
+# Install layout and the Debian package: bin/lodgecraft finds its data at ../share/lodgecraft and its
+# window module at ../lib/lodgecraft.
 include(GNUInstallDirs)
 
 install(TARGETS lodgecraft RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The window and sound module, where bin/lodgecraft looks for it (../lib/lodgecraft; WindowFrontend).
+install(TARGETS lodgecraft_sdl LIBRARY DESTINATION lib/lodgecraft)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/lodgecraft/assets)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/lodgecraft.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/lodgecraft.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

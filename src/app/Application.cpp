@@ -18,7 +18,6 @@
 #include "app/GameHost.h"
 #include "app/Milestones.h"
 #include "app/Options.h"
-#include "app/samples/SampleWindow.h"
 #include "app/samples/Samples.h"
 #include "app/ProgressBar.h"
 #include "app/QuitSignals.h"
@@ -26,7 +25,7 @@
 #include "app/RecordingSession.h"
 #include "app/RunReport.h"
 #include "app/ServicesHost.h"
-#include "app/window/WindowedGame.h"
+#include "app/WindowFrontend.h"
 #include "content/ContentAssets.h"
 #include "content/GameValues.h"
 #include "content/HotelLevelController.h"
@@ -110,7 +109,13 @@ int RunSample(const Options& options) {
     }
     std::optional<int> frames;
     if (options.frames) frames = static_cast<int>(std::min<std::int64_t>(*options.frames, 1 << 30));
-    return Samples::RunSampleWindowed(options.sampleName, frames, options.seed, options.screenshotPath);
+    std::string error;
+    const WindowFrontend* window = WindowFrontend::Load(error);
+    if (!window) {
+        std::cerr << "lodgecraft: " << error << "\n";
+        return 1;
+    }
+    return window->runSample(options.sampleName, frames, options.seed, options.screenshotPath);
 }
 
 // After the last commit: false, with the count and the reason, when changes never reached the
@@ -172,6 +177,16 @@ int RunApplication(int argc, char** argv) {
             return 2;
         }
     }
+    // The window side is loaded before the save is opened: without it nothing is played.
+    const WindowFrontend* window = nullptr;
+    if (!options.headless) {
+        std::string error;
+        window = WindowFrontend::Load(error);
+        if (!window) {
+            std::cerr << "lodgecraft: " << error << "\n";
+            return 2;
+        }
+    }
     std::unique_ptr<Engine::KeyValueStore> store;
     try {
         store = Engine::SavePath::Open(options.savePath);
@@ -182,7 +197,7 @@ int RunApplication(int argc, char** argv) {
     // The hotels before the one asked for count as won: the level loop starts in it.
     if (options.startLevel) store->SetInt(kAchievedLevelKey, *options.startLevel - 2);
     if (!options.headless) {
-        const int code = RunWindowed(options, levels, *store, recordingHeader ? &*recordingHeader : nullptr);
+        const int code = window->runWindowed(options, levels, *store, recordingHeader ? &*recordingHeader : nullptr);
         store->Commit();
         if (!SaveWritten(*store)) return code != 0 ? code : 4;
         if (code == 0 && QuitSignals::Requested()) return 128 + QuitSignals::Requested();

@@ -15,8 +15,8 @@
 #include "app/RecordingSession.h"
 #include "app/RunReport.h"
 #include "app/window/HotelDressing.h"
+#include "app/WindowFrontend.h"
 #include "app/window/WindowOverlays.h"
-#include "app/window/WindowedGame.h"
 #include "content/ContentAssets.h"
 #include "content/LevelError.h"
 #include "framework/StateGameController.h"
@@ -24,7 +24,6 @@
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/input/PlaybackInputSource.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/services/AdvertisingRuntime.h"
 #include "platform/store/SavePath.h"
 #include "platform/store/StoreError.h"
@@ -115,12 +114,6 @@ struct HeadlessPause {
     }
 };
 
-void PressAd(GameHost& host, const RecordedEvent& e) {
-    if (auto* ads = host.GetScene().GetSystem<Engine::AdvertisingRuntime>()) {
-        ads->HandlePointerPress(e.at, e.size, WindowOverlays::PixelsPerUnit(e.size));
-    }
-}
-
 void Differences(const std::string& path, const nlohmann::ordered_json& a, const nlohmann::ordered_json& b, std::vector<std::string>& out) {
     if (a.is_object() && b.is_object()) {
         for (const auto& [key, value] : a.items()) {
@@ -142,7 +135,35 @@ void Differences(const std::string& path, const nlohmann::ordered_json& a, const
     if (a != b) out.push_back(fmt::format("{}: recorded {}, replayed {}", path, a.dump().substr(0, 80), b.dump().substr(0, 80)));
 }
 
-int Finish(const Options& options, const Recording& recording, const nlohmann::ordered_json& report) {
+int ReplayHeadless(const Options& options, const Recording& recording, GameHost::LevelList levels, Engine::KeyValueStore& store) {
+    ServicesOptions services = ServicesOptions::Silent();
+    services.config.advertising.enabled = recording.header.ads;
+    nlohmann::ordered_json report;
+    {
+        GameHost host(store, std::move(levels), recording.header.seed, services);
+        if (!host.Load()) {
+            std::cerr << "lodgecraft: the hotel level could not be built; nothing was replayed\n";
+            return 2;
+        }
+        report = ReplayFrames(host, recording);
+    }
+    store.Commit();
+    if (const int signal = QuitSignals::Requested()) {
+        std::cerr << "lodgecraft: the replay was stopped by " << QuitSignals::Name(signal) << "\n";
+        return 128 + signal;
+    }
+    return FinishReplay(options, recording, report);
+}
+
+}  // namespace
+
+void PressRecordedAd(GameHost& host, const RecordedEvent& e) {
+    if (auto* ads = host.GetScene().GetSystem<Engine::AdvertisingRuntime>()) {
+        ads->HandlePointerPress(e.at, e.size, WindowOverlays::PixelsPerUnit(e.size));
+    }
+}
+
+int FinishReplay(const Options& options, const Recording& recording, const nlohmann::ordered_json& report) {
     if (!options.reportPath.empty()) {
         std::string error;
         if (!RunReport::Write(options.reportPath, report, error)) {
@@ -165,58 +186,6 @@ int Finish(const Options& options, const Recording& recording, const nlohmann::o
     return kDiffers;
 }
 
-int ReplayHeadless(const Options& options, const Recording& recording, GameHost::LevelList levels, Engine::KeyValueStore& store) {
-    ServicesOptions services = ServicesOptions::Silent();
-    services.config.advertising.enabled = recording.header.ads;
-    nlohmann::ordered_json report;
-    {
-        GameHost host(store, std::move(levels), recording.header.seed, services);
-        if (!host.Load()) {
-            std::cerr << "lodgecraft: the hotel level could not be built; nothing was replayed\n";
-            return 2;
-        }
-        report = ReplayFrames(host, recording);
-    }
-    store.Commit();
-    if (const int signal = QuitSignals::Requested()) {
-        std::cerr << "lodgecraft: the replay was stopped by " << QuitSignals::Name(signal) << "\n";
-        return 128 + signal;
-    }
-    return Finish(options, recording, report);
-}
-
-int ReplayWindowed(const Options& options, const Recording& recording, GameHost::LevelList levels, Engine::KeyValueStore& store) {
-    WindowRunOptions run;
-    run.window.title = "Lodgecraft (replay)";
-    run.window.width = options.window.width;
-    run.window.height = options.window.height;
-    run.sound = !options.window.mute;
-    if (options.window.realTime) run.clock = WindowClock::RealTime;
-    ServicesOptions services = ServicesOptions::Silent();
-    services.config.advertising.enabled = recording.header.ads;
-    std::string error;
-    std::unique_ptr<WindowedGame> game = WindowedGame::Open(run, store, std::move(levels), recording.header.seed, services, false, &error);
-    if (!game) {
-        std::cerr << "lodgecraft: " << error << "\n";
-        return 2;
-    }
-    const WindowReplay replay = ReplayInWindow(*game, recording, options.screenshotAt);
-    if (replay.run.exitCode != 0) {
-        std::cerr << "lodgecraft: " << replay.run.error << "\n";
-        return replay.run.exitCode;
-    }
-    if (!replay.completed) {
-        std::cerr << fmt::format("lodgecraft: the replay was closed after {} of {} frames\n", replay.run.frames, recording.frames.size());
-        if (const int signal = QuitSignals::Requested()) return 128 + signal;
-        return 0;
-    }
-    game.reset();
-    store.Commit();
-    return Finish(options, recording, replay.report);
-}
-
-}  // namespace
-
 nlohmann::ordered_json ReplayFrames(GameHost& host, const Recording& recording) {
     // A window's session played with the window's interface over the hotel: its buttons took
     // presses that would otherwise steer.
@@ -231,7 +200,7 @@ nlohmann::ordered_json ReplayFrames(GameHost& host, const Recording& recording) 
         for (const RecordedEvent& e : frame.events) {
             if (e.kind == RecordedEvent::Kind::Pause) pause.Set(true, host);
             else if (e.kind == RecordedEvent::Kind::Resume) pause.Set(false, host);
-            else if (e.kind == RecordedEvent::Kind::AdPress) PressAd(host, e);
+            else if (e.kind == RecordedEvent::Kind::AdPress) PressRecordedAd(host, e);
         }
         source->SetNext(frame.input);
         host.Step(frame.step);
@@ -239,53 +208,6 @@ nlohmann::ordered_json ReplayFrames(GameHost& host, const Recording& recording) 
     nlohmann::ordered_json report = SessionReport(host, recording.header.seed);
     input->SetSource(std::move(kept));
     return report;
-}
-
-WindowReplay ReplayInWindow(WindowedGame& game, const Recording& recording, std::vector<double> shots) {
-    WindowReplay out;
-    GameHost& host = game.Host();
-    WindowRunner& runner = game.Runner();
-    Engine::Input* input = host.GetScene().GetSystem<Engine::Input>();
-    auto playback = std::make_unique<Engine::PlaybackInputSource>();
-    Engine::PlaybackInputSource* source = playback.get();
-    // The window's own source stays alive (the runner holds on to it) but is not read meanwhile.
-    std::unique_ptr<Engine::InputSource> kept = input->SetSource(std::move(playback));
-    std::sort(shots.begin(), shots.end());
-    std::size_t next = 0, nextShot = 0;
-    auto inject = runner.injectEvents;
-    runner.injectEvents = [&](double, std::vector<Engine::WindowEvent>& events) {
-        // The person watching only closes the window; everything else comes from the recording.
-        events.erase(std::remove_if(events.begin(), events.end(),
-                                    [](const Engine::WindowEvent& e) { return e.type != Engine::WindowEventType::Quit; }),
-                     events.end());
-        if (next >= recording.frames.size()) return;
-        for (const RecordedEvent& e : recording.frames[next].events) {
-            if (e.kind == RecordedEvent::Kind::Pause) runner.SetPaused(true);
-            else if (e.kind == RecordedEvent::Kind::Resume) runner.SetPaused(false);
-            else if (e.kind == RecordedEvent::Kind::AdPress) PressAd(host, e);
-        }
-    };
-    runner.frameStep = [&]() -> std::optional<double> {
-        if (next >= recording.frames.size()) return std::nullopt;
-        const RecordedFrame& frame = recording.frames[next++];
-        source->SetNext(frame.input);
-        const Engine::Time& time = host.GetScene().GetTime();
-        if (nextShot < shots.size() && time.GameTimeExact() + frame.step * time.TimeScale() >= shots[nextShot] - 1e-9) {
-            if (Engine::RenderSystem* render = runner.GetRenderSystem()) {
-                render->enabled = true;
-                render->RequestScreenshot(fmt::format("replay-at-{}s.png", shots[nextShot]));
-            }
-            ++nextShot;
-        }
-        return frame.step;
-    };
-    out.run = runner.Run(host.GetScene(), nullptr);
-    runner.frameStep = nullptr;
-    runner.injectEvents = inject;
-    out.completed = next >= recording.frames.size();
-    if (out.completed) out.report = SessionReport(host, recording.header.seed);
-    input->SetSource(std::move(kept));
-    return out;
 }
 
 std::vector<std::string> RecordingMismatches(const Recording& recording, const std::string& configPath) {
@@ -356,7 +278,12 @@ int RunReplay(const Options& options) {
         return 2;
     }
     if (options.headless) return ReplayHeadless(options, recording, std::move(levels), *store);
-    return ReplayWindowed(options, recording, std::move(levels), *store);
+    const WindowFrontend* window = WindowFrontend::Load(error);
+    if (!window) {
+        std::cerr << "lodgecraft: " << error << "\n";
+        return 2;
+    }
+    return window->replay(options, recording, std::move(levels), *store);
 }
 
 }  // namespace Lodgecraft::App

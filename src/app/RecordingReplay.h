@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -6,12 +7,20 @@
 
 #include "app/window/WindowRunner.h"
 
+namespace Engine {
+class KeyValueStore;
+}
+namespace Lodgecraft::Content {
+struct ContentAssets;
+}
+
 namespace Lodgecraft::App {
 
 class GameHost;
 class WindowedGame;
 struct Options;
 struct Recording;
+struct RecordedEvent;
 
 // `lodgecraft --replay FILE`: plays a recorded session back through the same input path, on a
 // copy of the save it started from (the player's save is never touched), headless as fast as the
@@ -33,6 +42,17 @@ struct WindowReplay {
     nlohmann::ordered_json report;
 };
 WindowReplay ReplayInWindow(WindowedGame& game, const Recording& recording, std::vector<double> shots = {});
+
+// --replay in a window, on a save prepared for it: the exit code as RunReplay's.
+int ReplayWindowed(const Options& options, const Recording& recording, std::vector<std::shared_ptr<const Content::ContentAssets>> levels,
+                   Engine::KeyValueStore& store);
+
+// The end of a replay: writes the report asked for and compares it with the recorded one (the exit
+// code as RunReplay's).
+int FinishReplay(const Options& options, const Recording& recording, const nlohmann::ordered_json& report);
+
+// A recorded press on the advertisement, made again.
+void PressRecordedAd(GameHost& host, const RecordedEvent& e);
 
 // Why the recording does not fit this game (another version, other content), one reason a line;
 // empty when it fits.

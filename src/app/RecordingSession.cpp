@@ -12,7 +12,6 @@
 #include "app/OptionChecks.h"
 #include "app/Options.h"
 #include "app/RunReport.h"
-#include "app/window/WindowRunner.h"
 #include "content/HotelLevelController.h"
 #include "platform/core/Scene.h"
 #include "platform/store/SavePath.h"
@@ -163,35 +162,6 @@ std::unique_ptr<SessionRecorder> SessionRecorder::Start(const std::string& path,
 
 SessionRecorder::~SessionRecorder() {
     if (m_Input && m_Input->Tap() == this) m_Input->SetTap(nullptr);
-}
-
-void SessionRecorder::FollowWindow(WindowRunner& runner) {
-    runner.OnPauseChanged.Subscribe([this](bool paused) {
-        Note(RecordedEvent{paused ? RecordedEvent::Kind::Pause : RecordedEvent::Kind::Resume});
-    });
-    auto inject = runner.injectEvents;
-    runner.injectEvents = [this, inject](double t, std::vector<Engine::WindowEvent>& events) {
-        if (inject) inject(t, events);
-        for (const Engine::WindowEvent& e : events) {
-            if (e.type == Engine::WindowEventType::FocusGained || e.type == Engine::WindowEventType::FocusLost) {
-                RecordedEvent focus{RecordedEvent::Kind::Focus};
-                focus.focused = e.type == Engine::WindowEventType::FocusGained;
-                Note(focus);
-            }
-        }
-    };
-    auto take = runner.takePress;
-    Engine::Window* window = &runner.GetWindow();
-    runner.takePress = [this, take, window](glm::vec2 at) {
-        const bool taken = take && take(at);
-        if (taken) {
-            RecordedEvent press{RecordedEvent::Kind::AdPress};
-            press.at = at;
-            press.size = glm::vec2(window->DrawableSize());
-            Note(press);
-        }
-        return taken;
-    };
 }
 
 void SessionRecorder::Polled(const Engine::InputFrame& fromSource, double stepSeconds) {

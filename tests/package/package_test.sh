@@ -21,6 +21,13 @@ cd "$work"
 unset LODGECRAFT_ASSETS
 "$game" --headless --frames 120 --save :memory: --report "$work/r.json" || fail "the moved install does not run"
 grep -q '"frames": [0-9]' "$work/r.json" || fail "the moved install wrote no report of its run"
+# The window and sound module is found from the executable's own place, and only a window loads it.
+[ -f "$work/moved/lib/lodgecraft/liblodgecraft_sdl.so" ] || fail "the install has no lib/lodgecraft/liblodgecraft_sdl.so"
+if ldd "$game" | grep -qiE 'libSDL2|libasound|libpulse|libX11|libwayland|libepoxy|libfontconfig'; then
+  fail "the game links window or sound libraries: $(ldd "$game" | grep -iE 'sdl|asound|pulse|x11|wayland|epoxy|fontconfig')"
+fi
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$game" --frames 3 --save :memory: --no-ads >"$work/window.txt" 2>&1 ||
+  { cat "$work/window.txt" >&2; fail "the moved install opens no window"; }
 
 # It reads the installed data, not the sources': a broken installed record is what it refuses.
 echo '{' > "$work/moved/share/lodgecraft/assets/config/game_configs.json"
@@ -43,4 +50,7 @@ for lib in libsdl2 libsqlite3 libbullet fonts-dejavu-core; do
 done
 dpkg-deb -x "$deb" "$work/root"
 "$work/root/usr/bin/lodgecraft" --headless --frames 60 --save :memory: || fail "the packaged game does not run"
+grep -q './usr/lib/lodgecraft/liblodgecraft_sdl.so$' "$work/contents.txt" || fail "the .deb has no window module"
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$work/root/usr/bin/lodgecraft" --frames 3 --save :memory: --no-ads >/dev/null 2>&1 ||
+  fail "the packaged game opens no window"
 echo "package ok: $(basename "$deb"), $(du -k "$deb" | cut -f1) KiB"

@@ -29,6 +29,14 @@ bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
 
 Font::~Font() = default;
 
+namespace {
+Font::FileFinder g_FileFinder = nullptr;
+}  // namespace
+
+void Font::SetFileFinder(FileFinder finder) { g_FileFinder = finder; }
+
+std::string Font::FindFontFile(const std::string& family, bool bold) { return g_FileFinder ? g_FileFinder(family, bold) : std::string(); }
+
 std::unique_ptr<Font> Font::LoadSystem(std::string* error) {
     std::string regular = FindFontFile("DejaVu Sans", false);
     std::string bold = FindFontFile("DejaVu Sans", true);

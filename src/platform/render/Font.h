@@ -39,8 +39,12 @@ public:
     static std::unique_ptr<Font> LoadSystem(std::string* error = nullptr);
     static std::unique_ptr<Font> LoadFiles(const std::string& regularPath, const std::string& boldPath,
                                            std::string* error = nullptr);
-    // The file fontconfig picks for a family; empty when nothing matches.
+    // The file the installed finder picks for a family; empty when nothing matches or no finder is
+    // installed (the browser, a headless run: LoadSystem then reads DejaVu Sans where Debian puts it).
     static std::string FindFontFile(const std::string& family, bool bold);
+    // The window module installs its fontconfig lookup here, so that the engine links no fontconfig.
+    using FileFinder = std::string (*)(const std::string& family, bool bold);
+    static void SetFileFinder(FileFinder finder);
     static std::u32string DecodeUtf8(std::string_view text);
 
     // Makes the glyph if needed; a character the font lacks shows as '?'.
@@ -70,5 +74,8 @@ private:
     int m_PenX = 1, m_PenY = 1, m_ShelfHeight = 0;
     bool m_WarnedFull = false;
 };
+
+// Desktop window side only: true once the fontconfig lookup is installed as the FileFinder.
+bool FontconfigLookupInstalled();
 
 }  // namespace Engine

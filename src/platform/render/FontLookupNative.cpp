@@ -1,12 +1,14 @@
-// Finding a font file by family through fontconfig (the desktop). The web build has no fontconfig and
-// compiles platform/web/FontLookupBrowser.cpp in its place.
+// Finding a font file by family through fontconfig (the desktop, in the window module, which installs
+// it when it is loaded). The web build has no fontconfig: its page preloads the fallback file.
 #include <fontconfig/fontconfig.h>
 
 #include "platform/render/Font.h"
 
 namespace Engine {
 
-std::string Font::FindFontFile(const std::string& family, bool bold) {
+namespace {
+
+std::string FindWithFontconfig(const std::string& family, bool bold) {
     std::string result;
     if (!FcInit()) return result;
     FcPattern* pattern = FcPatternCreate();
@@ -27,5 +29,16 @@ std::string Font::FindFontFile(const std::string& family, bool bold) {
     FcPatternDestroy(pattern);
     return result;
 }
+
+// Installed when the module is loaded, or at start where the window side is linked in
+// (WindowFrontendEntry asks FontconfigLookupInstalled, so that this file is linked there too).
+const bool kInstalled = [] {
+    Font::SetFileFinder(&FindWithFontconfig);
+    return true;
+}();
+
+}  // namespace
+
+bool FontconfigLookupInstalled() { return kInstalled; }
 
 }  // namespace Engine
