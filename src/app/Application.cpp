@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -35,6 +36,7 @@
 #include "content/SaveNaming.h"
 #include "framework/persistent/PPrefInt.h"
 #include "platform/core/Log.h"
+#include "platform/nav/NavMeshBuilder.h"
 #include "platform/services/RemoteSettings.h"
 #include "platform/services/ServiceSettings.h"
 #include "platform/store/SavePath.h"
@@ -141,6 +143,28 @@ std::string CheckSettingsFiles(const Options& options) {
     return Quillon::Resources::Check(Quillon::InternalLoggerSetting::kResourcePath);
 }
 
+// Baked navigation meshes are kept in the user's cache folder ($XDG_CACHE_HOME, else ~/.cache), so
+// that a level whose geometry has not changed loads its mesh instead of baking it. Not in the
+// browser, whose files do not outlive the page.
+std::filesystem::path NavMeshCacheFolder() {
+#ifdef __EMSCRIPTEN__
+    return {};
+#else
+    auto absolute = [](const char* name) -> std::filesystem::path {
+        const char* value = std::getenv(name);
+        if (!value || value[0] != '/') return {};
+        return value;
+    };
+    std::filesystem::path base = absolute("XDG_CACHE_HOME");
+    if (base.empty()) {
+        const std::filesystem::path home = absolute("HOME");
+        if (home.empty()) return {};
+        base = home / ".cache";
+    }
+    return base / "lodgecraft" / "navmesh";
+#endif
+}
+
 }  // namespace
 
 int RunApplication(int argc, char** argv) {
@@ -149,6 +173,7 @@ int RunApplication(int argc, char** argv) {
     Engine::Log::UseStandardError();
     QuitSignals::Install();
     Quillon::Resources::SetRoot(std::filesystem::path(AssetsDir()) / "resources");
+    Engine::NavMeshBuilder::SetCacheFolder(NavMeshCacheFolder());
     if (options.command == Options::Command::NameSavedObjects) return NameSavedObjects(options);
     if (options.command == Options::Command::Sample) return RunSample(options);
     if (options.command == Options::Command::Balance) return BalanceLab::Run(options.balance);

@@ -12,6 +12,7 @@
 #include <Recast.h>
 #include <fmt/format.h>
 
+#include "platform/nav/NavMeshBakeCache.h"
 #include "platform/nav/NavMeshGeometry.h"
 
 namespace Engine {
@@ -271,7 +272,30 @@ std::string NavMeshBuilder::ValidateSettings(const NavMeshBakeSettings& s) {
     return {};
 }
 
-NavMeshBuilder::Output NavMeshBuilder::Build(const NavMeshGeometry& geometry, const NavMeshBakeSettings& s) {
+namespace {
+std::filesystem::path& CacheFolderSetting() {
+    static std::filesystem::path folder;
+    return folder;
+}
+}  // namespace
+
+void NavMeshBuilder::SetCacheFolder(std::filesystem::path folder) { CacheFolderSetting() = std::move(folder); }
+
+const std::filesystem::path& NavMeshBuilder::CacheFolder() { return CacheFolderSetting(); }
+
+NavMeshBuilder::Output NavMeshBuilder::Build(const NavMeshGeometry& geometry, const NavMeshBakeSettings& settings) {
+    if (CacheFolder().empty() || !ValidateSettings(settings).empty() || geometry.WalkableTriangleCount() == 0) {
+        return Bake(geometry, settings);
+    }
+    const NavMeshBakeCache cache(CacheFolder());
+    const std::string key = NavMeshBakeCache::InputKey(geometry, settings);
+    if (std::optional<Output> kept = cache.Load(key)) return std::move(*kept);
+    Output baked = Bake(geometry, settings);
+    if (baked.error.empty()) cache.Store(key, baked);
+    return baked;
+}
+
+NavMeshBuilder::Output NavMeshBuilder::Bake(const NavMeshGeometry& geometry, const NavMeshBakeSettings& s) {
     Output out;
     if (std::string invalid = ValidateSettings(s); !invalid.empty()) {
         out.error = std::move(invalid);

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,15 @@ public:
         int polygons = 0;
     };
 
+    // With a cache folder set, an input baked before (in this or an earlier run) is read back
+    // from it, byte for byte what a fresh bake gives; new bakes are added to it.
     static Output Build(const NavMeshGeometry& geometry, const NavMeshBakeSettings& settings);
+    // Where bakes are kept between runs (NavMeshBakeCache); empty, the default, bakes every time.
+    // Set once at start-up, before any scene bakes.
+    static void SetCacheFolder(std::filesystem::path folder);
+    static const std::filesystem::path& CacheFolder();
+    // Build without the cache.
+    static Output Bake(const NavMeshGeometry& geometry, const NavMeshBakeSettings& settings);
     // Empty when the settings can be baked, else the reason and the range to use.
     static std::string ValidateSettings(const NavMeshBakeSettings& settings);
 };
