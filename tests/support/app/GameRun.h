@@ -15,6 +15,14 @@
 
 namespace Lodgecraft::TestSupport {
 
+// Games run by tests keep their baked meshes in the build folder, not in the user's cache (the
+// games these programs start inherit it).
+inline const bool kTestNavMeshCache = [] {
+    const char* bin = std::getenv("LC_BIN_DIR");
+    if (bin && *bin) ::setenv("XDG_CACHE_HOME", (std::string(bin) + "/../test-cache").c_str(), 1);
+    return true;
+}();
+
 // The game's main with these arguments (the program name is added); its exit code.
 inline int RunGame(std::vector<std::string> args) {
     args.insert(args.begin(), "lodgecraft");
