@@ -58,13 +58,14 @@ const WindowFrontend* WindowFrontend::Load(std::string& error) {
     return lodgecraft_window_frontend();
 #else
     if (lodgecraft_window_frontend) return lodgecraft_window_frontend();
-    // Opened once; kept open to the end, since the window's code may run until then.
-    static std::unique_ptr<Engine::SharedModule> module;
+    // Opened once and never closed: code of the module may be referred to until the process
+    // ends (the font finder, objects torn down by exit handlers), after any destructor could close it.
+    static Engine::SharedModule* module = nullptr;
     static const WindowFrontend* frontend = nullptr;
     if (frontend) return frontend;
     const std::string path = ModulePath();
     std::string why;
-    if (!module) module = Engine::SharedModule::Open(path, why);
+    if (!module) module = Engine::SharedModule::Open(path, why).release();
     if (module) {
         using Entry = const WindowFrontend* (*)();
         auto entry = reinterpret_cast<Entry>(module->Symbol("lodgecraft_window_frontend"));
