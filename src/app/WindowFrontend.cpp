@@ -44,6 +44,7 @@ std::string Check(const WindowFrontend* frontend) {
 
 std::string WindowFrontend::ModulePath() {
     const std::vector<std::filesystem::path> places = ModulePlaces();
+    // The executable's own place unknown: a bare name, which SharedModule refuses to look up.
     if (places.empty()) return kModuleName;
     for (const std::filesystem::path& p : places) {
         std::error_code ec;

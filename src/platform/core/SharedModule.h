@@ -10,7 +10,8 @@ namespace Engine {
 // not at its first call. The browser build has no modules: Open always fails there.
 class SharedModule {
 public:
-    // Null, with the reason in `error`, when the file is missing or cannot be loaded.
+    // Null, with the reason in `error`, when the file is missing or cannot be loaded, or `path` is
+    // not absolute (never looked up on a search path or in the working folder).
     static std::unique_ptr<SharedModule> Open(const std::filesystem::path& path, std::string& error);
     ~SharedModule();
     SharedModule(const SharedModule&) = delete;

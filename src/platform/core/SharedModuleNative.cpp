@@ -9,6 +9,12 @@
 namespace Engine {
 
 std::unique_ptr<SharedModule> SharedModule::Open(const std::filesystem::path& path, std::string& error) {
+    // A bare or relative name would be looked up on the library search path or in the working
+    // folder: only a file named in full is opened.
+    if (!path.is_absolute()) {
+        error = fmt::format("'{}' is not a full path", path.string());
+        return nullptr;
+    }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         error = fmt::format("'{}' is missing", path.string());
