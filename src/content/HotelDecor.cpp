@@ -605,16 +605,48 @@ void HotelDecor::BuildInside(Scene& s, Transform& parent, const LevelLayout& lev
             // Every cell is drawn (the floor's own box is not), so the lobby costs one layer.
             constexpr float kTile = 1.5f;
             const float carpetEnd = level.desk.position.y - 0.7f;
+            const int columns = static_cast<int>(std::ceil((f.max.x - f.min.x) / kTile - 1e-3f));
+            const int rows = static_cast<int>(std::ceil((f.max.y - f.min.y) / kTile - 1e-3f));
+            // A mosaic on either side of the carpet, halfway to the lobby's rooms, so that the open
+            // floor between the desk and the rooms reads as a lobby's and not as a plain grid; a
+            // border of darker tiles round the edge.
+            float roomEdge = (f.max.x - f.min.x) / 2;
+            for (const RoomLayout& room : level.rooms) {
+                if (room.position.y > f.min.y && room.position.y < f.max.y) {
+                    roomEdge = std::min(roomEdge, std::abs(room.position.x - level.guestSpawn.x) - LevelLayout::kRoomHalfSize);
+                }
+            }
+            const float mosaicOffset = (kCarpetHalfWidth + roomEdge) / 2;
+            const int mosaicRow = static_cast<int>(((f.min.y + f.max.y) / 2 - f.min.y) / kTile);
+            int mosaicColumn[2];
+            for (int side = 0; side < 2; ++side) {
+                const float mx = level.guestSpawn.x + (side == 0 ? -mosaicOffset : mosaicOffset);
+                mosaicColumn[side] = static_cast<int>((mx - f.min.x) / kTile);
+            }
+            // A framed panel: teal and cream tiles in a border of walnut.
+            const glm::vec4 kMosaicFrame = ColorFromHex(0xC39A78), kMosaicField = ColorFromHex(0xF6F0E4), kMosaicMiddle = ColorFromHex(0x4F9C98);
+            constexpr glm::ivec2 kMosaicHalf{2, 3};
             // Cells at the far edges are cut to the floor.
-            for (float x = f.min.x; x < f.max.x - 1e-3f; x += kTile) {
-                for (float z = f.min.y; z < f.max.y - 1e-3f; z += kTile) {
+            for (int ix = 0; ix < columns; ++ix) {
+                for (int iz = 0; iz < rows; ++iz) {
+                    const float x = f.min.x + static_cast<float>(ix) * kTile, z = f.min.y + static_cast<float>(iz) * kTile;
                     const glm::vec2 size{std::min(kTile, f.max.x - x), std::min(kTile, f.max.y - z)};
-                    const int i = static_cast<int>(std::lround((x - f.min.x) / kTile) + std::lround((z - f.min.y) / kTile));
                     const glm::vec2 c = glm::vec2(x, z) + size * 0.5f;
                     const bool underCarpet = std::abs(c.x - level.guestSpawn.x) < kCarpetHalfWidth && z + size.y <= carpetEnd + 1e-3f;
                     if (underCarpet) continue;
-                    const bool dark = i % 2 == 1 && !InsideRoom(level, c, 0.8f);
-                    floors.Add(ShapeType::Plane, {size.x, 0, size.y}, {c.x, 0.004f, c.y}, dark ? ColorFromHex(0xD9CBB2) : kLobbyTileLight);
+                    glm::vec4 color = kLobbyTileLight;
+                    if (!InsideRoom(level, c, 0.8f)) {
+                        const int dx = std::min(std::abs(ix - mosaicColumn[0]), std::abs(ix - mosaicColumn[1]));
+                        const int dz = std::abs(iz - mosaicRow);
+                        if (dx <= kMosaicHalf.x && dz <= kMosaicHalf.y) {
+                            color = dx == kMosaicHalf.x || dz == kMosaicHalf.y ? kMosaicFrame : (dx + dz) % 2 ? kMosaicField : kMosaicMiddle;
+                        } else if (ix == 0 || iz == 0 || ix == columns - 1 || iz == rows - 1) {
+                            color = kMosaicFrame;
+                        } else if ((ix + iz) % 2 == 1) {
+                            color = ColorFromHex(0xD9CBB2);
+                        }
+                    }
+                    floors.Add(ShapeType::Plane, {size.x, 0, size.y}, {c.x, 0.004f, c.y}, color);
                 }
             }
         } else {

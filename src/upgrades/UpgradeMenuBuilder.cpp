@@ -126,8 +126,8 @@ UpgradeCard MakeUpgradeCard(const PanelCardBuilder& cards, const std::string& na
     cards.Label("Title", t, {108, 14}, {kColumnWidth - 120, 44}, title, kCardTitleFont, TextAnchor::MiddleLeft, true).SetColor(kCardInkColor);
     UpgradeCard out{};
     out.card = &card.gameObject();
-    out.levelText = &cards.Label("LevelText", t, {108, 58}, {kColumnWidth - 120, 36}, "LVL.1", 30, TextAnchor::MiddleLeft);
-    out.levelText->SetColor({0.75f, 0.8f, 0.9f, 1});
+    out.levelText = &cards.Label("LevelText", t, {108, 58}, {kColumnWidth - 120, 36}, "LVL.1", 32, TextAnchor::MiddleLeft, true);
+    out.levelText->SetColor({1.0f, 0.84f, 0.42f, 1});  // gold, bold: the small grey label was lost on the card
     out.valueText = &cards.Label("ValueText", t, {10, 110}, {kColumnWidth - 20, 48}, "", kCardTextFont, TextAnchor::MiddleCenter, true);
     out.valueText->SetColor(kCardInkColor);
     const vec2 buttonAt{18, 172}, buttonSize{kColumnWidth - 36, 82};
