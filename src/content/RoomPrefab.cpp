@@ -295,7 +295,8 @@ void Furnish(Scene& s, Transform& parent, RoomType type, float sx, float alpha, 
             Piece(s, parent, "Screen", ShapeType::Box, {0.06f, 0.45f, 0.8f}, at(-2.6f, 0.75f, 0.0f), c(0x2E2A3A));
             Piece(s, parent, "Armchair", ShapeType::RoundedBox, {0.8f, 0.55f, 0.8f}, at(-2.35f, 0, -2.3f), c(0x6C7BD1));
             Piece(s, parent, "ArmchairBack", ShapeType::RoundedBox, {0.2f, 0.9f, 0.8f}, at(-2.7f, 0, -2.3f), c(0x5663B0));
-            Piece(s, parent, "Plant", ShapeType::RoundedBox, {0.6f, 0.6f, 0.6f}, at(2.5f, 0.3f, -2.5f), c(0x4E9E48));
+            // Leaves, round (a cube of green read as a crate); a sphere this small is drawn coarse.
+            Piece(s, parent, "Plant", ShapeType::Sphere, {0.72f, 0.62f, 0.72f}, at(2.5f, 0.28f, -2.5f), c(0x4E9E48));
             Piece(s, parent, "Pot", ShapeType::Cylinder, {0.4f, 0.35f, 0.4f}, at(2.5f, 0, -2.5f), c(0xC8714A));
             break;
         case RoomType::Family:
