@@ -307,6 +307,43 @@ bool InsideRoom(const LevelLayout& level, glm::vec2 p, float margin) {
     });
 }
 
+// A hallway runner in the lobby carpet's burgundy down the middle of a wing's widest stretch of
+// floor beside its rooms (under the closed wing's shade, which is drawn above it).
+void Runner(DecorBatch& b, const FloorLayout& f, const LevelLayout& level) {
+    const bool alongZ = f.max.y - f.min.y >= f.max.x - f.min.x;
+    const int across = alongZ ? 0 : 1;
+    const float lo = f.min[across], hi = f.max[across];
+    std::vector<std::pair<float, float>> taken;
+    for (const RoomLayout& room : level.rooms) {
+        if (room.position.x < f.min.x || room.position.x > f.max.x || room.position.y < f.min.y || room.position.y > f.max.y) continue;
+        const float reach = LevelLayout::kRoomHalfSize + 0.2f;
+        taken.emplace_back(room.position[across] - reach, room.position[across] + reach);
+    }
+    std::sort(taken.begin(), taken.end());
+    float bestFrom = lo, bestTo = lo, from = lo;
+    for (const auto& [a, z] : taken) {
+        if (a - from > bestTo - bestFrom) bestFrom = from, bestTo = a;
+        from = std::max(from, z);
+    }
+    if (hi - from > bestTo - bestFrom) bestFrom = from, bestTo = hi;
+    bestFrom = std::max(bestFrom, lo), bestTo = std::min(bestTo, hi);
+    const float gap = bestTo - bestFrom;
+    if (gap < 2.0f) return;
+    const float width = std::clamp(gap * 0.3f, 1.2f, 2.4f), middle = (bestFrom + bestTo) / 2;
+    const int along = 1 - across;
+    const float start = f.min[along], end = f.max[along] - 1.0f, length = end - start;
+    auto piece = [&](float offset, float w, float y, const glm::vec4& color) {
+        glm::vec2 size, centre;
+        size[across] = w;
+        size[along] = length;
+        centre[across] = middle + offset;
+        centre[along] = (start + end) / 2;
+        b.Add(ShapeType::Plane, {size.x, 0, size.y}, {centre.x, y, centre.y}, color);
+    };
+    piece(0, width, 0.0045f, ColorFromHex(0x8E2A38));
+    for (const float side : {-1.0f, 1.0f}) piece(side * (width / 2 - 0.14f), 0.1f, 0.0055f, ColorFromHex(0xE8B94A));
+}
+
 // Windows along the outer walls (both faces), the baseboard and the cap of every wall.
 void DressWalls(DecorBatch& b, const LevelLayout& level) {
     const float t = level.wallThickness;
@@ -422,11 +459,13 @@ void Outside(DecorBatch& ground, Sides& sides, const LevelLayout& level, const R
     Ground(ground, {r.min.x - far, r.min.y - t}, {r.min.x - t, r.max.y + far}, -0.04f, grass);
     Ground(ground, {r.max.x + t, r.min.y - t}, {r.max.x + far, r.max.y + far}, -0.04f, grass);
     Ground(ground, {r.min.x - t, r.max.y + t}, {r.max.x + t, r.max.y + far}, -0.04f, grass);
-    // A gravel path round the building.
+    // A gravel path round the building, each side's in that side's batch: in the street's, it
+    // stretched the street's bounds over the whole building, and the street's trees and cars were
+    // drawn in every view.
     const glm::vec4 gravel = ColorFromHex(0xE6DCC8);
-    Ground(things, {r.min.x - 2.2f, r.min.y - t}, {r.min.x - t, r.max.y + 2.2f}, -0.02f, gravel);
-    Ground(things, {r.max.x + t, r.min.y - t}, {r.max.x + 2.2f, r.max.y + 2.2f}, -0.02f, gravel);
-    Ground(things, {r.min.x - t, r.max.y + t}, {r.max.x + t, r.max.y + 2.2f}, -0.02f, gravel);
+    Ground(sides.side[1], {r.min.x - 2.2f, r.min.y - t}, {r.min.x - t, r.max.y + 2.2f}, -0.02f, gravel);
+    Ground(sides.side[2], {r.max.x + t, r.min.y - t}, {r.max.x + 2.2f, r.max.y + 2.2f}, -0.02f, gravel);
+    Ground(sides.side[3], {r.min.x - t, r.max.y + t}, {r.max.x + t, r.max.y + 2.2f}, -0.02f, gravel);
     // Hedges by the walls, trees in the gardens and across the street, lamps along the pavement.
     int variant = 0;
     for (const float x : {r.min.x - 2.9f, r.max.x + 2.9f}) {
@@ -653,6 +692,7 @@ void HotelDecor::BuildInside(Scene& s, Transform& parent, const LevelLayout& lev
             for (float x = f.min.x + 0.8f; x < f.max.x; x += 0.8f) {
                 floors.Add(ShapeType::Plane, {0.05f, 0, f.max.y - f.min.y}, {x, 0.003f, (f.min.y + f.max.y) / 2}, ColorFromHex(0xA67C55));
             }
+            Runner(floors, f, level);
         }
     }
     DressWalls(walls, level);
