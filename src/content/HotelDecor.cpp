@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -420,7 +422,18 @@ void Entrance(Scene& s, Transform& parent, DecorBatch& b, const LevelLayout& lev
 // The outside is merged by side (south, west, east, north), so that a side off screen costs nothing.
 struct Sides {
     DecorBatch side[4];
+    // What stands round the building, in pieces 16 m long and one band deep (on the street the
+    // pavement's lamps, the cars on the road, the trees across it; the gardens' trees): a mesh is
+    // culled by its bounding sphere, and one sphere round a whole side took in the lobby's view, so
+    // its trees and cars were drawn in every frame.
+    std::map<std::pair<int, int>, DecorBatch> pieces;
     const Rect* r = nullptr;
+    DecorBatch& Street(glm::vec2 p, int band) { return pieces[{static_cast<int>(std::floor(p.x / 16.0f)), band}]; }
+    DecorBatch& Garden(glm::vec2 p) {
+        const bool north = p.y > r->max.y;
+        const int band = north ? 3 : p.x < r->min.x ? 4 : 5;
+        return pieces[{static_cast<int>(std::floor((north ? p.x : p.y) / 16.0f)), band}];
+    }
     DecorBatch& At(glm::vec2 p) {
         if (p.y < r->min.y) return side[0];
         if (p.x < r->min.x) return side[1];
@@ -475,27 +488,35 @@ void Outside(DecorBatch& ground, Sides& sides, const LevelLayout& level, const R
     for (float z = r.min.y + 2; z < r.max.y + 8; z += 8.0f) {
         for (const float x : {r.min.x - 6.5f, r.max.x + 6.5f}) {
             const glm::vec2 at{x + static_cast<float>(variant % 3 - 1) * 0.6f, z + static_cast<float>(variant % 2) * 1.2f};
-            Tree(sides.At(at), at, 1.0f + 0.15f * static_cast<float>(variant % 3), variant);
+            Tree(sides.Garden(at), at, 1.0f + 0.15f * static_cast<float>(variant % 3), variant);
             ++variant;
         }
     }
     for (float x = r.min.x - 4; x < r.max.x + 6; x += 9.0f) {
-        Tree(sides.side[3], {x, r.max.y + 6.0f + static_cast<float>(variant % 2) * 1.5f}, 1.1f, variant);
+        const glm::vec2 at{x, r.max.y + 6.0f + static_cast<float>(variant % 2) * 1.5f};
+        Tree(sides.Garden(at), at, 1.1f, variant);
         ++variant;
     }
     for (float x = r.min.x - 14; x < r.max.x + 16; x += 8.0f) {
-        Tree(things, {x + (variant % 3) * 0.5f, farPavement - 3.0f - (variant % 2) * 1.8f}, 1.0f + 0.1f * static_cast<float>(variant % 3), variant);
+        const glm::vec2 at{x + static_cast<float>(variant % 3) * 0.5f, farPavement - 3.0f - static_cast<float>(variant % 2) * 1.8f};
+        Tree(sides.Street(at, 2), at, 1.0f + 0.1f * static_cast<float>(variant % 3), variant);
         ++variant;
     }
     for (float x = r.min.x - 16; x < r.max.x + 18; x += 8.0f) {
         if (std::abs(x - level.guestSpawn.x) < 4) continue;
         const float z = pavementEnd + 0.6f;
-        things.Add(ShapeType::Cylinder, {0.14f, 3.4f, 0.14f}, {x, 1.7f, z}, ColorFromHex(0x3B3656));
-        things.Add(ShapeType::RoundedBox, {0.6f, 0.18f, 0.35f}, {x, 3.4f, z}, ColorFromHex(0xFFF1C1), glm::quat(1, 0, 0, 0), 0.06f);
+        DecorBatch& lamps = sides.Street({x, z}, 0);
+        lamps.Add(ShapeType::Cylinder, {0.14f, 3.4f, 0.14f}, {x, 1.7f, z}, ColorFromHex(0x3B3656));
+        lamps.Add(ShapeType::RoundedBox, {0.6f, 0.18f, 0.35f}, {x, 3.4f, z}, ColorFromHex(0xFFF1C1), glm::quat(1, 0, 0, 0), 0.06f);
     }
-    Car(things, {level.guestSpawn.x + 7.5f, lineZ - 1.8f}, ColorFromHex(0xE8505B));
-    Car(things, {level.guestSpawn.x - 9.0f, lineZ + 1.8f}, ColorFromHex(0xFFC83D));
-    Car(things, {level.guestSpawn.x + 22.0f, lineZ + 1.8f}, ColorFromHex(0x4C86F0));
+    struct Parked {
+        glm::vec2 offset;
+        std::uint32_t paint;
+    };
+    for (const Parked& car : {Parked{{7.5f, -1.8f}, 0xE8505B}, Parked{{-9.0f, 1.8f}, 0xFFC83D}, Parked{{22.0f, 1.8f}, 0x4C86F0}}) {
+        const glm::vec2 at{level.guestSpawn.x + car.offset.x, lineZ + car.offset.y};
+        Car(sides.Street(at, 1), at, ColorFromHex(car.paint));
+    }
 }
 
 // The ground inside the building's outline that no floor covers (a courtyard): the cells of the
@@ -623,6 +644,10 @@ void HotelDecor::BuildOutside(Scene& s, Transform& parent, const LevelLayout& le
     for (int i = 0; i < 4; ++i) {
         // Nothing outside casts a shadow: the shadow pass would draw every tree of a side each frame.
         if (!sides.side[i].Empty()) sides.side[i].Build(s, outside.transform(), names[i], false);
+    }
+    const char* bands[] = {"StreetLamps", "StreetCars", "StreetTrees", "GardenNorthTrees", "GardenWestTrees", "GardenEastTrees"};
+    for (const auto& [cell, batch] : sides.pieces) {
+        batch.Build(s, outside.transform(), bands[cell.second] + std::to_string(cell.first), false);
     }
     int n = 0;
     for (const Rect& cell : OpenCells(level)) {
