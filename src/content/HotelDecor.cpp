@@ -775,10 +775,10 @@ void HotelDecor::DressReception(Scene& s, Transform& desk) {
     b.Add(ShapeType::Box, {0.08f, 0.2f, 0.08f}, {-0.9f, 1.16f, -0.25f}, ColorFromHex(0x2E2A3A));
     b.Add(ShapeType::Cylinder, {0.2f, 0.3f, 0.2f}, {1.75f, 1.24f, -0.1f}, ColorFromHex(0x6FB8E8));
     b.Add(ShapeType::Sphere, {0.34f, 0.3f, 0.34f}, {1.75f, 1.5f, -0.1f}, ColorFromHex(0xFF7A8A));
-    // The key board on the wall behind.
-    b.Add(ShapeType::Box, {2.6f, 1.0f, 0.08f}, {0, 1.6f, -1.55f}, PrefabKit::kWood);
-    for (int i = 0; i < 6; ++i) {
-        b.Add(ShapeType::Box, {0.12f, 0.2f, 0.06f}, {-1.0f + 0.4f * static_cast<float>(i), 1.55f, -1.5f}, ColorFromHex(0xFFC83D));
+    // Two posts carry the sign (it floated over the receptionist's head). They take the place of
+    // a key board that stood behind the sign, where the camera never saw it.
+    for (const float x : {-1.55f, 1.55f}) {
+        b.Add(ShapeType::Box, {0.09f, 2.3f, 0.09f}, {x, 1.15f, -1.0f}, ColorFromHex(0x1E3354));
     }
     b.Build(s, desk, "Dressing", false);
     // The receptionist, behind the counter, facing the queue.
@@ -799,6 +799,8 @@ void HotelDecor::DressUpgradeDesk(Scene& s, Transform& desk) {
     b.Add(ShapeType::Box, {0.6f, 0.04f, 0.4f}, {-0.5f, 1.11f, 0.8f}, ColorFromHex(0x2E2A3A));
     b.Add(ShapeType::Box, {0.6f, 0.4f, 0.04f}, {-0.5f, 1.3f, 1.0f}, ColorFromHex(0x6FB8E8), Engine::Math::Euler(-15, 0, 0));
     b.Add(ShapeType::RoundedBox, {0.55f, 0.28f, 0.3f}, {0.55f, 1.23f, 0.85f}, ColorFromHex(0xE8505B), glm::quat(1, 0, 0, 0), 0.05f);
+    // The sign's posts, as at the reception.
+    for (const float x : {-1.05f, 1.55f}) b.Add(ShapeType::Box, {0.08f, 2.05f, 0.08f}, {x, 1.02f, 1.35f}, ColorFromHex(0x1F6B43));
     b.Build(s, desk, "Dressing", false);
     GameObject& sign = Sign(s, desk, "UpgradeSign", "UPGRADES", {0.25f, 2.1f, 1.35f}, 2.9f, 0.62f, ColorFromHex(0x2E9E62), glm::vec4(1));
     // Its icon: a gold arrow pointing up, at the sign's left.
