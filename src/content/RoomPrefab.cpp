@@ -364,17 +364,23 @@ void TypeSign(Scene& s, Transform& parent, const glm::vec3& worldAt, RoomType ty
     face.unlit = true;
     face.castShadows = false;
     GameObject& icon = RoomTypeIcon::Build(s, holder.transform(), type, 1.2f);
-    icon.transform().SetLocalPosition({0, 0.1f, -0.012f});
-    GameObject& label = PrefabKit::Child(s, holder.transform(), "Label", {0, -0.55f, -0.012f});
+    // The name on a plate in the type's colour under the disc, white and larger: squeezed into the
+    // disc under the picture it was some 7 px high on a phone.
+    icon.transform().SetLocalPosition({0, 0.0f, -0.012f});
+    GameObject& plate = PrefabKit::Child(s, holder.transform(), "Plate", {0, -1.18f, -0.004f});
+    auto& plateShape = PrefabKit::Shape(plate, ShapeType::Box, {1.9f, 0.56f, 0.008f}, glm::vec3(0), rim);
+    plateShape.unlit = true;
+    plateShape.castShadows = false;
+    GameObject& label = PrefabKit::Child(s, holder.transform(), "Label", {0, -1.18f, -0.012f});
     constexpr float kDensity = 200;
     label.transform().SetLocalScale(glm::vec3(1.0f / kDensity));
-    label.AddComponent<Engine::RectTransform>().SetSizeDelta({1.6f * kDensity, 0.36f * kDensity});
+    label.AddComponent<Engine::RectTransform>().SetSizeDelta({1.9f * kDensity, 0.56f * kDensity});
     label.AddComponent<Engine::Canvas>().SetRenderMode(Engine::CanvasRenderMode::WorldSpace);
     auto& text = label.AddComponent<Engine::Text>();
     text.SetText(RoomTypeIcon::Label(type));
-    text.SetFontSize(0.3f * kDensity);
+    text.SetFontSize(0.42f * kDensity);
     text.SetBold(true);
-    text.SetColor(rim);
+    text.SetColor({1, 1, 1, 1});
 }
 
 }  // namespace
