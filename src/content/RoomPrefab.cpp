@@ -449,6 +449,13 @@ RoomParts RoomPrefab::Build(Scene& s, Transform& parent, Transform& structurePar
     PrefabKit::Child(s, bedObject.transform(), "Sleepers");
     GameObject& pillow = PrefabKit::Child(s, bedObject.transform(), "Pillow", {0, kBedSize.y, kBedSize.z / 2 - 0.4f});
     PrefabKit::Shape(pillow, ShapeType::RoundedBox, {kBedSize.x - 0.3f, 0.16f, 0.5f}, glm::vec3(0), PrefabKit::kWall).cornerRadius = 0.07f;
+    // A duvet over the foot of the bed with its sheet turned back, so that it reads as a made bed
+    // (a plain blue block did not); whoever lies there is tucked in up to the chest.
+    GameObject& duvet = PrefabKit::Child(s, bedObject.transform(), "Duvet", {0, kBedSize.y + 0.02f, -0.42f});
+    PrefabKit::Shape(duvet, ShapeType::Box, {kBedSize.x + 0.04f, 0.06f, kBedSize.z - 0.8f}, glm::vec3(0), {0.55f, 0.72f, 0.96f, 1})
+        .castShadows = false;
+    PrefabKit::Shape(duvet, ShapeType::Box, {kBedSize.x + 0.05f, 0.07f, 0.22f}, {0, 0, (kBedSize.z - 0.8f) / 2 - 0.1f}, PrefabKit::kWall)
+        .castShadows = false;
     auto& bed = bedObject.AddComponent<Engine::Animator>();
     bed.defaultPose = "Clean";
     GameObject& table = PrefabKit::Child(s, build.transform(), "Table", {tableCenter.x, 0, tableCenter.z});
