@@ -1,5 +1,7 @@
 #include "content/GameStatePrefab.h"
 
+#include <string>
+
 #include "audio/ReferentialAudioSource.h"
 #include "content/PrefabKit.h"
 #include "content/SoundBank.h"
@@ -95,6 +97,16 @@ GameStatePrefab::Parts GameStatePrefab::Build(Engine::Scene& s, Quillon::StateGa
     // so both sit in the middle.
     gameOver.replayButton = &CardButton(cards, "ReplayButton", card.transform(), {230, 360}, "REPLAY", Engine::ColorFromHex(0x7A6FD0));
     gameOver.nextButton = &CardButton(cards, "NextButton", card.transform(), {230, 360}, "NEXT", Engine::ColorFromHex(0x3FB46B));
+    // Three gold stars between the title and Next, shown with Next (a won hotel) only; they let
+    // taps through.
+    for (int i = 0; i < 3; ++i) {
+        const float size = i == 1 ? 200.0f : 150.0f;
+        const float centre = 150.0f + 150.0f * static_cast<float>(i - 1);
+        auto& star = cards.Label("Star" + std::to_string(i), gameOver.nextButton->transform(), {centre - size / 2, i == 1 ? -222.0f : -190.0f},
+                                 {size, size}, "\u2605", size * 0.9f, Engine::TextAnchor::MiddleCenter, true);
+        star.SetColor(Engine::ColorFromHex(0xFFC83D));
+        star.SetRaycastTarget(false);
+    }
 
     // The card slides up from below the screen; the slide sits outside the backdrop, which is off
     // while hidden, so that it can start in the same call as the fade.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -307,6 +309,43 @@ bool InsideRoom(const LevelLayout& level, glm::vec2 p, float margin) {
     });
 }
 
+// A hallway runner in the lobby carpet's burgundy down the middle of a wing's widest stretch of
+// floor beside its rooms (under the closed wing's shade, which is drawn above it).
+void Runner(DecorBatch& b, const FloorLayout& f, const LevelLayout& level) {
+    const bool alongZ = f.max.y - f.min.y >= f.max.x - f.min.x;
+    const int across = alongZ ? 0 : 1;
+    const float lo = f.min[across], hi = f.max[across];
+    std::vector<std::pair<float, float>> taken;
+    for (const RoomLayout& room : level.rooms) {
+        if (room.position.x < f.min.x || room.position.x > f.max.x || room.position.y < f.min.y || room.position.y > f.max.y) continue;
+        const float reach = LevelLayout::kRoomHalfSize + 0.2f;
+        taken.emplace_back(room.position[across] - reach, room.position[across] + reach);
+    }
+    std::sort(taken.begin(), taken.end());
+    float bestFrom = lo, bestTo = lo, from = lo;
+    for (const auto& [a, z] : taken) {
+        if (a - from > bestTo - bestFrom) bestFrom = from, bestTo = a;
+        from = std::max(from, z);
+    }
+    if (hi - from > bestTo - bestFrom) bestFrom = from, bestTo = hi;
+    bestFrom = std::max(bestFrom, lo), bestTo = std::min(bestTo, hi);
+    const float gap = bestTo - bestFrom;
+    if (gap < 2.0f) return;
+    const float width = std::clamp(gap * 0.3f, 1.2f, 2.4f), middle = (bestFrom + bestTo) / 2;
+    const int along = 1 - across;
+    const float start = f.min[along], end = f.max[along] - 1.0f, length = end - start;
+    auto piece = [&](float offset, float w, float y, const glm::vec4& color) {
+        glm::vec2 size, centre;
+        size[across] = w;
+        size[along] = length;
+        centre[across] = middle + offset;
+        centre[along] = (start + end) / 2;
+        b.Add(ShapeType::Plane, {size.x, 0, size.y}, {centre.x, y, centre.y}, color);
+    };
+    piece(0, width, 0.0045f, ColorFromHex(0x8E2A38));
+    for (const float side : {-1.0f, 1.0f}) piece(side * (width / 2 - 0.14f), 0.1f, 0.0055f, ColorFromHex(0xE8B94A));
+}
+
 // Windows along the outer walls (both faces), the baseboard and the cap of every wall.
 void DressWalls(DecorBatch& b, const LevelLayout& level) {
     const float t = level.wallThickness;
@@ -383,7 +422,18 @@ void Entrance(Scene& s, Transform& parent, DecorBatch& b, const LevelLayout& lev
 // The outside is merged by side (south, west, east, north), so that a side off screen costs nothing.
 struct Sides {
     DecorBatch side[4];
+    // What stands round the building, in pieces 16 m long and one band deep (on the street the
+    // pavement's lamps, the cars on the road, the trees across it; the gardens' trees): a mesh is
+    // culled by its bounding sphere, and one sphere round a whole side took in the lobby's view, so
+    // its trees and cars were drawn in every frame.
+    std::map<std::pair<int, int>, DecorBatch> pieces;
     const Rect* r = nullptr;
+    DecorBatch& Street(glm::vec2 p, int band) { return pieces[{static_cast<int>(std::floor(p.x / 16.0f)), band}]; }
+    DecorBatch& Garden(glm::vec2 p) {
+        const bool north = p.y > r->max.y;
+        const int band = north ? 3 : p.x < r->min.x ? 4 : 5;
+        return pieces[{static_cast<int>(std::floor((north ? p.x : p.y) / 16.0f)), band}];
+    }
     DecorBatch& At(glm::vec2 p) {
         if (p.y < r->min.y) return side[0];
         if (p.x < r->min.x) return side[1];
@@ -422,11 +472,13 @@ void Outside(DecorBatch& ground, Sides& sides, const LevelLayout& level, const R
     Ground(ground, {r.min.x - far, r.min.y - t}, {r.min.x - t, r.max.y + far}, -0.04f, grass);
     Ground(ground, {r.max.x + t, r.min.y - t}, {r.max.x + far, r.max.y + far}, -0.04f, grass);
     Ground(ground, {r.min.x - t, r.max.y + t}, {r.max.x + t, r.max.y + far}, -0.04f, grass);
-    // A gravel path round the building.
+    // A gravel path round the building, each side's in that side's batch: in the street's, it
+    // stretched the street's bounds over the whole building, and the street's trees and cars were
+    // drawn in every view.
     const glm::vec4 gravel = ColorFromHex(0xE6DCC8);
-    Ground(things, {r.min.x - 2.2f, r.min.y - t}, {r.min.x - t, r.max.y + 2.2f}, -0.02f, gravel);
-    Ground(things, {r.max.x + t, r.min.y - t}, {r.max.x + 2.2f, r.max.y + 2.2f}, -0.02f, gravel);
-    Ground(things, {r.min.x - t, r.max.y + t}, {r.max.x + t, r.max.y + 2.2f}, -0.02f, gravel);
+    Ground(sides.side[1], {r.min.x - 2.2f, r.min.y - t}, {r.min.x - t, r.max.y + 2.2f}, -0.02f, gravel);
+    Ground(sides.side[2], {r.max.x + t, r.min.y - t}, {r.max.x + 2.2f, r.max.y + 2.2f}, -0.02f, gravel);
+    Ground(sides.side[3], {r.min.x - t, r.max.y + t}, {r.max.x + t, r.max.y + 2.2f}, -0.02f, gravel);
     // Hedges by the walls, trees in the gardens and across the street, lamps along the pavement.
     int variant = 0;
     for (const float x : {r.min.x - 2.9f, r.max.x + 2.9f}) {
@@ -436,27 +488,35 @@ void Outside(DecorBatch& ground, Sides& sides, const LevelLayout& level, const R
     for (float z = r.min.y + 2; z < r.max.y + 8; z += 8.0f) {
         for (const float x : {r.min.x - 6.5f, r.max.x + 6.5f}) {
             const glm::vec2 at{x + static_cast<float>(variant % 3 - 1) * 0.6f, z + static_cast<float>(variant % 2) * 1.2f};
-            Tree(sides.At(at), at, 1.0f + 0.15f * static_cast<float>(variant % 3), variant);
+            Tree(sides.Garden(at), at, 1.0f + 0.15f * static_cast<float>(variant % 3), variant);
             ++variant;
         }
     }
     for (float x = r.min.x - 4; x < r.max.x + 6; x += 9.0f) {
-        Tree(sides.side[3], {x, r.max.y + 6.0f + static_cast<float>(variant % 2) * 1.5f}, 1.1f, variant);
+        const glm::vec2 at{x, r.max.y + 6.0f + static_cast<float>(variant % 2) * 1.5f};
+        Tree(sides.Garden(at), at, 1.1f, variant);
         ++variant;
     }
     for (float x = r.min.x - 14; x < r.max.x + 16; x += 8.0f) {
-        Tree(things, {x + (variant % 3) * 0.5f, farPavement - 3.0f - (variant % 2) * 1.8f}, 1.0f + 0.1f * static_cast<float>(variant % 3), variant);
+        const glm::vec2 at{x + static_cast<float>(variant % 3) * 0.5f, farPavement - 3.0f - static_cast<float>(variant % 2) * 1.8f};
+        Tree(sides.Street(at, 2), at, 1.0f + 0.1f * static_cast<float>(variant % 3), variant);
         ++variant;
     }
     for (float x = r.min.x - 16; x < r.max.x + 18; x += 8.0f) {
         if (std::abs(x - level.guestSpawn.x) < 4) continue;
         const float z = pavementEnd + 0.6f;
-        things.Add(ShapeType::Cylinder, {0.14f, 3.4f, 0.14f}, {x, 1.7f, z}, ColorFromHex(0x3B3656));
-        things.Add(ShapeType::RoundedBox, {0.6f, 0.18f, 0.35f}, {x, 3.4f, z}, ColorFromHex(0xFFF1C1), glm::quat(1, 0, 0, 0), 0.06f);
+        DecorBatch& lamps = sides.Street({x, z}, 0);
+        lamps.Add(ShapeType::Cylinder, {0.14f, 3.4f, 0.14f}, {x, 1.7f, z}, ColorFromHex(0x3B3656));
+        lamps.Add(ShapeType::RoundedBox, {0.6f, 0.18f, 0.35f}, {x, 3.4f, z}, ColorFromHex(0xFFF1C1), glm::quat(1, 0, 0, 0), 0.06f);
     }
-    Car(things, {level.guestSpawn.x + 7.5f, lineZ - 1.8f}, ColorFromHex(0xE8505B));
-    Car(things, {level.guestSpawn.x - 9.0f, lineZ + 1.8f}, ColorFromHex(0xFFC83D));
-    Car(things, {level.guestSpawn.x + 22.0f, lineZ + 1.8f}, ColorFromHex(0x4C86F0));
+    struct Parked {
+        glm::vec2 offset;
+        std::uint32_t paint;
+    };
+    for (const Parked& car : {Parked{{7.5f, -1.8f}, 0xE8505B}, Parked{{-9.0f, 1.8f}, 0xFFC83D}, Parked{{22.0f, 1.8f}, 0x4C86F0}}) {
+        const glm::vec2 at{level.guestSpawn.x + car.offset.x, lineZ + car.offset.y};
+        Car(sides.Street(at, 1), at, ColorFromHex(car.paint));
+    }
 }
 
 // The ground inside the building's outline that no floor covers (a courtyard): the cells of the
@@ -585,6 +645,10 @@ void HotelDecor::BuildOutside(Scene& s, Transform& parent, const LevelLayout& le
         // Nothing outside casts a shadow: the shadow pass would draw every tree of a side each frame.
         if (!sides.side[i].Empty()) sides.side[i].Build(s, outside.transform(), names[i], false);
     }
+    const char* bands[] = {"StreetLamps", "StreetCars", "StreetTrees", "GardenNorthTrees", "GardenWestTrees", "GardenEastTrees"};
+    for (const auto& [cell, batch] : sides.pieces) {
+        batch.Build(s, outside.transform(), bands[cell.second] + std::to_string(cell.first), false);
+    }
     int n = 0;
     for (const Rect& cell : OpenCells(level)) {
         DecorBatch garden;
@@ -605,22 +669,55 @@ void HotelDecor::BuildInside(Scene& s, Transform& parent, const LevelLayout& lev
             // Every cell is drawn (the floor's own box is not), so the lobby costs one layer.
             constexpr float kTile = 1.5f;
             const float carpetEnd = level.desk.position.y - 0.7f;
+            const int columns = static_cast<int>(std::ceil((f.max.x - f.min.x) / kTile - 1e-3f));
+            const int rows = static_cast<int>(std::ceil((f.max.y - f.min.y) / kTile - 1e-3f));
+            // A mosaic on either side of the carpet, halfway to the lobby's rooms, so that the open
+            // floor between the desk and the rooms reads as a lobby's and not as a plain grid; a
+            // border of darker tiles round the edge.
+            float roomEdge = (f.max.x - f.min.x) / 2;
+            for (const RoomLayout& room : level.rooms) {
+                if (room.position.y > f.min.y && room.position.y < f.max.y) {
+                    roomEdge = std::min(roomEdge, std::abs(room.position.x - level.guestSpawn.x) - LevelLayout::kRoomHalfSize);
+                }
+            }
+            const float mosaicOffset = (kCarpetHalfWidth + roomEdge) / 2;
+            const int mosaicRow = static_cast<int>(((f.min.y + f.max.y) / 2 - f.min.y) / kTile);
+            int mosaicColumn[2];
+            for (int side = 0; side < 2; ++side) {
+                const float mx = level.guestSpawn.x + (side == 0 ? -mosaicOffset : mosaicOffset);
+                mosaicColumn[side] = static_cast<int>((mx - f.min.x) / kTile);
+            }
+            // A framed panel: teal and cream tiles in a border of walnut.
+            const glm::vec4 kMosaicFrame = ColorFromHex(0xC39A78), kMosaicField = ColorFromHex(0xF6F0E4), kMosaicMiddle = ColorFromHex(0x4F9C98);
+            constexpr glm::ivec2 kMosaicHalf{2, 3};
             // Cells at the far edges are cut to the floor.
-            for (float x = f.min.x; x < f.max.x - 1e-3f; x += kTile) {
-                for (float z = f.min.y; z < f.max.y - 1e-3f; z += kTile) {
+            for (int ix = 0; ix < columns; ++ix) {
+                for (int iz = 0; iz < rows; ++iz) {
+                    const float x = f.min.x + static_cast<float>(ix) * kTile, z = f.min.y + static_cast<float>(iz) * kTile;
                     const glm::vec2 size{std::min(kTile, f.max.x - x), std::min(kTile, f.max.y - z)};
-                    const int i = static_cast<int>(std::lround((x - f.min.x) / kTile) + std::lround((z - f.min.y) / kTile));
                     const glm::vec2 c = glm::vec2(x, z) + size * 0.5f;
                     const bool underCarpet = std::abs(c.x - level.guestSpawn.x) < kCarpetHalfWidth && z + size.y <= carpetEnd + 1e-3f;
                     if (underCarpet) continue;
-                    const bool dark = i % 2 == 1 && !InsideRoom(level, c, 0.8f);
-                    floors.Add(ShapeType::Plane, {size.x, 0, size.y}, {c.x, 0.004f, c.y}, dark ? ColorFromHex(0xD9CBB2) : kLobbyTileLight);
+                    glm::vec4 color = kLobbyTileLight;
+                    if (!InsideRoom(level, c, 0.8f)) {
+                        const int dx = std::min(std::abs(ix - mosaicColumn[0]), std::abs(ix - mosaicColumn[1]));
+                        const int dz = std::abs(iz - mosaicRow);
+                        if (dx <= kMosaicHalf.x && dz <= kMosaicHalf.y) {
+                            color = dx == kMosaicHalf.x || dz == kMosaicHalf.y ? kMosaicFrame : (dx + dz) % 2 ? kMosaicField : kMosaicMiddle;
+                        } else if (ix == 0 || iz == 0 || ix == columns - 1 || iz == rows - 1) {
+                            color = kMosaicFrame;
+                        } else if ((ix + iz) % 2 == 1) {
+                            color = ColorFromHex(0xD9CBB2);
+                        }
+                    }
+                    floors.Add(ShapeType::Plane, {size.x, 0, size.y}, {c.x, 0.004f, c.y}, color);
                 }
             }
         } else {
             for (float x = f.min.x + 0.8f; x < f.max.x; x += 0.8f) {
                 floors.Add(ShapeType::Plane, {0.05f, 0, f.max.y - f.min.y}, {x, 0.003f, (f.min.y + f.max.y) / 2}, ColorFromHex(0xA67C55));
             }
+            Runner(floors, f, level);
         }
     }
     DressWalls(walls, level);
@@ -678,10 +775,10 @@ void HotelDecor::DressReception(Scene& s, Transform& desk) {
     b.Add(ShapeType::Box, {0.08f, 0.2f, 0.08f}, {-0.9f, 1.16f, -0.25f}, ColorFromHex(0x2E2A3A));
     b.Add(ShapeType::Cylinder, {0.2f, 0.3f, 0.2f}, {1.75f, 1.24f, -0.1f}, ColorFromHex(0x6FB8E8));
     b.Add(ShapeType::Sphere, {0.34f, 0.3f, 0.34f}, {1.75f, 1.5f, -0.1f}, ColorFromHex(0xFF7A8A));
-    // The key board on the wall behind.
-    b.Add(ShapeType::Box, {2.6f, 1.0f, 0.08f}, {0, 1.6f, -1.55f}, PrefabKit::kWood);
-    for (int i = 0; i < 6; ++i) {
-        b.Add(ShapeType::Box, {0.12f, 0.2f, 0.06f}, {-1.0f + 0.4f * static_cast<float>(i), 1.55f, -1.5f}, ColorFromHex(0xFFC83D));
+    // Two posts carry the sign (it floated over the receptionist's head). They take the place of
+    // a key board that stood behind the sign, where the camera never saw it.
+    for (const float x : {-1.55f, 1.55f}) {
+        b.Add(ShapeType::Box, {0.09f, 2.3f, 0.09f}, {x, 1.15f, -1.0f}, ColorFromHex(0x1E3354));
     }
     b.Build(s, desk, "Dressing", false);
     // The receptionist, behind the counter, facing the queue.
@@ -702,6 +799,8 @@ void HotelDecor::DressUpgradeDesk(Scene& s, Transform& desk) {
     b.Add(ShapeType::Box, {0.6f, 0.04f, 0.4f}, {-0.5f, 1.11f, 0.8f}, ColorFromHex(0x2E2A3A));
     b.Add(ShapeType::Box, {0.6f, 0.4f, 0.04f}, {-0.5f, 1.3f, 1.0f}, ColorFromHex(0x6FB8E8), Engine::Math::Euler(-15, 0, 0));
     b.Add(ShapeType::RoundedBox, {0.55f, 0.28f, 0.3f}, {0.55f, 1.23f, 0.85f}, ColorFromHex(0xE8505B), glm::quat(1, 0, 0, 0), 0.05f);
+    // The sign's posts, as at the reception.
+    for (const float x : {-1.05f, 1.55f}) b.Add(ShapeType::Box, {0.08f, 2.05f, 0.08f}, {x, 1.02f, 1.35f}, ColorFromHex(0x1F6B43));
     b.Build(s, desk, "Dressing", false);
     GameObject& sign = Sign(s, desk, "UpgradeSign", "UPGRADES", {0.25f, 2.1f, 1.35f}, 2.9f, 0.62f, ColorFromHex(0x2E9E62), glm::vec4(1));
     // Its icon: a gold arrow pointing up, at the sign's left.

@@ -137,6 +137,15 @@ void BuildDeskSpot(Scene& s, HotelLevelController& level, GameObject& upgradeDes
     GameObject& spot = PrefabKit::Child(s, upgradeDesk.transform(), "UpgradeSpot", {0, 0, -0.7f});
     PrefabKit::TriggerBox(spot, {1.4f, 1.0f, 1.4f});
     PrefabKit::Shape(spot, Engine::ShapeType::Cylinder, {1.4f, 0.04f, 1.4f}, {0, 0.02f, 0}, PrefabKit::kSlot);
+    // A white rim and an arrow pointing at the counter, as on its sign: a plain green disc did not
+    // say what standing there does.
+    PrefabKit::Shape(spot, Engine::ShapeType::Ring, {1.25f, 0.01f, 1.25f}, {0, 0.045f, 0}, {1, 1, 1, 1}).castShadows = false;
+    GameObject& arrow = PrefabKit::Child(s, spot.transform(), "Arrow", {0, 0.045f, 0});
+    PrefabKit::Shape(arrow, Engine::ShapeType::Box, {0.14f, 0.01f, 0.5f}, {0, 0, -0.08f}, {1, 1, 1, 1}).castShadows = false;
+    for (const float side : {-1.0f, 1.0f}) {
+        GameObject& barb = PrefabKit::Child(s, arrow.transform(), side < 0 ? "BarbLeft" : "BarbRight", {side * 0.13f, 0, 0.04f}, side * -45.0f);
+        PrefabKit::Shape(barb, Engine::ShapeType::Box, {0.14f, 0.01f, 0.38f}, glm::vec3(0), {1, 1, 1, 1}).castShadows = false;
+    }
     auto& slot = spot.AddComponent<Lodgecraft::UpgradeStaffTriggerSlot>();
     slot.upgradeMenu = level.menu.menu;
     level.upgradeDesk = &upgradeDesk;

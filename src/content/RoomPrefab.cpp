@@ -295,7 +295,8 @@ void Furnish(Scene& s, Transform& parent, RoomType type, float sx, float alpha, 
             Piece(s, parent, "Screen", ShapeType::Box, {0.06f, 0.45f, 0.8f}, at(-2.6f, 0.75f, 0.0f), c(0x2E2A3A));
             Piece(s, parent, "Armchair", ShapeType::RoundedBox, {0.8f, 0.55f, 0.8f}, at(-2.35f, 0, -2.3f), c(0x6C7BD1));
             Piece(s, parent, "ArmchairBack", ShapeType::RoundedBox, {0.2f, 0.9f, 0.8f}, at(-2.7f, 0, -2.3f), c(0x5663B0));
-            Piece(s, parent, "Plant", ShapeType::RoundedBox, {0.6f, 0.6f, 0.6f}, at(2.5f, 0.3f, -2.5f), c(0x4E9E48));
+            // Leaves, round (a cube of green read as a crate); a sphere this small is drawn coarse.
+            Piece(s, parent, "Plant", ShapeType::Sphere, {0.72f, 0.62f, 0.72f}, at(2.5f, 0.28f, -2.5f), c(0x4E9E48));
             Piece(s, parent, "Pot", ShapeType::Cylinder, {0.4f, 0.35f, 0.4f}, at(2.5f, 0, -2.5f), c(0xC8714A));
             break;
         case RoomType::Family:
@@ -363,17 +364,23 @@ void TypeSign(Scene& s, Transform& parent, const glm::vec3& worldAt, RoomType ty
     face.unlit = true;
     face.castShadows = false;
     GameObject& icon = RoomTypeIcon::Build(s, holder.transform(), type, 1.2f);
-    icon.transform().SetLocalPosition({0, 0.1f, -0.012f});
-    GameObject& label = PrefabKit::Child(s, holder.transform(), "Label", {0, -0.55f, -0.012f});
+    // The name on a plate in the type's colour under the disc, white and larger: squeezed into the
+    // disc under the picture it was some 7 px high on a phone.
+    icon.transform().SetLocalPosition({0, 0.0f, -0.012f});
+    GameObject& plate = PrefabKit::Child(s, holder.transform(), "Plate", {0, -1.18f, -0.004f});
+    auto& plateShape = PrefabKit::Shape(plate, ShapeType::Box, {1.9f, 0.56f, 0.008f}, glm::vec3(0), rim);
+    plateShape.unlit = true;
+    plateShape.castShadows = false;
+    GameObject& label = PrefabKit::Child(s, holder.transform(), "Label", {0, -1.18f, -0.012f});
     constexpr float kDensity = 200;
     label.transform().SetLocalScale(glm::vec3(1.0f / kDensity));
-    label.AddComponent<Engine::RectTransform>().SetSizeDelta({1.6f * kDensity, 0.36f * kDensity});
+    label.AddComponent<Engine::RectTransform>().SetSizeDelta({1.9f * kDensity, 0.56f * kDensity});
     label.AddComponent<Engine::Canvas>().SetRenderMode(Engine::CanvasRenderMode::WorldSpace);
     auto& text = label.AddComponent<Engine::Text>();
     text.SetText(RoomTypeIcon::Label(type));
-    text.SetFontSize(0.3f * kDensity);
+    text.SetFontSize(0.42f * kDensity);
     text.SetBold(true);
-    text.SetColor(rim);
+    text.SetColor({1, 1, 1, 1});
 }
 
 }  // namespace
@@ -442,6 +449,13 @@ RoomParts RoomPrefab::Build(Scene& s, Transform& parent, Transform& structurePar
     PrefabKit::Child(s, bedObject.transform(), "Sleepers");
     GameObject& pillow = PrefabKit::Child(s, bedObject.transform(), "Pillow", {0, kBedSize.y, kBedSize.z / 2 - 0.4f});
     PrefabKit::Shape(pillow, ShapeType::RoundedBox, {kBedSize.x - 0.3f, 0.16f, 0.5f}, glm::vec3(0), PrefabKit::kWall).cornerRadius = 0.07f;
+    // A duvet over the foot of the bed with its sheet turned back, so that it reads as a made bed
+    // (a plain blue block did not); whoever lies there is tucked in up to the chest.
+    GameObject& duvet = PrefabKit::Child(s, bedObject.transform(), "Duvet", {0, kBedSize.y + 0.02f, -0.42f});
+    PrefabKit::Shape(duvet, ShapeType::Box, {kBedSize.x + 0.04f, 0.06f, kBedSize.z - 0.8f}, glm::vec3(0), {0.55f, 0.72f, 0.96f, 1})
+        .castShadows = false;
+    PrefabKit::Shape(duvet, ShapeType::Box, {kBedSize.x + 0.05f, 0.07f, 0.22f}, {0, 0, (kBedSize.z - 0.8f) / 2 - 0.1f}, PrefabKit::kWall)
+        .castShadows = false;
     auto& bed = bedObject.AddComponent<Engine::Animator>();
     bed.defaultPose = "Clean";
     GameObject& table = PrefabKit::Child(s, build.transform(), "Table", {tableCenter.x, 0, tableCenter.z});

@@ -1,5 +1,7 @@
 #include "content/StaffPrefab.h"
 
+#include <memory>
+
 #include "characters/FollowingLineController.h"
 #include "content/CharacterSounds.h"
 #include "content/SoundBank.h"
@@ -20,7 +22,9 @@
 namespace Lodgecraft::Content {
 
 Engine::Prefab StaffPrefab::Template(std::shared_ptr<const GameValues> values, std::shared_ptr<const SoundBank> sounds) {
-    return Engine::Prefab("Staff", [values, sounds](Engine::Scene& s) -> Engine::GameObject& {
+    // Each member hired is drawn a little differently, in the order they are hired.
+    auto hired = std::make_shared<int>(0);
+    return Engine::Prefab("Staff", [values, sounds, hired](Engine::Scene& s) -> Engine::GameObject& {
         Engine::GameObject& go = s.CreateGameObject("StaffMember");
         auto& agent = go.AddComponent<Engine::NavMeshAgent>();
         agent.SetSpeed(3.5f);
@@ -29,7 +33,7 @@ Engine::Prefab StaffPrefab::Template(std::shared_ptr<const GameValues> values, s
         agent.SetRadius(0.35f);
         auto& animator = go.AddComponent<Engine::Animator>();
         if (sounds) CharacterSounds::AddFootsteps(s, go, animator, sounds->footStep);
-        Engine::CharacterRig::Build(s, go.transform(), Lodgecraft::CharacterLooks::Staff());
+        Engine::CharacterRig::Build(s, go.transform(), Lodgecraft::CharacterLooks::Staff(++*hired));
         auto& line = go.AddComponent<FollowingLineController>();
         line.capability = values->staffCapability;
         line.spacing = 1.8f;

@@ -43,11 +43,19 @@ Engine::CharacterLook CharacterLooks::Player() {
     return look;
 }
 
-Engine::CharacterLook CharacterLooks::Staff() {
+Engine::CharacterLook CharacterLooks::Staff(int index) {
     Engine::CharacterLook look;
     look.body = Engine::ColorFromHex(0x3CC48A);
     look.hair = Engine::ColorFromHex(0x2E2A3A);
     look.cap = true;
+    if (index > 0) {
+        // The uniform stays; the people in it differ.
+        const std::uint32_t h = Mix(static_cast<std::uint32_t>(index), 0x51AFu);
+        look.skin = Pick(kSkin, h >> 11);
+        look.hair = Pick(kHair, h >> 3);
+        static constexpr std::array<std::uint32_t, 3> kTrousers = {0x3B3656, 0x2F4A6E, 0x4A4A50};
+        look.legs = Pick(kTrousers, h >> 17);
+    }
     return look;
 }
 

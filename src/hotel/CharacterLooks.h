@@ -14,7 +14,9 @@ namespace Lodgecraft {
 class CharacterLooks {
 public:
     static Engine::CharacterLook Player();
-    static Engine::CharacterLook Staff();
+    // `index` tells staff members apart (skin, hair and trousers under the same uniform); 0 is the
+    // plain uniform the cleaning doubles wear.
+    static Engine::CharacterLook Staff(int index = 0);
     static Engine::CharacterLook Receptionist();
     // `index` is the member's place in its group, `variant` tells one group of a kind from the
     // next (any integer; the same numbers give the same look).

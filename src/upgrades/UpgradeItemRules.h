@@ -13,10 +13,12 @@ class Text;
 // shows its level, price and state.
 struct UpgradeItemRules {
     static constexpr glm::vec4 kAffordableColor{1, 1, 1, 1};
-    static constexpr glm::vec4 kTooExpensiveColor{1, 0.3f, 0.3f, 1};  // red that reads on the dark cards
+    static constexpr glm::vec4 kTooExpensiveColor{1, 0.48f, 0.44f, 1};  // a light red that reads on the dark well below
     // The buy button's image: green while it takes clicks, greyed while the money is short.
     static constexpr glm::vec4 kBuyButtonColor{0.25f, 0.72f, 0.35f, 1};
-    static constexpr glm::vec4 kBuyButtonDisabledColor{0.46f, 0.49f, 0.56f, 1};  // grey that still carries the red price
+    // Greyed: a well darker than the card, so that the red price on it stands out (on a mid grey it
+    // did not read at 540 px).
+    static constexpr glm::vec4 kBuyButtonDisabledColor{0.1f, 0.13f, 0.19f, 1};
 
     // One side's (the player's or the staff's) numbers for its two upgrades, read from the game
     // configuration.

@@ -42,8 +42,9 @@ constexpr vec4 kCheckColor{0.25f, 0.72f, 0.35f, 1};
 
 constexpr vec4 kMaxColor{0.95f, 0.7f, 0.15f, 1};  // gold: nothing left to buy
 constexpr vec4 kIconBackColor{1, 1, 1, 0.16f};
-constexpr vec4 kPlayerColor{1.0f, 0.62f, 0.25f, 1};  // the player's orange
-constexpr vec4 kStaffColor{0.45f, 0.75f, 1.0f, 1};    // the staff's blue
+// The colours the player and the staff wear in the hotel (a little lighter, for the dark cards).
+constexpr vec4 kPlayerColor{0.38f, 0.6f, 1.0f, 1};   // the player's blue shirt
+constexpr vec4 kStaffColor{0.32f, 0.84f, 0.6f, 1};   // the staff's green uniform
 constexpr vec4 kSkinColor{0.98f, 0.82f, 0.66f, 1};
 
 // Designed for a window of kWindowWidth canvas units; FitToParent scales it to the screen, so the
@@ -101,7 +102,7 @@ void ItemIcon(const PanelCardBuilder& cards, Transform& parent, vec2 topLeft, fl
             break;
         case Icon::Hire: {
             const vec4 cap = color;
-            Person(cards, t, {size * 0.2f, size * 0.16f}, size * 0.62f, {0.3f, 0.5f, 0.85f, 1}, &cap);
+            Person(cards, t, {size * 0.2f, size * 0.16f}, size * 0.62f, {color.r * 0.8f, color.g * 0.8f, color.b * 0.8f, 1}, &cap);
             break;
         }
     }
@@ -126,8 +127,8 @@ UpgradeCard MakeUpgradeCard(const PanelCardBuilder& cards, const std::string& na
     cards.Label("Title", t, {108, 14}, {kColumnWidth - 120, 44}, title, kCardTitleFont, TextAnchor::MiddleLeft, true).SetColor(kCardInkColor);
     UpgradeCard out{};
     out.card = &card.gameObject();
-    out.levelText = &cards.Label("LevelText", t, {108, 58}, {kColumnWidth - 120, 36}, "LVL.1", 30, TextAnchor::MiddleLeft);
-    out.levelText->SetColor({0.75f, 0.8f, 0.9f, 1});
+    out.levelText = &cards.Label("LevelText", t, {108, 58}, {kColumnWidth - 120, 36}, "LVL.1", 32, TextAnchor::MiddleLeft, true);
+    out.levelText->SetColor({1.0f, 0.84f, 0.42f, 1});  // gold, bold: the small grey label was lost on the card
     out.valueText = &cards.Label("ValueText", t, {10, 110}, {kColumnWidth - 20, 48}, "", kCardTextFont, TextAnchor::MiddleCenter, true);
     out.valueText->SetColor(kCardInkColor);
     const vec2 buttonAt{18, 172}, buttonSize{kColumnWidth - 36, 82};

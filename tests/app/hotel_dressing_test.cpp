@@ -35,6 +35,7 @@
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/RenderComponent.h"
 #include "platform/render/ShapeRenderer.h"
 #include "platform/store/MemoryStore.h"
@@ -365,4 +366,29 @@ TEST_P(HotelDressingInEachHotel, NobodyWalksThroughTheLobbysFurnitureWhileTheHot
         }
     }
     EXPECT_GT(checked, 1000);
+}
+
+// A mesh is culled by its bounding sphere: the outside's trees, lamps and cars must come in pieces
+// small enough to be dropped when off screen (one mesh per side took in every view of the lobby and
+// drew some 8k triangles nobody saw). Only flat, cheap pieces (ground, kerbs, gravel, hedges) may
+// span a side; a courtyard is one garden, seen whole.
+TEST_P(HotelDressingInEachHotel, TheOutsidesRoundThingsComeInPiecesSmallEnoughToCull) {
+    Hotel hotel(GetParam());
+    ASSERT_TRUE(hotel.host.Load());
+    int pieces = 0, trees = 0;
+    for (const Engine::MeshFilter* filter : hotel.Scene().FindObjectsOfType<Engine::MeshFilter>()) {
+        const Engine::Transform* parent = filter->transform().Parent();
+        if (!parent || parent->gameObject().Name() != "Outside" || !filter->mesh) continue;
+        const std::string& name = filter->gameObject().Name();
+        if (name.rfind("Courtyard", 0) == 0) continue;
+        ++pieces;
+        const float radius = glm::length(filter->mesh->GetBounds().extents);
+        SCOPED_TRACE(name + " radius " + std::to_string(radius) + ", triangles " + std::to_string(filter->mesh->TriangleCount()));
+        if (filter->mesh->TriangleCount() > 400) {
+            ++trees;
+            EXPECT_LT(radius, 16.0f);
+        }
+    }
+    EXPECT_GE(pieces, 8);
+    EXPECT_GE(trees, 4);  // the street's and gardens' trees are there, in pieces
 }
