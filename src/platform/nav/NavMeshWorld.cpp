@@ -64,6 +64,10 @@ std::string NavMeshWorld::Init(NavMeshBuilder::Output& baked, const NavMeshBakeS
     m_Filter.setIncludeFlags(kWalkFlag);
     m_Filter.setExcludeFlags(0);
 
+    m_Rest.assign(static_cast<std::size_t>(std::max(s.maxAgents, 1)), Rest{});
+    m_Active.reserve(m_Rest.size());
+    m_Moving.reserve(m_Rest.size());
+    m_Parked.reserve(m_Rest.size());
     m_ScratchPath.polys.reserve(kMaxPathPolys);
     m_QueryPath.polys.reserve(kMaxPathPolys);
     m_Crowd.reset(dtAllocCrowd());
@@ -183,6 +187,7 @@ dtCrowdAgent* NavMeshWorld::Agent(int index) const {
 int NavMeshWorld::AddAgent(const glm::vec3& position, const dtCrowdAgentParams& params) {
     const int index = m_Crowd->addAgent(&position.x, &params);
     if (index < 0) return -1;
+    Unsettle(index);
     if (Agent(index)->state != DT_CROWDAGENT_STATE_WALKING) {
         m_Crowd->removeAgent(index);
         return -1;
@@ -192,11 +197,17 @@ int NavMeshWorld::AddAgent(const glm::vec3& position, const dtCrowdAgentParams& 
 
 void NavMeshWorld::RemoveAgent(int index) {
     if (Agent(index)) m_Crowd->removeAgent(index);
+    Unsettle(index);
+}
+
+void NavMeshWorld::Unsettle(int index) {
+    if (index >= 0 && index < static_cast<int>(m_Rest.size())) m_Rest[static_cast<std::size_t>(index)].still = false;
 }
 
 void NavMeshWorld::PlaceAgent(int index, dtPolyRef ref, const glm::vec3& position) {
     dtCrowdAgent* ag = Agent(index);
     if (!ag) return;
+    Unsettle(index);
     ag->corridor.reset(ref, &position.x);
     ag->boundary.reset();
     ag->partial = false;
@@ -296,6 +307,135 @@ void NavMeshWorld::MoveAgentAlongSurface(int index, const glm::vec3& position) {
     dtCrowdAgent* ag = Agent(index);
     if (!ag || ag->state != DT_CROWDAGENT_STATE_WALKING) return;
     if (ag->corridor.movePosition(&position.x, m_Query.get(), &m_Filter)) dtVcopy(ag->npos, ag->corridor.getPos());
+}
+
+namespace {
+
+constexpr unsigned char kStanding = 0;
+constexpr unsigned char kMoving = 1;
+constexpr unsigned char kParked = 2;
+
+bool Zero(const float* v) { return v[0] == 0 && v[1] == 0 && v[2] == 0; }
+float Dist2D2(const float* a, const float* b) {
+    const float dx = a[0] - b[0];
+    const float dz = a[2] - b[2];
+    return dx * dx + dz * dz;
+}
+// Whether `b` counts among `a`'s neighbours, as the crowd finds them (same floor, within range).
+bool InRange(const dtCrowdAgent& a, const dtCrowdAgent& b) {
+    if (std::abs(a.npos[1] - b.npos[1]) >= (a.params.height + b.params.height) / 2.0f) return false;
+    return Dist2D2(a.npos, b.npos) <= a.params.collisionQueryRange * a.params.collisionQueryRange;
+}
+
+}  // namespace
+
+// A crowd step moves an agent by its velocity, its steering towards a move target and the pushes of
+// agents that overlap it; one with none of these, already where the crowd's surface move put it,
+// comes out of the step unchanged. Leaving it out changes nothing for it, and nothing for the others
+// while it is out of the sight (query range) of every agent that moves and further than touching
+// from every agent that stands (their neighbour lists only serve to push overlapping agents apart),
+// with a margin for what they move during the steps. Standing agents (queues, stays, idle staff) are
+// most of a busy hotel's crowd. What the steps would still do to a left-out agent is done here:
+// its re-plan clock runs on, and its neighbour count (read for the avoidance it samples once it
+// walks) is counted as the crowd would.
+void NavMeshWorld::UpdateCrowd(float step, int steps) {
+    dtCrowd& crowd = *m_Crowd;
+    m_Active.clear();
+    m_Moving.clear();
+    m_Parked.clear();
+    float fastest = 0;
+    for (int i = 0; i < crowd.getAgentCount(); ++i) {
+        const dtCrowdAgent* ag = crowd.getAgent(i);
+        if (!ag->active) continue;
+        const Rest& rest = m_Rest[static_cast<std::size_t>(i)];
+        const bool standing = ag->state == DT_CROWDAGENT_STATE_WALKING && ag->targetState == DT_CROWDAGENT_TARGET_NONE &&
+                              rest.still && ag->npos[0] == rest.pos[0] &&
+                              ag->npos[1] == rest.pos[1] && ag->npos[2] == rest.pos[2] && Zero(ag->vel) &&
+                              Zero(ag->nvel) && Zero(ag->dvel) &&
+                              !(ag->params.updateFlags & (DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION));
+        m_Active.push_back(i);
+        m_Moving.push_back(standing ? kStanding : kMoving);
+        if (!standing) fastest = std::max(fastest, ag->params.maxSpeed);
+    }
+    // Pushes and speeds within the steps stay well inside this.
+    const float margin = 0.5f + 2.0f * fastest * step * static_cast<float>(steps);
+    const std::size_t count = m_Active.size();
+    if (m_Parking) {
+        // Standing agents out of every mover's sight may be left out: those touching none of them
+        // (they would not push each other), and further than touching, with the margin, from any
+        // standing agent that stays in (pushes by movers may shift it a little).
+        for (std::size_t a = 0; a < count; ++a) {
+            if (m_Moving[a] != kStanding) continue;
+            const dtCrowdAgent& ag = *crowd.getAgent(m_Active[a]);
+            bool apart = true;
+            for (std::size_t b = 0; b < count && apart; ++b) {
+                if (b == a || m_Moving[b] != kMoving) continue;
+                const dtCrowdAgent& other = *crowd.getAgent(m_Active[b]);
+                const float reach = std::max(ag.params.collisionQueryRange, other.params.collisionQueryRange) + margin;
+                apart = Dist2D2(ag.npos, other.npos) > reach * reach;
+            }
+            if (apart) m_Moving[a] = kParked;  // a candidate for now
+        }
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (std::size_t a = 0; a < count; ++a) {
+                if (m_Moving[a] != kParked) continue;
+                const dtCrowdAgent& ag = *crowd.getAgent(m_Active[a]);
+                for (std::size_t b = 0; b < count; ++b) {
+                    if (b == a || m_Moving[b] == kMoving) continue;
+                    const dtCrowdAgent& other = *crowd.getAgent(m_Active[b]);
+                    const float reach = ag.params.radius + other.params.radius + (m_Moving[b] == kParked ? 0.0f : margin);
+                    if (Dist2D2(ag.npos, other.npos) <= reach * reach) {
+                        m_Moving[a] = kStanding;
+                        changed = true;
+                        break;
+                    }
+                }
+            }
+        }
+        for (std::size_t a = 0; a < count; ++a) {
+            if (m_Moving[a] == kParked) m_Parked.push_back(static_cast<int>(a));
+        }
+    }
+
+    for (const int a : m_Parked) crowd.getEditableAgent(m_Active[static_cast<std::size_t>(a)])->active = false;
+    for (std::size_t a = 0; a < count; ++a) {
+        dtCrowdAgent* ag = crowd.getEditableAgent(m_Active[a]);
+        if (ag->active) dtVcopy(m_Rest[static_cast<std::size_t>(m_Active[a])].pos, ag->npos);
+    }
+    for (int s = 0; s < steps; ++s) crowd.update(step, nullptr);
+    for (const int a : m_Parked) {
+        dtCrowdAgent* ag = crowd.getEditableAgent(m_Active[static_cast<std::size_t>(a)]);
+        ag->active = true;
+        for (int s = 0; s < steps; ++s) ag->targetReplanTime += step;
+    }
+
+    for (std::size_t a = 0; a < count; ++a) {
+        const int i = m_Active[a];
+        const dtCrowdAgent* ag = crowd.getAgent(i);
+        Rest& rest = m_Rest[static_cast<std::size_t>(i)];
+        if (m_Moving[a] == kParked) continue;
+        rest.still = ag->state == DT_CROWDAGENT_STATE_WALKING && ag->targetState == DT_CROWDAGENT_TARGET_NONE &&
+                     ag->npos[0] == rest.pos[0] && ag->npos[1] == rest.pos[1] && ag->npos[2] == rest.pos[2] &&
+                     Zero(ag->vel);
+        dtVcopy(rest.pos, ag->npos);
+    }
+    if (m_Parked.empty()) return;
+    // Neighbour counts as the crowd would have found them: a left-out agent's own, and the parked
+    // ones within sight of the standing agents that stayed in (movers have none in sight).
+    for (std::size_t a = 0; a < count; ++a) {
+        if (m_Moving[a] == kMoving) continue;
+        dtCrowdAgent* ag = crowd.getEditableAgent(m_Active[a]);
+        const bool parked = m_Moving[a] == kParked;
+        int neighbours = parked ? 0 : ag->nneis;
+        if (neighbours >= DT_CROWDAGENT_MAX_NEIGHBOURS) continue;
+        for (std::size_t b = 0; b < count; ++b) {
+            if (b == a) continue;
+            if (!parked && m_Moving[b] != kParked) continue;
+            if (InRange(*ag, *crowd.getAgent(m_Active[b]))) ++neighbours;
+        }
+        ag->nneis = std::min(neighbours, DT_CROWDAGENT_MAX_NEIGHBOURS);
+    }
 }
 
 float NavMeshWorld::CornerTailDistance(int index) const {

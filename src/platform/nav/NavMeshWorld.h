@@ -82,6 +82,14 @@ public:
     // Slides the agent along the mesh surface towards a point (blocked by walls).
     void MoveAgentAlongSurface(int index, const glm::vec3& position);
 
+    // Steps the crowd `steps` times by `step` seconds. Agents that stand still (no move target, no
+    // velocity, unmoved by the last update) out of every moving agent's sight are left out of the
+    // steps: the crowd would not move them, and nobody would see them (see the .cpp).
+    void UpdateCrowd(float step, int steps);
+    // How many agents the last UpdateCrowd left out (for benches and tests).
+    int ParkedCount() const { return static_cast<int>(m_Parked.size()); }
+    void SetParking(bool on) { m_Parking = on; }
+
 private:
     struct Free {
         void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
@@ -97,6 +105,17 @@ private:
     float m_Extents[3] = {1, 1, 1};
     int m_Polygons = 0;
     int m_Tiles = 0;
+    // Per crowd slot: where the last update left the agent, and whether it stood still through it.
+    struct Rest {
+        float pos[3] = {0, 0, 0};
+        bool still = false;
+    };
+    void Unsettle(int index);
+    std::vector<Rest> m_Rest;
+    std::vector<int> m_Active;   // UpdateCrowd's scratch lists, kept for their storage
+    std::vector<unsigned char> m_Moving;
+    std::vector<int> m_Parked;
+    bool m_Parking = true;
     PolyPath m_ScratchPath;  // reused by SetAgentPath
     PolyPath m_QueryPath;
 };
