@@ -66,7 +66,7 @@ std::string NavMeshWorld::Init(NavMeshBuilder::Output& baked, const NavMeshBakeS
 
     m_Rest.assign(static_cast<std::size_t>(std::max(s.maxAgents, 1)), Rest{});
     m_Active.reserve(m_Rest.size());
-    m_Moving.reserve(m_Rest.size());
+    m_Members.reserve(m_Rest.size());
     m_Parked.reserve(m_Rest.size());
     m_ScratchPath.polys.reserve(kMaxPathPolys);
     m_QueryPath.polys.reserve(kMaxPathPolys);
@@ -187,17 +187,20 @@ dtCrowdAgent* NavMeshWorld::Agent(int index) const {
 int NavMeshWorld::AddAgent(const glm::vec3& position, const dtCrowdAgentParams& params) {
     const int index = m_Crowd->addAgent(&position.x, &params);
     if (index < 0) return -1;
-    Unsettle(index);
     if (Agent(index)->state != DT_CROWDAGENT_STATE_WALKING) {
         m_Crowd->removeAgent(index);
         return -1;
     }
+    Unsettle(index);
+    m_Members.insert(std::lower_bound(m_Members.begin(), m_Members.end(), index), index);
     return index;
 }
 
 void NavMeshWorld::RemoveAgent(int index) {
     if (Agent(index)) m_Crowd->removeAgent(index);
     Unsettle(index);
+    const auto member = std::lower_bound(m_Members.begin(), m_Members.end(), index);
+    if (member != m_Members.end() && *member == index) m_Members.erase(member);
 }
 
 void NavMeshWorld::Unsettle(int index) {
@@ -316,16 +319,6 @@ constexpr unsigned char kMoving = 1;
 constexpr unsigned char kParked = 2;
 
 bool Zero(const float* v) { return v[0] == 0 && v[1] == 0 && v[2] == 0; }
-float Dist2D2(const float* a, const float* b) {
-    const float dx = a[0] - b[0];
-    const float dz = a[2] - b[2];
-    return dx * dx + dz * dz;
-}
-// Whether `b` counts among `a`'s neighbours, as the crowd finds them (same floor, within range).
-bool InRange(const dtCrowdAgent& a, const dtCrowdAgent& b) {
-    if (std::abs(a.npos[1] - b.npos[1]) >= (a.params.height + b.params.height) / 2.0f) return false;
-    return Dist2D2(a.npos, b.npos) <= a.params.collisionQueryRange * a.params.collisionQueryRange;
-}
 
 }  // namespace
 
@@ -341,52 +334,65 @@ bool InRange(const dtCrowdAgent& a, const dtCrowdAgent& b) {
 void NavMeshWorld::UpdateCrowd(float step, int steps) {
     dtCrowd& crowd = *m_Crowd;
     m_Active.clear();
-    m_Moving.clear();
     m_Parked.clear();
+    std::size_t standingCount = 0;
     float fastest = 0;
-    for (int i = 0; i < crowd.getAgentCount(); ++i) {
+    // Our own list of the crowd's agents: the crowd's slots are large, and most are empty.
+    for (const int i : m_Members) {
         const dtCrowdAgent* ag = crowd.getAgent(i);
         if (!ag->active) continue;
         const Rest& rest = m_Rest[static_cast<std::size_t>(i)];
         const bool standing = ag->state == DT_CROWDAGENT_STATE_WALKING && ag->targetState == DT_CROWDAGENT_TARGET_NONE &&
-                              rest.still && ag->npos[0] == rest.pos[0] &&
-                              ag->npos[1] == rest.pos[1] && ag->npos[2] == rest.pos[2] && Zero(ag->vel) &&
-                              Zero(ag->nvel) && Zero(ag->dvel) &&
+                              rest.still && ag->npos[0] == rest.pos[0] && ag->npos[1] == rest.pos[1] &&
+                              ag->npos[2] == rest.pos[2] && Zero(ag->vel) && Zero(ag->nvel) && Zero(ag->dvel) &&
                               !(ag->params.updateFlags & (DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION));
-        m_Active.push_back(i);
-        m_Moving.push_back(standing ? kStanding : kMoving);
-        if (!standing) fastest = std::max(fastest, ag->params.maxSpeed);
+        Near n;
+        n.index = i;
+        n.x = ag->npos[0];
+        n.y = ag->npos[1];
+        n.z = ag->npos[2];
+        n.radius = ag->params.radius;
+        n.range = ag->params.collisionQueryRange;
+        n.height = ag->params.height;
+        n.kind = standing ? kStanding : kMoving;
+        m_Active.push_back(n);
+        if (standing) ++standingCount;
+        else fastest = std::max(fastest, ag->params.maxSpeed);
     }
-    // Pushes and speeds within the steps stay well inside this.
-    const float margin = 0.5f + 2.0f * fastest * step * static_cast<float>(steps);
     const std::size_t count = m_Active.size();
-    if (m_Parking) {
+    if (m_Parking && standingCount > 0) {
+        // Pushes and speeds within the steps stay well inside this.
+        const float margin = 0.5f + 2.0f * fastest * step * static_cast<float>(steps);
+        auto dist2 = [](const Near& a, const Near& b) {
+            const float dx = a.x - b.x;
+            const float dz = a.z - b.z;
+            return dx * dx + dz * dz;
+        };
         // Standing agents out of every mover's sight may be left out: those touching none of them
         // (they would not push each other), and further than touching, with the margin, from any
         // standing agent that stays in (pushes by movers may shift it a little).
-        for (std::size_t a = 0; a < count; ++a) {
-            if (m_Moving[a] != kStanding) continue;
-            const dtCrowdAgent& ag = *crowd.getAgent(m_Active[a]);
+        for (Near& a : m_Active) {
+            if (a.kind != kStanding) continue;
             bool apart = true;
-            for (std::size_t b = 0; b < count && apart; ++b) {
-                if (b == a || m_Moving[b] != kMoving) continue;
-                const dtCrowdAgent& other = *crowd.getAgent(m_Active[b]);
-                const float reach = std::max(ag.params.collisionQueryRange, other.params.collisionQueryRange) + margin;
-                apart = Dist2D2(ag.npos, other.npos) > reach * reach;
+            for (const Near& b : m_Active) {
+                if (b.kind != kMoving) continue;
+                const float reach = std::max(a.range, b.range) + margin;
+                if (dist2(a, b) <= reach * reach) {
+                    apart = false;
+                    break;
+                }
             }
-            if (apart) m_Moving[a] = kParked;  // a candidate for now
+            if (apart) a.kind = kParked;  // a candidate for now
         }
         for (bool changed = true; changed;) {
             changed = false;
-            for (std::size_t a = 0; a < count; ++a) {
-                if (m_Moving[a] != kParked) continue;
-                const dtCrowdAgent& ag = *crowd.getAgent(m_Active[a]);
-                for (std::size_t b = 0; b < count; ++b) {
-                    if (b == a || m_Moving[b] == kMoving) continue;
-                    const dtCrowdAgent& other = *crowd.getAgent(m_Active[b]);
-                    const float reach = ag.params.radius + other.params.radius + (m_Moving[b] == kParked ? 0.0f : margin);
-                    if (Dist2D2(ag.npos, other.npos) <= reach * reach) {
-                        m_Moving[a] = kStanding;
+            for (Near& a : m_Active) {
+                if (a.kind != kParked) continue;
+                for (const Near& b : m_Active) {
+                    if (&b == &a || b.kind == kMoving) continue;
+                    const float reach = a.radius + b.radius + (b.kind == kParked ? 0.0f : margin);
+                    if (dist2(a, b) <= reach * reach) {
+                        a.kind = kStanding;
                         changed = true;
                         break;
                     }
@@ -394,27 +400,28 @@ void NavMeshWorld::UpdateCrowd(float step, int steps) {
             }
         }
         for (std::size_t a = 0; a < count; ++a) {
-            if (m_Moving[a] == kParked) m_Parked.push_back(static_cast<int>(a));
+            if (m_Active[a].kind == kParked) m_Parked.push_back(static_cast<int>(a));
         }
     }
 
-    for (const int a : m_Parked) crowd.getEditableAgent(m_Active[static_cast<std::size_t>(a)])->active = false;
-    for (std::size_t a = 0; a < count; ++a) {
-        dtCrowdAgent* ag = crowd.getEditableAgent(m_Active[a]);
-        if (ag->active) dtVcopy(m_Rest[static_cast<std::size_t>(m_Active[a])].pos, ag->npos);
+    for (const int a : m_Parked) crowd.getEditableAgent(m_Active[static_cast<std::size_t>(a)].index)->active = false;
+    for (const Near& n : m_Active) {
+        if (n.kind == kParked) continue;
+        Rest& rest = m_Rest[static_cast<std::size_t>(n.index)];
+        rest.pos[0] = n.x;
+        rest.pos[1] = n.y;
+        rest.pos[2] = n.z;
     }
     for (int s = 0; s < steps; ++s) crowd.update(step, nullptr);
     for (const int a : m_Parked) {
-        dtCrowdAgent* ag = crowd.getEditableAgent(m_Active[static_cast<std::size_t>(a)]);
+        dtCrowdAgent* ag = crowd.getEditableAgent(m_Active[static_cast<std::size_t>(a)].index);
         ag->active = true;
         for (int s = 0; s < steps; ++s) ag->targetReplanTime += step;
     }
-
-    for (std::size_t a = 0; a < count; ++a) {
-        const int i = m_Active[a];
-        const dtCrowdAgent* ag = crowd.getAgent(i);
-        Rest& rest = m_Rest[static_cast<std::size_t>(i)];
-        if (m_Moving[a] == kParked) continue;
+    for (const Near& n : m_Active) {
+        if (n.kind == kParked) continue;
+        const dtCrowdAgent* ag = crowd.getAgent(n.index);
+        Rest& rest = m_Rest[static_cast<std::size_t>(n.index)];
         rest.still = ag->state == DT_CROWDAGENT_STATE_WALKING && ag->targetState == DT_CROWDAGENT_TARGET_NONE &&
                      ag->npos[0] == rest.pos[0] && ag->npos[1] == rest.pos[1] && ag->npos[2] == rest.pos[2] &&
                      Zero(ag->vel);
@@ -422,17 +429,28 @@ void NavMeshWorld::UpdateCrowd(float step, int steps) {
     }
     if (m_Parked.empty()) return;
     // Neighbour counts as the crowd would have found them: a left-out agent's own, and the parked
-    // ones within sight of the standing agents that stayed in (movers have none in sight).
-    for (std::size_t a = 0; a < count; ++a) {
-        if (m_Moving[a] == kMoving) continue;
-        dtCrowdAgent* ag = crowd.getEditableAgent(m_Active[a]);
-        const bool parked = m_Moving[a] == kParked;
-        int neighbours = parked ? 0 : ag->nneis;
-        if (neighbours >= DT_CROWDAGENT_MAX_NEIGHBOURS) continue;
-        for (std::size_t b = 0; b < count; ++b) {
-            if (b == a) continue;
-            if (!parked && m_Moving[b] != kParked) continue;
-            if (InRange(*ag, *crowd.getAgent(m_Active[b]))) ++neighbours;
+    // ones within sight of the standing agents that stayed in (movers have none in sight). Standing
+    // agents did not move in the steps, so their positions from before serve.
+    auto inSight = [](const Near& a, const Near& b) {
+        if (std::abs(a.y - b.y) >= (a.height + b.height) / 2.0f) return false;
+        const float dx = a.x - b.x;
+        const float dz = a.z - b.z;
+        return dx * dx + dz * dz <= a.range * a.range;
+    };
+    for (Near& a : m_Active) {
+        if (a.kind == kMoving) continue;
+        dtCrowdAgent* ag = crowd.getEditableAgent(a.index);
+        int neighbours = 0;
+        if (a.kind == kParked) {
+            for (const Near& b : m_Active) {
+                if (&b != &a && inSight(a, b)) ++neighbours;
+            }
+        } else {
+            neighbours = ag->nneis;
+            for (const int p : m_Parked) {
+                if (neighbours >= DT_CROWDAGENT_MAX_NEIGHBOURS) break;
+                if (inSight(a, m_Active[static_cast<std::size_t>(p)])) ++neighbours;
+            }
         }
         ag->nneis = std::min(neighbours, DT_CROWDAGENT_MAX_NEIGHBOURS);
     }

@@ -112,8 +112,15 @@ private:
     };
     void Unsettle(int index);
     std::vector<Rest> m_Rest;
-    std::vector<int> m_Active;   // UpdateCrowd's scratch lists, kept for their storage
-    std::vector<unsigned char> m_Moving;
+    // An agent as UpdateCrowd sorts them: moving, standing in the crowd, or left out.
+    struct Near {
+        int index = 0;
+        float x = 0, y = 0, z = 0;
+        float radius = 0, range = 0, height = 0;
+        unsigned char kind = 0;
+    };
+    std::vector<int> m_Members;  // crowd indices of the agents added, in order
+    std::vector<Near> m_Active;  // UpdateCrowd's scratch lists, kept for their storage
     std::vector<int> m_Parked;
     bool m_Parking = true;
     PolyPath m_ScratchPath;  // reused by SetAgentPath
