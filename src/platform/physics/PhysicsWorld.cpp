@@ -132,8 +132,22 @@ std::size_t PhysicsWorld::ContactCount() const { return m_Impl->contacts.size();
 // ---------------------------------------------------------------------------------------------
 // Set-up and registration
 
+namespace {
+
+// The solver's narrow phase: triggers have no contact response, and their contacts are measured
+// afresh after the step (Detect), so the step does not measure them too.
+void SolidPairsOnly(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!a->hasContactResponse() || !b->hasContactResponse()) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+}  // namespace
+
 PhysicsWorld::Impl::Impl() {
     world.setGravity(btVector3(0, -9.81f, 0));
+    dispatcher.setNearCallback(&SolidPairsOnly);
     // Static objects are refreshed by hand when they move, not every step.
     world.setForceUpdateAllAabbs(false);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
