@@ -83,9 +83,12 @@ std::string NavMeshWorld::Init(NavMeshBuilder::Output& baked, const NavMeshBakeS
     avoid.adaptiveRings = 2;
     avoid.adaptiveDepth = 1;
     m_Crowd->setObstacleAvoidanceParams(kAvoidSparse, &avoid);
+    // 7 x 2 without refinement (15 velocities): half the cost of one refinement (30), and measured
+    // over 60-minute games (seeds 1-3) fewer overlapping pairs, not more (0.20 a frame against
+    // 0.25-0.33); 5 x 2 x 2 (22) had twice the overlaps.
     avoid.adaptiveDivs = 7;
     avoid.adaptiveRings = 2;
-    avoid.adaptiveDepth = 2;
+    avoid.adaptiveDepth = 1;
     m_Crowd->setObstacleAvoidanceParams(kAvoidCrowded, &avoid);
     m_Crowd->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
     m_Crowd->getEditableFilter(0)->setExcludeFlags(0);
