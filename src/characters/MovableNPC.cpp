@@ -261,11 +261,7 @@ Engine::Routine MovableNPC::CR_FollowTarget(std::uint64_t serial) {
     float stalled = 0;
     while (true) {
         Engine::NavMeshAgent* agent = LiveAgent();
-        if (agent) {
-            // Only when it moved: setting a Transform dirties the character's whole rig.
-            const glm::vec3 next = agent->NextPosition();
-            if (next != transform().Position()) transform().SetPosition(next);
-        }
+        if (agent) transform().SetPosition(agent->NextPosition());
         if (Engine::GameObject* t = target.Get()) {
             const glm::vec3 now = t->transform().Position();
             if (glm::length(now - remembered) > 0.0f) {
