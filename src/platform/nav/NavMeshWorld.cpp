@@ -278,9 +278,19 @@ bool NavMeshWorld::MoveAgentTarget(int index, const glm::vec3& destination, glm:
     if (!ag->corridor.moveTargetPosition(&destination.x, m_Query.get(), &m_Filter)) return false;
     float moved[3];
     dtVcopy(moved, ag->corridor.getTarget());
-    // Stopped short by a border: what lies beyond needs a path round it.
+    // Stopped short by a border: what lies beyond needs a path round it, unless the point is off the
+    // mesh and its nearest mesh point (where a plan would end too) is in reach. A follow point
+    // closer to a wall than the agents' radius came here every step and planned every step.
     constexpr float kReach = 0.01f;
-    if (dtVdist2DSqr(moved, &destination.x) > kReach * kReach) return false;
+    if (dtVdist2DSqr(moved, &destination.x) > kReach * kReach) {
+        dtPolyRef ref = 0;
+        glm::vec3 snapped;
+        if (!FindNearest(destination, ref, snapped)) return false;
+        if (dtVdist2DSqr(&snapped.x, &destination.x) <= kReach * kReach) return false;  // on the mesh: a wall
+        if (!ag->corridor.moveTargetPosition(&snapped.x, m_Query.get(), &m_Filter)) return false;
+        dtVcopy(moved, ag->corridor.getTarget());
+        if (dtVdist2DSqr(moved, &snapped.x) > kReach * kReach) return false;
+    }
     // Refuse a point far above or below the polygon (another floor), as a plan would.
     float height = moved[1];
     if (dtStatusSucceed(m_Query->getPolyHeight(ag->corridor.getLastPoly(), moved, &height))) moved[1] = height;

@@ -578,3 +578,26 @@ TEST(NavMeshAgent, StandingAgentsLeftOutOfTheCrowdChangeNothing) {
         ASSERT_EQ(parked.trace[i], all.trace[i]) << "sample " << i << " (frame " << i / 13 << ")";
     }
 }
+
+// A target sliding along the wall, closer to it than the mesh reaches (the floor is eroded by the
+// agent radius): each moved end is the mesh point nearest the target, as a new plan's would be.
+TEST(NavMeshAgent, ADestinationMovedAlongAWallOffTheMeshEndsAtItsNearestMeshPoint) {
+    WallLevel level;
+    NavMeshAgent& agent = AddAgent(level.scene, {-8, 0, -5});
+    const float offMesh = -kWallHalfThickness - 0.1f;  // 10 cm from the wall's south face
+    ASSERT_TRUE(agent.SetDestination({-6, 0, offMesh}));
+    for (int i = 1; i <= 60; ++i) {
+        const glm::vec3 at(-6.0f + 0.1f * static_cast<float>(i), 0, offMesh);
+        ASSERT_TRUE(agent.MoveDestination(at)) << i;
+        NavMeshHit nearest;
+        ASSERT_TRUE(level.nav.SamplePosition(at, 1.0f, nearest));
+        EXPECT_GT(Horizontal(nearest.position, at), 0.1f) << "the target is off the mesh";
+        EXPECT_LT(Horizontal(agent.Destination(), nearest.position), 0.02f) << i;
+        level.scene.Step(kFrame);
+        ASSERT_FALSE(InsideWall(agent.transform().Position(), 0.15f));
+    }
+    EXPECT_EQ(agent.PathStatus(), NavMeshPathStatus::PathComplete);
+    const glm::vec3 end = agent.Destination();
+    ASSERT_GT(StepUntil(level.scene, [&] { return !agent.HasPath(); }, 60 * 20), 0);
+    EXPECT_LT(Horizontal(agent.transform().Position(), end), 0.01f);
+}
