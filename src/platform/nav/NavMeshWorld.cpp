@@ -425,7 +425,19 @@ void NavMeshWorld::UpdateCrowd(float step, int steps) {
         rest.pos[1] = n.y;
         rest.pos[2] = n.z;
     }
+    // The look for a shortcut past the next corner (a ray along the mesh each step) is taken by
+    // half the walkers each step, in turns: a shortcut is found a frame later at most.
+    ++m_StepTurn;
+    for (Near& n : m_Active) {
+        dtCrowdAgent* ag = crowd.getEditableAgent(n.index);
+        n.skipsShortcut = n.kind == kMoving && (ag->params.updateFlags & DT_CROWD_OPTIMIZE_VIS) &&
+                          ((m_StepTurn + static_cast<std::uint32_t>(n.index)) & 1u) != 0;
+        if (n.skipsShortcut) ag->params.updateFlags &= ~DT_CROWD_OPTIMIZE_VIS;
+    }
     for (int s = 0; s < steps; ++s) crowd.update(step, nullptr);
+    for (const Near& n : m_Active) {
+        if (n.skipsShortcut) crowd.getEditableAgent(n.index)->params.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
+    }
     for (const int a : m_Parked) {
         dtCrowdAgent* ag = crowd.getEditableAgent(m_Active[static_cast<std::size_t>(a)].index);
         ag->active = true;

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the nav folder: the only header that brings Detour types in. Never include it from
 // another layer (lc_recast is linked privately, so it would not build there anyway).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,11 +119,13 @@ private:
         float x = 0, y = 0, z = 0;
         float radius = 0, range = 0, height = 0;
         unsigned char kind = 0;
+        bool skipsShortcut = false;  // not looking for a shortcut in this update
     };
     std::vector<int> m_Members;  // crowd indices of the agents added, in order
     std::vector<Near> m_Active;  // UpdateCrowd's scratch lists, kept for their storage
     std::vector<int> m_Parked;
     bool m_Parking = true;
+    std::uint32_t m_StepTurn = 0;  // whose turn it is to look for shortcuts
     PolyPath m_ScratchPath;  // reused by SetAgentPath
     PolyPath m_QueryPath;
 };
