@@ -89,6 +89,17 @@ public:
         return passes;
     }
 
+    // Whether the class overrides any OnCollision call (found when it is added): the physics world
+    // measures solid contacts only for objects where someone listens.
+    bool HasCollisionCalls() const { return m_CollisionCalls; }
+    template <class T>
+    static constexpr bool CollisionCallsOf() {
+        using Call = void (Component::*)(const Collision&);
+        return !std::is_same_v<decltype(&T::OnCollisionEnter), Call> ||
+               !std::is_same_v<decltype(&T::OnCollisionStay), Call> ||
+               !std::is_same_v<decltype(&T::OnCollisionExit), Call>;
+    }
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -106,6 +117,7 @@ private:
     bool m_EnableCalled = false;  // OnEnable ran and OnDisable has not
     bool m_Destroying = false;
     bool m_FrameCalls = true;  // WantsFrameCalls(), read once when attached
+    bool m_CollisionCalls = true;
 };
 
 }  // namespace Engine

@@ -47,6 +47,7 @@ public:
         T& ref = *made;
         ref.m_TypeId = TypeIdOf<T>();
         ref.m_Passes = Component::FramePassesOf<T>();
+        ref.m_CollisionCalls = Component::CollisionCallsOf<T>();
         Attach(std::move(made));
         return ref;
     }

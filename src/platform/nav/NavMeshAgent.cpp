@@ -412,7 +412,9 @@ void NavMeshAgent::AfterCrowdUpdate(float deltaTime) {
         const glm::vec2 flat(ag->vel[0], ag->vel[2]);
         if (glm::length(flat) > kTurnSpeedThreshold) {
             const glm::quat facing = Math::LookRotation(glm::vec3(flat.x, 0, flat.y));
-            transform().SetRotation(Math::RotateTowards(transform().Rotation(), facing, m_AngularSpeed * deltaTime));
+            const glm::quat current = transform().Rotation();
+            // Already facing the way it walks: setting the rotation again would only dirty its subtree.
+            if (current != facing) transform().SetRotation(Math::RotateTowards(current, facing, m_AngularSpeed * deltaTime));
         }
     }
 }

@@ -70,6 +70,7 @@ NavMeshBakeResult NavMeshSystem::Bake(Scene& scene, const NavMeshBakeSettings& s
         RemoveCrowdAgent(agent.m_Handle);
     }
     m_World = std::move(world);
+    m_World->SetParking(m_ParkStanding);
     m_Settings = settings;
     m_Slots.assign(static_cast<std::size_t>(m_World->Crowd().getAgentCount()), Slot{});
     const std::vector<Ref<NavMeshAgent>> agents = m_Agents;
@@ -164,6 +165,13 @@ int NavMeshSystem::CrowdAgentCount() const {
     return static_cast<int>(std::count_if(m_Slots.begin(), m_Slots.end(), [](const Slot& s) { return s.generation != 0; }));
 }
 
+void NavMeshSystem::SetParkStandingAgents(bool on) {
+    m_ParkStanding = on;
+    if (m_World) m_World->SetParking(on);
+}
+
+int NavMeshSystem::ParkedAgentCount() const { return m_World ? m_World->ParkedCount() : 0; }
+
 void NavMeshSystem::SweepStale() {
     // An agent freed without leaving (never expected) must not keep steering a crowd slot.
     for (std::size_t i = 0; i < m_Slots.size(); ++i) {
@@ -187,7 +195,7 @@ void NavMeshSystem::UpdateAgents(float deltaTime) {
     }
     const int steps = std::clamp(static_cast<int>(std::ceil(deltaTime / kMaxCrowdStep)), 1, kMaxCrowdSteps);
     const float step = deltaTime / static_cast<float>(steps);
-    for (int i = 0; i < steps; ++i) m_World->Crowd().update(step, nullptr);
+    m_World->UpdateCrowd(step, steps);
     for (const auto& ref : agents) {
         if (NavMeshAgent* agent = ref.Get()) agent->AfterCrowdUpdate(deltaTime);
     }

@@ -49,6 +49,11 @@ public:
     // Whether a handle still names a live crowd agent (false once removed, even if its slot was reused).
     bool IsValid(NavAgentHandle handle) const;
     int CrowdAgentCount() const;
+    // Agents standing still far from every walker are left out of the crowd's steps (it would not
+    // move them); on by default. Off for comparing, in tests and benches.
+    void SetParkStandingAgents(bool on);
+    // How many agents the last update left out.
+    int ParkedAgentCount() const;
 
     // Steps the crowd by `deltaTime` seconds and moves the agents' transforms. OnAfterUpdate calls it
     // with the frame's scaled time; public for benchmarks and tools.
@@ -80,6 +85,7 @@ private:
     std::vector<Ref<NavMeshAgent>> m_Updating;
     std::vector<Slot> m_Slots;                // by crowd index
     std::uint32_t m_NextGeneration = 1;
+    bool m_ParkStanding = true;
 };
 
 }  // namespace Engine

@@ -64,6 +64,10 @@ std::string NavMeshWorld::Init(NavMeshBuilder::Output& baked, const NavMeshBakeS
     m_Filter.setIncludeFlags(kWalkFlag);
     m_Filter.setExcludeFlags(0);
 
+    m_Rest.assign(static_cast<std::size_t>(std::max(s.maxAgents, 1)), Rest{});
+    m_Active.reserve(m_Rest.size());
+    m_Members.reserve(m_Rest.size());
+    m_Parked.reserve(m_Rest.size());
     m_ScratchPath.polys.reserve(kMaxPathPolys);
     m_QueryPath.polys.reserve(kMaxPathPolys);
     m_Crowd.reset(dtAllocCrowd());
@@ -79,9 +83,12 @@ std::string NavMeshWorld::Init(NavMeshBuilder::Output& baked, const NavMeshBakeS
     avoid.adaptiveRings = 2;
     avoid.adaptiveDepth = 1;
     m_Crowd->setObstacleAvoidanceParams(kAvoidSparse, &avoid);
+    // 7 x 2 without refinement (15 velocities): half the cost of one refinement (30), and measured
+    // over 60-minute games (seeds 1-3) fewer overlapping pairs, not more (0.20 a frame against
+    // 0.25-0.33); 5 x 2 x 2 (22) had twice the overlaps.
     avoid.adaptiveDivs = 7;
     avoid.adaptiveRings = 2;
-    avoid.adaptiveDepth = 2;
+    avoid.adaptiveDepth = 1;
     m_Crowd->setObstacleAvoidanceParams(kAvoidCrowded, &avoid);
     m_Crowd->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
     m_Crowd->getEditableFilter(0)->setExcludeFlags(0);
@@ -187,16 +194,26 @@ int NavMeshWorld::AddAgent(const glm::vec3& position, const dtCrowdAgentParams& 
         m_Crowd->removeAgent(index);
         return -1;
     }
+    Unsettle(index);
+    m_Members.insert(std::lower_bound(m_Members.begin(), m_Members.end(), index), index);
     return index;
 }
 
 void NavMeshWorld::RemoveAgent(int index) {
     if (Agent(index)) m_Crowd->removeAgent(index);
+    Unsettle(index);
+    const auto member = std::lower_bound(m_Members.begin(), m_Members.end(), index);
+    if (member != m_Members.end() && *member == index) m_Members.erase(member);
+}
+
+void NavMeshWorld::Unsettle(int index) {
+    if (index >= 0 && index < static_cast<int>(m_Rest.size())) m_Rest[static_cast<std::size_t>(index)].still = false;
 }
 
 void NavMeshWorld::PlaceAgent(int index, dtPolyRef ref, const glm::vec3& position) {
     dtCrowdAgent* ag = Agent(index);
     if (!ag) return;
+    Unsettle(index);
     ag->corridor.reset(ref, &position.x);
     ag->boundary.reset();
     ag->partial = false;
@@ -261,9 +278,19 @@ bool NavMeshWorld::MoveAgentTarget(int index, const glm::vec3& destination, glm:
     if (!ag->corridor.moveTargetPosition(&destination.x, m_Query.get(), &m_Filter)) return false;
     float moved[3];
     dtVcopy(moved, ag->corridor.getTarget());
-    // Stopped short by a border: what lies beyond needs a path round it.
+    // Stopped short by a border: what lies beyond needs a path round it, unless the point is off the
+    // mesh and its nearest mesh point (where a plan would end too) is in reach. A follow point
+    // closer to a wall than the agents' radius came here every step and planned every step.
     constexpr float kReach = 0.01f;
-    if (dtVdist2DSqr(moved, &destination.x) > kReach * kReach) return false;
+    if (dtVdist2DSqr(moved, &destination.x) > kReach * kReach) {
+        dtPolyRef ref = 0;
+        glm::vec3 snapped;
+        if (!FindNearest(destination, ref, snapped)) return false;
+        if (dtVdist2DSqr(&snapped.x, &destination.x) <= kReach * kReach) return false;  // on the mesh: a wall
+        if (!ag->corridor.moveTargetPosition(&snapped.x, m_Query.get(), &m_Filter)) return false;
+        dtVcopy(moved, ag->corridor.getTarget());
+        if (dtVdist2DSqr(moved, &snapped.x) > kReach * kReach) return false;
+    }
     // Refuse a point far above or below the polygon (another floor), as a plan would.
     float height = moved[1];
     if (dtStatusSucceed(m_Query->getPolyHeight(ag->corridor.getLastPoly(), moved, &height))) moved[1] = height;
@@ -296,6 +323,162 @@ void NavMeshWorld::MoveAgentAlongSurface(int index, const glm::vec3& position) {
     dtCrowdAgent* ag = Agent(index);
     if (!ag || ag->state != DT_CROWDAGENT_STATE_WALKING) return;
     if (ag->corridor.movePosition(&position.x, m_Query.get(), &m_Filter)) dtVcopy(ag->npos, ag->corridor.getPos());
+}
+
+namespace {
+
+constexpr unsigned char kStanding = 0;
+constexpr unsigned char kMoving = 1;
+constexpr unsigned char kParked = 2;
+
+bool Zero(const float* v) { return v[0] == 0 && v[1] == 0 && v[2] == 0; }
+
+}  // namespace
+
+// A crowd step moves an agent by its velocity, its steering towards a move target and the pushes of
+// agents that overlap it; one with none of these, already where the crowd's surface move put it,
+// comes out of the step unchanged. Leaving it out changes nothing for it, and nothing for the others
+// while it is out of the sight (query range) of every agent that moves and further than touching
+// from every agent that stands (their neighbour lists only serve to push overlapping agents apart),
+// with a margin for what they move during the steps. Standing agents (queues, stays, idle staff) are
+// most of a busy hotel's crowd. What the steps would still do to a left-out agent is done here:
+// its re-plan clock runs on, and its neighbour count (read for the avoidance it samples once it
+// walks) is counted as the crowd would.
+void NavMeshWorld::UpdateCrowd(float step, int steps) {
+    dtCrowd& crowd = *m_Crowd;
+    m_Active.clear();
+    m_Parked.clear();
+    std::size_t standingCount = 0;
+    float fastest = 0;
+    // Our own list of the crowd's agents: the crowd's slots are large, and most are empty.
+    for (const int i : m_Members) {
+        const dtCrowdAgent* ag = crowd.getAgent(i);
+        if (!ag->active) continue;
+        const Rest& rest = m_Rest[static_cast<std::size_t>(i)];
+        const bool standing = ag->state == DT_CROWDAGENT_STATE_WALKING && ag->targetState == DT_CROWDAGENT_TARGET_NONE &&
+                              rest.still && ag->npos[0] == rest.pos[0] && ag->npos[1] == rest.pos[1] &&
+                              ag->npos[2] == rest.pos[2] && Zero(ag->vel) && Zero(ag->nvel) && Zero(ag->dvel) &&
+                              !(ag->params.updateFlags & (DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION));
+        Near n;
+        n.index = i;
+        n.x = ag->npos[0];
+        n.y = ag->npos[1];
+        n.z = ag->npos[2];
+        n.radius = ag->params.radius;
+        n.range = ag->params.collisionQueryRange;
+        n.height = ag->params.height;
+        n.kind = standing ? kStanding : kMoving;
+        m_Active.push_back(n);
+        if (standing) ++standingCount;
+        else fastest = std::max(fastest, ag->params.maxSpeed);
+    }
+    const std::size_t count = m_Active.size();
+    if (m_Parking && standingCount > 0) {
+        // Pushes and speeds within the steps stay well inside this.
+        const float margin = 0.5f + 2.0f * fastest * step * static_cast<float>(steps);
+        auto dist2 = [](const Near& a, const Near& b) {
+            const float dx = a.x - b.x;
+            const float dz = a.z - b.z;
+            return dx * dx + dz * dz;
+        };
+        // Standing agents out of every mover's sight may be left out: those touching none of them
+        // (they would not push each other), and further than touching, with the margin, from any
+        // standing agent that stays in (pushes by movers may shift it a little).
+        for (Near& a : m_Active) {
+            if (a.kind != kStanding) continue;
+            bool apart = true;
+            for (const Near& b : m_Active) {
+                if (b.kind != kMoving) continue;
+                const float reach = std::max(a.range, b.range) + margin;
+                if (dist2(a, b) <= reach * reach) {
+                    apart = false;
+                    break;
+                }
+            }
+            if (apart) a.kind = kParked;  // a candidate for now
+        }
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (Near& a : m_Active) {
+                if (a.kind != kParked) continue;
+                for (const Near& b : m_Active) {
+                    if (&b == &a || b.kind == kMoving) continue;
+                    const float reach = a.radius + b.radius + (b.kind == kParked ? 0.0f : margin);
+                    if (dist2(a, b) <= reach * reach) {
+                        a.kind = kStanding;
+                        changed = true;
+                        break;
+                    }
+                }
+            }
+        }
+        for (std::size_t a = 0; a < count; ++a) {
+            if (m_Active[a].kind == kParked) m_Parked.push_back(static_cast<int>(a));
+        }
+    }
+
+    for (const int a : m_Parked) crowd.getEditableAgent(m_Active[static_cast<std::size_t>(a)].index)->active = false;
+    for (const Near& n : m_Active) {
+        if (n.kind == kParked) continue;
+        Rest& rest = m_Rest[static_cast<std::size_t>(n.index)];
+        rest.pos[0] = n.x;
+        rest.pos[1] = n.y;
+        rest.pos[2] = n.z;
+    }
+    // The look for a shortcut past the next corner (a ray along the mesh each step) is taken by
+    // half the walkers each step, in turns: a shortcut is found a frame later at most.
+    ++m_StepTurn;
+    for (Near& n : m_Active) {
+        dtCrowdAgent* ag = crowd.getEditableAgent(n.index);
+        n.skipsShortcut = n.kind == kMoving && (ag->params.updateFlags & DT_CROWD_OPTIMIZE_VIS) &&
+                          ((m_StepTurn + static_cast<std::uint32_t>(n.index)) & 1u) != 0;
+        if (n.skipsShortcut) ag->params.updateFlags &= ~DT_CROWD_OPTIMIZE_VIS;
+    }
+    for (int s = 0; s < steps; ++s) crowd.update(step, nullptr);
+    for (const Near& n : m_Active) {
+        if (n.skipsShortcut) crowd.getEditableAgent(n.index)->params.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
+    }
+    for (const int a : m_Parked) {
+        dtCrowdAgent* ag = crowd.getEditableAgent(m_Active[static_cast<std::size_t>(a)].index);
+        ag->active = true;
+        for (int s = 0; s < steps; ++s) ag->targetReplanTime += step;
+    }
+    for (const Near& n : m_Active) {
+        if (n.kind == kParked) continue;
+        const dtCrowdAgent* ag = crowd.getAgent(n.index);
+        Rest& rest = m_Rest[static_cast<std::size_t>(n.index)];
+        rest.still = ag->state == DT_CROWDAGENT_STATE_WALKING && ag->targetState == DT_CROWDAGENT_TARGET_NONE &&
+                     ag->npos[0] == rest.pos[0] && ag->npos[1] == rest.pos[1] && ag->npos[2] == rest.pos[2] &&
+                     Zero(ag->vel);
+        dtVcopy(rest.pos, ag->npos);
+    }
+    if (m_Parked.empty()) return;
+    // Neighbour counts as the crowd would have found them: a left-out agent's own, and the parked
+    // ones within sight of the standing agents that stayed in (movers have none in sight). Standing
+    // agents did not move in the steps, so their positions from before serve.
+    auto inSight = [](const Near& a, const Near& b) {
+        if (std::abs(a.y - b.y) >= (a.height + b.height) / 2.0f) return false;
+        const float dx = a.x - b.x;
+        const float dz = a.z - b.z;
+        return dx * dx + dz * dz <= a.range * a.range;
+    };
+    for (Near& a : m_Active) {
+        if (a.kind == kMoving) continue;
+        dtCrowdAgent* ag = crowd.getEditableAgent(a.index);
+        int neighbours = 0;
+        if (a.kind == kParked) {
+            for (const Near& b : m_Active) {
+                if (&b != &a && inSight(a, b)) ++neighbours;
+            }
+        } else {
+            neighbours = ag->nneis;
+            for (const int p : m_Parked) {
+                if (neighbours >= DT_CROWDAGENT_MAX_NEIGHBOURS) break;
+                if (inSight(a, m_Active[static_cast<std::size_t>(p)])) ++neighbours;
+            }
+        }
+        ag->nneis = std::min(neighbours, DT_CROWDAGENT_MAX_NEIGHBOURS);
+    }
 }
 
 float NavMeshWorld::CornerTailDistance(int index) const {

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the nav folder: the only header that brings Detour types in. Never include it from
 // another layer (lc_recast is linked privately, so it would not build there anyway).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,14 @@ public:
     // Slides the agent along the mesh surface towards a point (blocked by walls).
     void MoveAgentAlongSurface(int index, const glm::vec3& position);
 
+    // Steps the crowd `steps` times by `step` seconds. Agents that stand still (no move target, no
+    // velocity, unmoved by the last update) out of every moving agent's sight are left out of the
+    // steps: the crowd would not move them, and nobody would see them (see the .cpp).
+    void UpdateCrowd(float step, int steps);
+    // How many agents the last UpdateCrowd left out (for benches and tests).
+    int ParkedCount() const { return static_cast<int>(m_Parked.size()); }
+    void SetParking(bool on) { m_Parking = on; }
+
 private:
     struct Free {
         void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
@@ -97,6 +106,26 @@ private:
     float m_Extents[3] = {1, 1, 1};
     int m_Polygons = 0;
     int m_Tiles = 0;
+    // Per crowd slot: where the last update left the agent, and whether it stood still through it.
+    struct Rest {
+        float pos[3] = {0, 0, 0};
+        bool still = false;
+    };
+    void Unsettle(int index);
+    std::vector<Rest> m_Rest;
+    // An agent as UpdateCrowd sorts them: moving, standing in the crowd, or left out.
+    struct Near {
+        int index = 0;
+        float x = 0, y = 0, z = 0;
+        float radius = 0, range = 0, height = 0;
+        unsigned char kind = 0;
+        bool skipsShortcut = false;  // not looking for a shortcut in this update
+    };
+    std::vector<int> m_Members;  // crowd indices of the agents added, in order
+    std::vector<Near> m_Active;  // UpdateCrowd's scratch lists, kept for their storage
+    std::vector<int> m_Parked;
+    bool m_Parking = true;
+    std::uint32_t m_StepTurn = 0;  // whose turn it is to look for shortcuts
     PolyPath m_ScratchPath;  // reused by SetAgentPath
     PolyPath m_QueryPath;
 };

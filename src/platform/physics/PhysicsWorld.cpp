@@ -132,8 +132,22 @@ std::size_t PhysicsWorld::ContactCount() const { return m_Impl->contacts.size();
 // ---------------------------------------------------------------------------------------------
 // Set-up and registration
 
+namespace {
+
+// The solver's narrow phase: triggers have no contact response, and their contacts are measured
+// afresh after the step (Detect), so the step does not measure them too.
+void SolidPairsOnly(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!a->hasContactResponse() || !b->hasContactResponse()) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+}  // namespace
+
 PhysicsWorld::Impl::Impl() {
     world.setGravity(btVector3(0, -9.81f, 0));
+    dispatcher.setNearCallback(&SolidPairsOnly);
     // Static objects are refreshed by hand when they move, not every step.
     world.setForceUpdateAllAabbs(false);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
@@ -751,6 +765,55 @@ StepContact* PhysicsWorld::Impl::TouchingPair(ColliderEntry* a, ColliderEntry* b
     return &c;
 }
 
+namespace {
+
+// As Recipients below: the components after the Transform.
+bool AnyCollisionCalls(const GameObject& go) {
+    const auto& list = go.Components();
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        if (list[i]->HasCollisionCalls()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Impl::HearsSolidContacts(btCollisionObject* object) {
+    auto* owner = static_cast<Owner*>(object->getUserPointer());
+    if (!owner) return true;
+    Collider* any = nullptr;
+    if (owner->kind == OwnerKind::Collider) {
+        auto* e = static_cast<ColliderEntry*>(owner);
+        if (e->isTrigger) return true;  // a trigger pair: its notifications are always measured
+        any = e->collider;
+    } else {
+        auto* body = static_cast<BodyEntry*>(owner);
+        if (!body->rb) return true;
+        for (ColliderEntry* e : body->children) {
+            if (e->collider) any = e->collider;
+        }
+    }
+    if (!any) return true;
+    const std::uint64_t serial = any->scene().ComponentSerial();
+    if (owner->listenSerial == serial) return owner->listens;
+    // The notified: the collider's object and its body's object.
+    bool listens = false;
+    if (owner->kind == OwnerKind::Collider) {
+        auto* e = static_cast<ColliderEntry*>(owner);
+        listens = AnyCollisionCalls(e->collider->gameObject()) ||
+                  (e->body && e->body->rb && AnyCollisionCalls(e->body->rb->gameObject()));
+    } else {
+        auto* body = static_cast<BodyEntry*>(owner);
+        listens = AnyCollisionCalls(body->rb->gameObject());
+        for (ColliderEntry* e : body->children) {
+            if (e->collider && AnyCollisionCalls(e->collider->gameObject())) listens = true;
+        }
+    }
+    owner->listenSerial = serial;
+    owner->listens = listens;
+    return listens;
+}
+
 void PhysicsWorld::Impl::Detect(bool stepped) {
     currentCount = 0;
     currentIndex.clear();
@@ -804,6 +867,9 @@ void PhysicsWorld::Impl::Detect(bool stepped) {
     for (int i = 0; i < pairs.size(); ++i) {
         auto* a = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
         auto* b = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+        // A solid pair that nobody on either side would hear of is not measured (the player's
+        // body against the floor and walls, every step).
+        if (!HearsSolidContacts(a) && !HearsSolidContacts(b)) continue;
         world.contactPairTest(a, b, pairCallback);
     }
 

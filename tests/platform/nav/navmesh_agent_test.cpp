@@ -530,3 +530,74 @@ TEST(NavMeshAgent, TheWalkLeftKeptBetweenUpdatesAgreesWithAFreshPlan) {
     agent.SetNextPosition(agent.NextPosition() + glm::vec3(0.5f, 0, 0));
     EXPECT_NEAR(agent.RemainingDistance(), PlannedWalk(agent, {-8, 0, -5}), 0.01f);
 }
+
+// Agents standing apart are left out of the crowd's steps; the run must be the same as with all in:
+// a queue of standers that walkers pass close by, others far off, some set walking later.
+TEST(NavMeshAgent, StandingAgentsLeftOutOfTheCrowdChangeNothing) {
+    struct Run {
+        std::vector<glm::vec3> trace;
+        int parkedFrames = 0;
+        int maxParked = 0;
+    };
+    auto run = [](bool park) {
+        Scene scene;
+        auto& nav = scene.AddSystem<NavMeshSystem>();
+        nav.SetParkStandingAgents(park);
+        AddFloor(scene, {0, 0, 0}, {40, 0.5f, 40});
+        EXPECT_TRUE(nav.Bake(scene).Succeeded());
+        std::vector<NavMeshAgent*> standers, walkers;
+        // A queue by the walkers' lane, and a group far off in a corner.
+        for (int i = 0; i < 5; ++i) standers.push_back(&AddAgent(scene, {-6.0f + 1.2f * static_cast<float>(i), 0, 1.0f}));
+        for (int i = 0; i < 4; ++i) standers.push_back(&AddAgent(scene, {15.0f + 0.6f * static_cast<float>(i), 0, 15.0f}));
+        for (int i = 0; i < 4; ++i) {
+            walkers.push_back(&AddAgent(scene, {-15.0f, 0, -1.0f + 0.8f * static_cast<float>(i)}));
+            walkers.back()->SetDestination({15.0f, 0, -1.0f + 0.8f * static_cast<float>(i)});
+        }
+        Run r;
+        for (int frame = 0; frame < 900; ++frame) {
+            // Later the far group walks over to the queue, and a walker heads for the far corner.
+            if (frame == 300) {
+                for (int i = 5; i < 9; ++i) standers[static_cast<std::size_t>(i)]->SetDestination({-4.0f + static_cast<float>(i - 5), 0, 3.0f});
+                walkers[0]->SetDestination({16.0f, 0, 16.0f});
+            }
+            scene.Step(kFrame);
+            if (nav.ParkedAgentCount() > 0) ++r.parkedFrames;
+            r.maxParked = std::max(r.maxParked, nav.ParkedAgentCount());
+            for (NavMeshAgent* a : standers) r.trace.push_back(a->transform().Position());
+            for (NavMeshAgent* a : walkers) r.trace.push_back(a->transform().Position());
+        }
+        return r;
+    };
+    const Run parked = run(true);
+    const Run all = run(false);
+    EXPECT_EQ(all.parkedFrames, 0);
+    EXPECT_GT(parked.parkedFrames, 100);
+    EXPECT_GE(parked.maxParked, 4);  // the far group at least
+    ASSERT_EQ(parked.trace.size(), all.trace.size());
+    for (std::size_t i = 0; i < parked.trace.size(); ++i) {
+        ASSERT_EQ(parked.trace[i], all.trace[i]) << "sample " << i << " (frame " << i / 13 << ")";
+    }
+}
+
+// A target sliding along the wall, closer to it than the mesh reaches (the floor is eroded by the
+// agent radius): each moved end is the mesh point nearest the target, as a new plan's would be.
+TEST(NavMeshAgent, ADestinationMovedAlongAWallOffTheMeshEndsAtItsNearestMeshPoint) {
+    WallLevel level;
+    NavMeshAgent& agent = AddAgent(level.scene, {-8, 0, -5});
+    const float offMesh = -kWallHalfThickness - 0.1f;  // 10 cm from the wall's south face
+    ASSERT_TRUE(agent.SetDestination({-6, 0, offMesh}));
+    for (int i = 1; i <= 60; ++i) {
+        const glm::vec3 at(-6.0f + 0.1f * static_cast<float>(i), 0, offMesh);
+        ASSERT_TRUE(agent.MoveDestination(at)) << i;
+        NavMeshHit nearest;
+        ASSERT_TRUE(level.nav.SamplePosition(at, 1.0f, nearest));
+        EXPECT_GT(Horizontal(nearest.position, at), 0.1f) << "the target is off the mesh";
+        EXPECT_LT(Horizontal(agent.Destination(), nearest.position), 0.02f) << i;
+        level.scene.Step(kFrame);
+        ASSERT_FALSE(InsideWall(agent.transform().Position(), 0.15f));
+    }
+    EXPECT_EQ(agent.PathStatus(), NavMeshPathStatus::PathComplete);
+    const glm::vec3 end = agent.Destination();
+    ASSERT_GT(StepUntil(level.scene, [&] { return !agent.HasPath(); }, 60 * 20), 0);
+    EXPECT_LT(Horizontal(agent.transform().Position(), end), 0.01f);
+}

@@ -317,3 +317,27 @@ TEST(Rigidbody, FastBodyRunsFreelyOverTheFloorItStandsOn) {
         EXPECT_NEAR(runner.transform().Position().y, 0.9f, 0.05f) << (byMove ? "MovePosition" : "velocity");
     }
 }
+
+// Solid contacts are measured only while someone on either side has an OnCollision call; one who
+// comes later hears the contact from the next step on, as an enter.
+TEST(Rigidbody, AListenerAddedToARestingPairHearsItFromTheNextStep) {
+    for (const bool onFloor : {false, true}) {
+        SCOPED_TRACE(onFloor ? "listener on the floor" : "listener on the ball");
+        std::vector<std::string> lines;
+        Scene scene;
+        GameObject& floor = Box(scene, "Floor", glm::vec3(0, -0.5f, 0), glm::vec3(20, 1, 20));
+        GameObject& ball = Ball(scene, "Ball", glm::vec3(0, 0.6f, 0), 0.5f);
+        AddBody(ball, false);
+        for (int i = 0; i < 100; ++i) scene.Step(kStep);
+        ASSERT_NEAR(ball.transform().Position().y, 0.5f, 0.02f);
+        Recorder& r = Record(onFloor ? floor : ball, lines, "R");
+        scene.Step(kStep);
+        EXPECT_EQ(r.enters, 1);
+        for (int i = 0; i < 10; ++i) scene.Step(kStep);
+        EXPECT_EQ(r.enters, 1);
+        EXPECT_EQ(r.stays, 10);
+        EXPECT_EQ(r.exits, 0);
+        ASSERT_FALSE(r.lastCollision.contacts.empty());
+        EXPECT_NEAR(std::abs(r.lastCollision.contacts[0].normal.y), 1.0f, 1e-3f);
+    }
+}

@@ -40,6 +40,10 @@ enum class OwnerKind : std::uint8_t { Collider, Body };
 struct Owner {
     explicit Owner(OwnerKind k) : kind(k) {}
     OwnerKind kind;
+    // Whether a component that would hear of this side's solid contacts has an OnCollision call,
+    // as of the scene's component serial `listenSerial`.
+    std::uint64_t listenSerial = ~std::uint64_t{0};
+    bool listens = true;
 };
 
 struct BodyEntry;
@@ -155,6 +159,9 @@ struct PhysicsWorld::Impl {
     void ApplyFlags(detail::BodyEntry& entry);
 
     // The step.
+    // Whether contacts of this collision object as a solid would be heard (an OnCollision call on
+    // an object notified of them); triggers always count.
+    bool HearsSolidContacts(btCollisionObject* object);
     void Step(Scene& scene, float dt);
     void Sync();
     void SyncColliderPoses(bool attachedOnly);
