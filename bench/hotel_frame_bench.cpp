@@ -84,7 +84,7 @@ void PrintSites(double frames) {
     std::sort(g_Sites, g_Sites + g_SiteCount, [](const AllocSite& a, const AllocSite& b) {
         return a.quiet != b.quiet ? a.quiet > b.quiet : a.count > b.count;
     });
-    for (int i = 0; i < std::min(g_SiteCount, 60); ++i) {
+    for (int i = 0; i < std::min(g_SiteCount, 200); ++i) {
         std::printf("--- %.3f allocations per frame (%.3f in frames that made no object)\n",
                     static_cast<double>(g_Sites[i].count) / frames, static_cast<double>(g_Sites[i].quiet) / frames);
         char** names = backtrace_symbols(g_Sites[i].frames, g_Sites[i].depth);
