@@ -18,6 +18,7 @@ void Component::SetEnabled(bool enabled) {
     m_Enabled = enabled;
     if (!m_Awoken || m_Destroying || !m_GameObject->ActiveInHierarchy()) return;
     Scene& s = scene();
+    if (enabled) s.MarkLive(*this);
     if (enabled && !m_EnableCalled) {
         m_EnableCalled = true;
         s.Call(*this, [](Component& c) { c.OnEnable(); }, "OnEnable");

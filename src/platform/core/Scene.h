@@ -161,6 +161,19 @@ private:
     // One of the frame passes over its list; components listed during it wait for the next.
     void RunPass(int pass, void (*call)(Component&), const char* what);
     void Unregister(Component& component);
+    // Whether a pass calls the component now; the bits of the live sets below are kept a superset
+    // of the components for which this holds.
+    static bool Runs(const Component* c) {
+        return c && c->m_Started && c->m_Enabled && c->m_Awoken && !c->m_Destroying && c->m_GameObject->m_ActiveInHierarchy;
+    }
+    // Called where a component may have begun to run (started, enabled, activated).
+    void MarkLive(Component& c) {
+        if (!c.m_FrameCalls || !Runs(&c)) return;
+        for (int pass = 0; pass < 3; ++pass) {
+            const std::size_t at = c.m_PassIndex[pass];
+            if (at < m_PassLists[pass].size()) m_PassLive[pass][at >> 6] |= std::uint64_t{1} << (at & 63);
+        }
+    }
     void ComponentsChanged(const Component& c) {
         ++m_ComponentSerial;
         if (IsWatched(c.m_TypeId)) ++m_HierarchySerial;
@@ -194,6 +207,10 @@ private:
     // The components with a FixedUpdate, an Update, a LateUpdate of their own, in creation order
     // (holes until compacted with the registry): idle objects cost the passes nothing.
     std::vector<Component*> m_PassLists[3];
+    // One bit per place of a pass list: set when its component may run. A pass visits only set
+    // bits and clears those whose component does not run (inactive, disabled, not started), so
+    // objects that sit switched off cost the passes nothing; the order stays the list's.
+    std::vector<std::uint64_t> m_PassLive[3];
     std::uint64_t m_HierarchySerial = 0;
     std::uint64_t m_ComponentSerial = 0;
     mutable std::vector<std::uint32_t> m_WatchedTypes;
