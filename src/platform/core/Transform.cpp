@@ -15,6 +15,7 @@ namespace Engine {
 void Transform::MarkDirty() {
     if (m_Dirty) return;  // a dirty node's subtree is dirty already
     m_Dirty = true;
+    ++m_PoseChanges;
     for (Transform* child : m_Children) child->MarkDirty();
 }
 

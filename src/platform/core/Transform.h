@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
     void Rotate(const glm::quat& localDelta) { SetLocalRotation(m_LocalRotation * localDelta); }
 
     const glm::mat4& LocalToWorldMatrix() const;
+    // Moves on whenever the world pose may have changed since it was last read (this transform,
+    // one above it or its parent changed): a cache of world poses compares it instead of the matrix.
+    std::uint64_t PoseChanges() const { return m_PoseChanges; }
     glm::mat4 WorldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& p) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
@@ -84,6 +88,7 @@ private:
     mutable glm::quat m_WorldRotation{1, 0, 0, 0};
     mutable glm::vec3 m_WorldScale{1};
     mutable bool m_Dirty = true;
+    std::uint64_t m_PoseChanges = 0;
 };
 
 }  // namespace Engine

@@ -463,11 +463,15 @@ void PhysicsWorld::Impl::Flush() {
 void PhysicsWorld::Impl::SyncColliderPose(ColliderEntry& e) {
     if (!e.collider || e.dirty) return;
     const Transform& t = *e.transform;
+    const std::uint64_t layers = GameObject::LayerChanges();
+    if (t.PoseChanges() == e.seenPoseChanges && layers == e.seenLayerChanges) return;
     if (t.Parent() != e.lastParent || LayerOf(e) != e.layer) {
         MarkDirty(&e);
         return;
     }
     const glm::mat4& m = t.LocalToWorldMatrix();
+    e.seenPoseChanges = t.PoseChanges();
+    e.seenLayerChanges = layers;
     if (m == e.lastWorld) return;
     e.lastWorld = m;
     if (t.LossyScale() != e.lastScale) {

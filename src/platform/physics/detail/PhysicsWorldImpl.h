@@ -67,6 +67,10 @@ struct ColliderEntry : Owner {
     glm::mat4 lastWorld{0};
     glm::vec3 lastScale{0};
     const Transform* lastParent = nullptr;
+    // The transform's pose changes and the layer changes when the pose was last compared: while
+    // both stand, nothing above is looked at (a collider that never moves costs a comparison).
+    std::uint64_t seenPoseChanges = ~std::uint64_t{0};
+    std::uint64_t seenLayerChanges = ~std::uint64_t{0};
 };
 
 // One registered rigid body: a compound of its solid colliders.
