@@ -29,6 +29,10 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::SleepFrameCalls() { scene().ClearLive(*this); }
+
+void Component::WakeFrameCalls() { scene().MarkLive(*this); }
+
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (m_Destroying || !m_GameObject->ActiveInHierarchy()) {
         Log::Warning("A routine of '{}' was not started: its object is inactive or being destroyed", name());

@@ -174,6 +174,12 @@ private:
             if (at < m_PassLists[pass].size()) m_PassLive[pass][at >> 6] |= std::uint64_t{1} << (at & 63);
         }
     }
+    void ClearLive(Component& c) {
+        for (int pass = 0; pass < 3; ++pass) {
+            const std::size_t at = c.m_PassIndex[pass];
+            if (at < m_PassLists[pass].size()) m_PassLive[pass][at >> 6] &= ~(std::uint64_t{1} << (at & 63));
+        }
+    }
     void ComponentsChanged(const Component& c) {
         ++m_ComponentSerial;
         if (IsWatched(c.m_TypeId)) ++m_HierarchySerial;

@@ -154,3 +154,32 @@ TEST(FramePasses, WhatACallSwitchesOnRunsInThisPassOnlyWhenItComesLater) {
     scene.Step(1.0 / 60);
     EXPECT_EQ(log, (Log{"3.Update", "10.Update", "s.Update", "71.Update", "140.Update", "141.Update", "149.Update"}));
 }
+
+// A component that has nothing to do leaves the passes until it is woken (or enabled, activated).
+TEST(FramePasses, ASleepingComponentIsLeftOutUntilWoken) {
+    struct Dozer : UpdateOnly {
+        bool doze = true;
+        void Update() override {
+            UpdateOnly::Update();
+            if (doze) SleepFrameCalls();
+        }
+    };
+    Scene scene;
+    Log log;
+    auto& a = Add<Dozer>(scene, log, "a");
+    Add<UpdateOnly>(scene, log, "b");
+    scene.Step(1.0 / 60);
+    log.clear();
+    scene.Step(1.0 / 60);
+    EXPECT_EQ(log, (Log{"b.Update"}));
+    a.WakeFrameCalls();
+    scene.Step(1.0 / 60);
+    EXPECT_EQ(log, (Log{"b.Update", "a.Update", "b.Update"}));
+    log.clear();
+    a.gameObject().SetActive(false);
+    a.gameObject().SetActive(true);  // activation wakes it as well
+    a.doze = false;
+    scene.Step(1.0 / 60);
+    scene.Step(1.0 / 60);
+    EXPECT_EQ(log, (Log{"a.Update", "b.Update", "a.Update", "b.Update"}));
+}
