@@ -16,6 +16,7 @@ bool Component::IsActiveAndEnabled() const { return m_Enabled && m_GameObject->A
 void Component::SetEnabled(bool enabled) {
     if (m_Enabled == enabled) return;
     m_Enabled = enabled;
+    ++scene().m_Activity;
     if (!m_Awoken || m_Destroying || !m_GameObject->ActiveInHierarchy()) return;
     Scene& s = scene();
     if (enabled) s.MarkLive(*this);

@@ -113,6 +113,7 @@ void Scene::Unregister(Component& c) {
 void Scene::Activate(Component& c) {
     if (!c.m_Awoken) {
         c.m_Awoken = true;
+        ++m_Activity;
         Call(c, [](Component& x) { x.Awake(); }, "Awake");
         if (c.m_Destroying || !c.m_GameObject->m_ActiveInHierarchy) return;
     }

@@ -120,6 +120,10 @@ public:
     // Changes with every SetParent anywhere: with ComponentSerial, tells a cache of what sits
     // below an object that it may have changed.
     std::uint64_t ReparentSerial() const { return m_Reparents; }
+    // Changes whenever an object's activity in the hierarchy, a component's enabled flag or
+    // awake state, or an object's pending destruction changes: with HierarchySerial, tells a
+    // cache of which components are active and enabled that it may be stale.
+    std::uint64_t ActivitySerial() const { return m_Activity; }
     // Unique among the scenes of this process (a cache keyed by a scene's address could meet a new
     // scene made where an old one was).
     std::uint64_t Id() const { return m_Id; }
@@ -229,6 +233,7 @@ private:
     std::vector<Ref<Component>> m_FlushComponents;
     std::vector<GameObject*> m_DestroyStack;  // trees being destroyed, nested calls stacked
     std::uint64_t m_Reparents = 0;            // SetParent calls: tells a destruction that its tree changed
+    std::uint64_t m_Activity = 0;
     bool m_Flushing = false;
     // Children lists that activation walks, stacked by depth: the storage stays from call to call.
     std::vector<Transform*> m_ActivationStack;
