@@ -124,6 +124,20 @@ public:
     // awake state, or an object's pending destruction changes: with HierarchySerial, tells a
     // cache of which components are active and enabled that it may be stale.
     std::uint64_t ActivitySerial() const { return m_Activity; }
+    // Watched transforms (Transform::AddPoseWatcher) that changed since the watcher last cleared
+    // the list, in the order of their changes, repeats included. The pointers are only keys: a
+    // transform may be gone since. Overflowed() tells that changes were dropped (nobody cleared
+    // it for a long time): the watcher must then look at everything.
+    std::vector<const Transform*>& MovedTransforms() { return m_Moved; }
+    bool MovedOverflowed() const { return m_MovedOverflow; }
+    void ClearMoved() {
+        m_Moved.clear();
+        m_MovedOverflow = false;
+    }
+    void NoteMoved(const Transform& t) {
+        if (m_Moved.size() < kMovedCapacity) m_Moved.push_back(&t);
+        else m_MovedOverflow = true;
+    }
     // Unique among the scenes of this process (a cache keyed by a scene's address could meet a new
     // scene made where an old one was).
     std::uint64_t Id() const { return m_Id; }
@@ -234,6 +248,9 @@ private:
     std::vector<GameObject*> m_DestroyStack;  // trees being destroyed, nested calls stacked
     std::uint64_t m_Reparents = 0;            // SetParent calls: tells a destruction that its tree changed
     std::uint64_t m_Activity = 0;
+    static constexpr std::size_t kMovedCapacity = 1 << 16;
+    std::vector<const Transform*> m_Moved;
+    bool m_MovedOverflow = false;
     bool m_Flushing = false;
     // Children lists that activation walks, stacked by depth: the storage stays from call to call.
     std::vector<Transform*> m_ActivationStack;

@@ -154,6 +154,9 @@ void PhysicsWorld::Impl::Register(Collider& collider) {
     entry->id = nextId++;
     collider.m_Entry = entry.get();
     MarkDirty(entry.get());
+    if (!scene) scene = &collider.gameObject().scene();
+    collider.transform().AddPoseWatcher();
+    byTransform[&collider.transform()].push_back(entry.get());
     colliders.push_back(std::move(entry));
 }
 
@@ -161,6 +164,11 @@ void PhysicsWorld::Impl::Unregister(Collider& collider) {
     ColliderEntry* e = collider.m_Entry;
     if (!e) return;
     EndContacts(e->id);
+    if (auto it = byTransform.find(e->transform); it != byTransform.end()) {
+        std::erase(it->second, e);
+        if (it->second.empty()) byTransform.erase(it);
+    }
+    collider.transform().RemovePoseWatcher();
     e->collider = nullptr;
     e->ref.Reset();
     collider.m_Entry = nullptr;
@@ -492,7 +500,32 @@ void PhysicsWorld::Impl::SyncColliderPose(ColliderEntry& e) {
 
 void PhysicsWorld::Impl::SyncColliderPoses(bool attachedOnly) {
     if (!attachedOnly) {
-        for (auto& owned : colliders) SyncColliderPose(*owned);
+        // A layer changed (or changes were dropped): look at every collider. Otherwise only at
+        // those whose transform moved, in the same order, so that what follows is the same.
+        const std::uint64_t layers = GameObject::LayerChanges();
+        if (!scene || scene->MovedOverflowed() || layers != scannedLayerChanges) {
+            scannedLayerChanges = layers;
+            if (scene) scene->ClearMoved();
+            for (auto& owned : colliders) SyncColliderPose(*owned);
+            return;
+        }
+        std::vector<detail::ColliderEntry*>& moved = movedScratch;
+        moved.clear();
+        for (const Transform* t : scene->MovedTransforms()) {
+            const auto it = byTransform.find(t);
+            if (it == byTransform.end()) continue;
+            for (ColliderEntry* e : it->second) {
+                if (e->queued) continue;
+                e->queued = true;
+                moved.push_back(e);
+            }
+        }
+        scene->ClearMoved();
+        std::sort(moved.begin(), moved.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
+        for (ColliderEntry* e : moved) {
+            e->queued = false;
+            SyncColliderPose(*e);
+        }
         return;
     }
     for (auto& b : bodies) {

@@ -71,6 +71,7 @@ struct ColliderEntry : Owner {
     // both stand, nothing above is looked at (a collider that never moves costs a comparison).
     std::uint64_t seenPoseChanges = ~std::uint64_t{0};
     std::uint64_t seenLayerChanges = ~std::uint64_t{0};
+    bool queued = false;  // on this sync's list of moved colliders
 };
 
 // One registered rigid body: a compound of its solid colliders.
@@ -208,6 +209,12 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<detail::ColliderEntry>> colliders;
     std::vector<std::unique_ptr<detail::BodyEntry>> bodies;
+    // The colliders of each watched transform, the scene they live in, and the layer changes at
+    // the last full look: a sync looks only at colliders whose transform moved, in collider order.
+    std::unordered_map<const Transform*, std::vector<detail::ColliderEntry*>> byTransform;
+    Scene* scene = nullptr;
+    std::uint64_t scannedLayerChanges = ~std::uint64_t{0};
+    std::vector<detail::ColliderEntry*> movedScratch;
     std::vector<detail::ColliderEntry*> dirtyColliders;
     std::vector<detail::BodyEntry*> dirtyBodies;
     std::vector<detail::ColliderEntry*> flushColliders;  // what the running flush walks
