@@ -156,7 +156,9 @@ void PhysicsWorld::Impl::Register(Collider& collider) {
     MarkDirty(entry.get());
     if (!scene) scene = &collider.gameObject().scene();
     collider.transform().AddPoseWatcher();
-    byTransform[&collider.transform()].push_back(entry.get());
+    ColliderEntry*& head = byTransform[&collider.transform()];
+    entry->nextOnTransform = head;
+    head = entry.get();
     colliders.push_back(std::move(entry));
 }
 
@@ -165,8 +167,14 @@ void PhysicsWorld::Impl::Unregister(Collider& collider) {
     if (!e) return;
     EndContacts(e->id);
     if (auto it = byTransform.find(e->transform); it != byTransform.end()) {
-        std::erase(it->second, e);
-        if (it->second.empty()) byTransform.erase(it);
+        for (ColliderEntry** link = &it->second; *link; link = &(*link)->nextOnTransform) {
+            if (*link == e) {
+                *link = e->nextOnTransform;
+                break;
+            }
+        }
+        e->nextOnTransform = nullptr;
+        if (!it->second) byTransform.erase(it);
     }
     collider.transform().RemovePoseWatcher();
     e->collider = nullptr;
@@ -514,7 +522,7 @@ void PhysicsWorld::Impl::SyncColliderPoses(bool attachedOnly) {
         for (const Transform* t : scene->MovedTransforms()) {
             const auto it = byTransform.find(t);
             if (it == byTransform.end()) continue;
-            for (ColliderEntry* e : it->second) {
+            for (ColliderEntry* e = it->second; e; e = e->nextOnTransform) {
                 if (e->queued) continue;
                 e->queued = true;
                 moved.push_back(e);
