@@ -34,6 +34,7 @@
 #include "platform/core/Scene.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSystem.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/store/MemoryStore.h"
 
 namespace {
@@ -84,7 +85,7 @@ void PrintSites(double frames) {
     std::sort(g_Sites, g_Sites + g_SiteCount, [](const AllocSite& a, const AllocSite& b) {
         return a.quiet != b.quiet ? a.quiet > b.quiet : a.count > b.count;
     });
-    for (int i = 0; i < std::min(g_SiteCount, 60); ++i) {
+    for (int i = 0; i < std::min(g_SiteCount, 200); ++i) {
         std::printf("--- %.3f allocations per frame (%.3f in frames that made no object)\n",
                     static_cast<double>(g_Sites[i].count) / frames, static_cast<double>(g_Sites[i].quiet) / frames);
         char** names = backtrace_symbols(g_Sites[i].frames, g_Sites[i].depth);
@@ -267,7 +268,7 @@ void BM_IdleHotelFrame(benchmark::State& state) {
     }
     for (int i = 0; i < 60 * 60; ++i) host.Step();  // the queue fills
     FrameTimes t;
-    t.times.reserve(1 << 16);
+    t.times.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         MeasuredFrame(host);
@@ -278,11 +279,18 @@ void BM_IdleHotelFrame(benchmark::State& state) {
     state.counters["rooms"] = static_cast<double>(assets->level.rooms.size());
     state.counters["objects"] = static_cast<double>(host.GetScene().ObjectCount());
     state.counters["agents"] = nav ? nav->CrowdAgentCount() : 0;
+    auto* physics = host.GetScene().GetSystem<Engine::PhysicsWorld>();
+    state.counters["colliders"] = physics ? static_cast<double>(physics->ColliderCount()) : 0;
     state.counters["queue"] = QueueFilled(*host.Level());
     state.counters["median_us"] = t.At(0.5);
     state.counters["p99_us"] = t.At(0.99);
 }
-BENCHMARK(BM_IdleHotelFrame)->Arg(0)->Arg(90)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+// LC_BENCH_FRAMES=N measures N frames instead, so that a sampling profiler sees mostly them.
+benchmark::IterationCount IdleFrames() {
+    const char* n = std::getenv("LC_BENCH_FRAMES");
+    return n && std::atoi(n) > 0 ? std::atoi(n) : 3000;
+}
+BENCHMARK(BM_IdleHotelFrame)->Arg(0)->Arg(90)->Iterations(IdleFrames())->Unit(benchmark::kMicrosecond);
 
 // A generated 90-room hotel, all bought, four staff at work and the autoplay driver playing, and
 // parties of walkers crossing it from room to room: state.range(0) walking agents of the bench's

@@ -70,8 +70,13 @@ GuideArrow::Target GuideArrow::Choose(const Situation& s) {
     return found(Kind::Pile, Nearest(s.player, s.piles, [](const Situation::Pile& p) { return p.total > 0; }));
 }
 
-GuideArrow::Situation GuideArrow::Gather() const {
-    Situation s;
+void GuideArrow::Gather(Situation& s) const {
+    s.rooms.clear();
+    s.piles.clear();
+    s.spots.clear();
+    s.leading.reset();
+    s.upgradeDesk.reset();
+    s.player = glm::vec3(0);
     s.introduced = introduced && introduced->Get();
     s.blocked = blocked && blocked->Get();
     if (const Engine::Transform* p = player.Get()) s.player = p->Position();
@@ -110,11 +115,11 @@ GuideArrow::Situation GuideArrow::Gather() const {
             }
         }
     }
-    return s;
 }
 
 void GuideArrow::LateUpdate() {
-    const Situation s = Gather();
+    Gather(m_Situation);
+    const Situation& s = m_Situation;
     m_Target = Choose(s);
     m_Clock += scene().GetTime().DeltaTime();
     const bool show = m_Target.kind != Kind::None;

@@ -94,11 +94,13 @@ public:
 
     static Target Choose(const Situation& s);
     static RoomType RoomFor(GuestGroupType group);
-    Situation Gather() const;
+    // Fills `s` (its lists are cleared, their storage kept, so a frame allocates nothing).
+    void Gather(Situation& s) const;
     const Target& Current() const { return m_Target; }
 
 private:
     Target m_Target;
+    Situation m_Situation;  // this frame's, reused
     float m_Clock = 0;
 };
 

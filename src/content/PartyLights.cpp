@@ -11,8 +11,9 @@
 
 namespace Lodgecraft::Content {
 
-void PartyLights::Update() {
+void PartyLights::LateUpdate() {
     m_Time += scene().GetTime().DeltaTime();
+    if (!scene().IsDrawn()) return;
     if (Engine::Transform* b = ball.Get()) b->SetLocalRotation(PrefabKit::Yaw(m_Time * 60.0f));
     const int step = stepSeconds > 0 ? static_cast<int>(std::floor(m_Time / stepSeconds)) : 0;
     if (step == m_Step) return;

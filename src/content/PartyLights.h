@@ -12,14 +12,15 @@ class Transform;
 namespace Lodgecraft::Content {
 
 // A party room's dance floor and mirror ball: the tiles step through their colours and the ball
-// turns, in scaled game time (a paused game holds them). Only draws.
+// turns, in scaled game time (a paused game holds them). Only draws: in frames nothing draws
+// (headless) only the clock runs, and the first drawn frame shows what it would have shown.
 class PartyLights : public Engine::Component {
 public:
     std::vector<Engine::Ref<Engine::ShapeRenderer>> tiles;  // editor-set
     Engine::Ref<Engine::Transform> ball;                    // editor-set
     float stepSeconds = 0.45f;
 
-    void Update() override;
+    void LateUpdate() override;
 
 private:
     float m_Time = 0;

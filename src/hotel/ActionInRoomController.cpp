@@ -212,8 +212,8 @@ Engine::Routine ActionInRoomController::CR_UseBed(Engine::Ref<GuestGroupControll
                                                   Engine::Ref<Engine::GameObject> maleBed,
                                                   Engine::Ref<Engine::GameObject> femaleBed, float usingTime, bool couple,
                                                   StayGuard* guard) {
-    const std::vector<Blend> toBedside{{male, maleSpot}, {female, femaleSpot}};
-    const std::vector<Blend> intoBed{{male, maleBed}, {female, femaleBed}};
+    const Blends toBedside{{{male, maleSpot}, {female, femaleSpot}}};
+    const Blends intoBed{{{male, maleBed}, {female, femaleBed}}};
 
     // 3.
     co_await CR_Turn(toBedside, kTurnDuration);
@@ -413,7 +413,7 @@ void ActionInRoomController::OnArrived(const Walk& walk) {
     }
 }
 
-Engine::Routine ActionInRoomController::CR_Turn(std::vector<Blend> blends, float duration) {
+Engine::Routine ActionInRoomController::CR_Turn(Blends blends, float duration) {
     float t = 0.0f;
     while (t < 1.0f) {
         t = duration > 0.0f ? t + scene().GetTime().DeltaTime() / duration : 1.0f;
@@ -428,7 +428,7 @@ Engine::Routine ActionInRoomController::CR_Turn(std::vector<Blend> blends, float
     }
 }
 
-Engine::Routine ActionInRoomController::CR_Slide(std::vector<Blend> blends, float duration,
+Engine::Routine ActionInRoomController::CR_Slide(Blends blends, float duration,
                                                  std::shared_ptr<const Quillon::Utils::AnimationConfig> curve) {
     float t = 0.0f;
     while (t < 1.0f) {

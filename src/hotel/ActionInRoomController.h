@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -93,6 +94,7 @@ private:
         Engine::Ref<GuestController> guest;
         Engine::Ref<Engine::GameObject> spot;
     };
+    using Blends = std::array<Blend, 2>;  // the two adults: no list made per stay
     // The adults' spots beside the bed and in it.
     struct BedPlaces {
         Engine::Ref<Engine::GameObject> maleSpot, femaleSpot, maleBed, femaleBed;
@@ -113,8 +115,8 @@ private:
     // Waits until the counted walks are over; ends at once when the group is gone.
     Engine::Routine CR_WaitForWalks(Engine::Ref<GuestGroupController> group, std::shared_ptr<int> remaining);
     Engine::Routine CR_WalkGuest(Walk walk);
-    Engine::Routine CR_Turn(std::vector<Blend> blends, float duration);
-    Engine::Routine CR_Slide(std::vector<Blend> blends, float duration,
+    Engine::Routine CR_Turn(Blends blends, float duration);
+    Engine::Routine CR_Slide(Blends blends, float duration,
                              std::shared_ptr<const Quillon::Utils::AnimationConfig> curve);
     // Walks every listed member back to its place in the group; ends when all arrived or after the timeout.
     Engine::Routine CR_Regroup(Engine::Ref<GuestGroupController> group, std::vector<GuestType> roles);

@@ -46,7 +46,13 @@ void CheckInReception::AddGuest(GuestGroupController& guest) {
 
 void CheckInReception::RemoveGuest(GuestGroupController& guest) {
     FitGuestsToSlots();
-    std::vector<GuestGroupController*> remaining;
+    std::vector<GuestGroupController*> nested;
+    struct Depth {
+        int& depth;
+        ~Depth() { --depth; }
+    } depth{++m_RemoveDepth};
+    std::vector<GuestGroupController*>& remaining = m_RemoveDepth == 1 ? m_Remaining : nested;
+    remaining.clear();
     for (auto& entry : waitingGuests) {
         GuestGroupController* g = entry.Get();
         if (g == &guest) {

@@ -43,6 +43,10 @@ public:
 private:
     void FitGuestsToSlots();
     void PointTargetAt(GuestGroupController& guest, int index) const;
+
+    // RemoveGuest's list of who stays, kept between calls (a nested call gets its own).
+    std::vector<GuestGroupController*> m_Remaining;
+    int m_RemoveDepth = 0;
 };
 
 }  // namespace Lodgecraft

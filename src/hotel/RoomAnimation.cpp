@@ -63,7 +63,10 @@ void RoomAnimation::OnStuffShown() {
 void RoomAnimation::SetEntryPointCollider(bool on) {
     Engine::GameObject* object = entryPoint.Get();
     if (!object) return;
-    for (Engine::Collider* collider : object->GetComponents<Engine::Collider>()) collider->SetEnabled(on);
+    m_Colliders.clear();
+    object->GetComponents(m_Colliders);
+    // Switching a collider only (un)registers it with the physics world: nothing calls back here.
+    for (Engine::Collider* collider : m_Colliders) collider->SetEnabled(on);
 }
 
 Engine::Routine RoomAnimation::CR_EntryPoint(std::shared_ptr<const Quillon::Utils::AnimationConfig> config, bool colliderOn) {

@@ -10,6 +10,7 @@
 #include "platform/routine/Routine.h"
 
 namespace Engine {
+class Collider;
 class GameObject;
 }
 namespace Quillon::Utils {
@@ -57,6 +58,7 @@ private:
     void SetEntryPointCollider(bool on);
 
     Engine::RoutineHandle m_EntryPointRoutine;
+    std::vector<Engine::Collider*> m_Colliders;  // SetEntryPointCollider's, kept between calls
 };
 
 }  // namespace Lodgecraft

@@ -32,6 +32,8 @@ void RoomController::Awake() {
 
 void RoomController::Update() {
     if (m_HoldsGuest && !currentGuestGroupController) ReleaseVanishedGuest();
+    // Nothing to watch until a guest comes (AddGuest wakes it).
+    if (!m_HoldsGuest) SleepFrameCalls();
 }
 
 void RoomController::ReleaseVanishedGuest() {
@@ -84,6 +86,7 @@ void RoomController::AddGuest(GuestGroupController& guest) {
     if (currentGuestGroupController) return;
     currentGuestGroupController = &guest;
     m_HoldsGuest = true;
+    WakeFrameCalls();
     m_GuestType = guest.Type();
     if (Engine::GameObject* t = guest.Target(); t && GetEntryPoint()) {
         t->transform().SetPosition(GetEntryPoint()->transform().Position());

@@ -16,6 +16,7 @@ void RoomTriggerSlot::Awake() {
 void RoomTriggerSlot::TriggerEnter(Engine::GameObject& go) {
     if (RoomLightController* light = roomLightController.Get()) light->StaffEnter(go);
     currentStaff = &go;
+    WakeFrameCalls();
 }
 
 void RoomTriggerSlot::TriggerExit(Engine::GameObject& go) {
@@ -26,6 +27,10 @@ void RoomTriggerSlot::TriggerExit(Engine::GameObject& go) {
 void RoomTriggerSlot::Update() {
     RoomController* room = roomController.Get();
     Engine::GameObject* staff = currentStaff.Get();
+    if (!staff) {
+        SleepFrameCalls();  // until someone steps in (TriggerEnter wakes it)
+        return;
+    }
     CleanRoomController* cleaner = cleanRoomController.Get();
     if (!room || !staff || !cleaner || room->IsClean()) return;
     // Money still landing on the player's stack holds the cleaning back: the player is hidden meanwhile.

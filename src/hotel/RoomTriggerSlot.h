@@ -20,7 +20,7 @@ public:
     Engine::Ref<RoomLightController> roomLightController;  // found in the parents at creation
     Engine::Ref<CleanRoomController> cleanRoomController;  // editor-set
     Engine::Ref<RoomController> roomController;  // found in the parents at creation
-    Engine::Ref<Engine::GameObject> currentStaff;  // the character standing here, or null
+    Engine::Ref<Engine::GameObject> currentStaff;  // the character standing here, or null (set by TriggerEnter, which wakes the slot)
 
     void Awake() override;
     void Update() override;

@@ -38,10 +38,24 @@ PileGlow& PileGlow::Build(Engine::Scene& scene, Engine::Transform& pile, float r
 
 void PileGlow::Start() {
     if (!bundle) bundle = GetComponentInParent<StuffBundleController>(true);
+    if (StuffBundleController* b = bundle.Get()) {
+        m_Watched = b;
+        m_WakeToken = b->OnTotalValueChanged.Subscribe([this] {
+            if (m_Asleep) WakeFrameCalls();
+        });
+    }
+}
+
+void PileGlow::OnDestroy() {
+    if (StuffBundleController* b = m_Watched.Get()) b->OnTotalValueChanged.Unsubscribe(m_WakeToken);
 }
 
 void PileGlow::LateUpdate() {
     const float dt = scene().GetTime().DeltaTime();
+    if (m_Asleep) {
+        m_Asleep = false;
+        m_Time += static_cast<float>(scene().GetTime().GameTimeExact() - m_SleptAt) - dt;
+    }
     m_Time += dt;
     const StuffBundleController* b = bundle.Get();
     const bool full = b && b->TotalValue() > 0;
@@ -52,9 +66,17 @@ void PileGlow::LateUpdate() {
         d->color.a = opacity * m_Level * breathe;
         d->visible = m_Level > 0;
     }
-    if (Engine::ParticleSystem* fx = sparkles.Get()) {
+    Engine::ParticleSystem* fx = sparkles.Get();
+    if (fx) {
         if (full && !fx->IsEmitting()) fx->Play();
         if (!full && fx->IsEmitting()) fx->Stop();
+    }
+    // Faded out over an empty pile: nothing changes until the pile's value does. Only a pile
+    // that is watched wakes it.
+    if (!full && m_Level <= 0 && m_Watched && m_Watched.Get() == b) {
+        m_Asleep = true;
+        m_SleptAt = scene().GetTime().GameTimeExact();
+        SleepFrameCalls();
     }
 }
 

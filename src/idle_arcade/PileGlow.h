@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -29,6 +31,7 @@ public:
 
     void Start() override;
     void LateUpdate() override;
+    void OnDestroy() override;
 
     // 0 when the pile is empty, up to 1 while it holds money (before breathing).
     float Level() const { return m_Level; }
@@ -36,6 +39,12 @@ public:
 private:
     float m_Level = 0;
     float m_Time = 0;
+    // Faded out over an empty pile, the glow leaves the frame passes until the pile's value
+    // changes; its breathing clock is carried over the time it slept.
+    bool m_Asleep = false;
+    double m_SleptAt = 0;
+    Engine::Ref<StuffBundleController> m_Watched;
+    std::uint64_t m_WakeToken = 0;
 };
 
 }  // namespace IdleArcade

@@ -67,6 +67,7 @@ void StuffBundleController::Start() {
 
 void StuffBundleController::LateUpdate() {
     if (usingSwingingEffect) UpdateSway(scene().GetTime().DeltaTime());
+    else SleepFrameCalls();  // a pile that does not sway has no frame work
 }
 
 void StuffBundleController::OnDisable() {

@@ -56,7 +56,7 @@ public:
     bool isHighLightMoney = false;
     bool isMessyStack = false;
     glm::vec2 messyRange{0.06f, 0.03f};
-    bool usingSwingingEffect = false;
+    bool usingSwingingEffect = false;  // set before the first frame (a pile without it leaves the frame passes)
     std::shared_ptr<Engine::Material> swingingMat;  // given to new items' visuals when swaying
     float smoothDampTime = 0.01f;
     float PositionSpring = 50;

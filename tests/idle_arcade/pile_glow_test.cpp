@@ -60,4 +60,18 @@ TEST(PileGlow, GlowsWhileThePileHoldsMoneyAndFadesWhenItIsCollected) {
     EXPECT_EQ(glow->Level(), 0);
     EXPECT_FALSE(glow->disc->visible);
     EXPECT_FALSE(glow->sparkles->IsEmitting());
+
+    // Faded out, it waits without frame work; money coming back wakes it as often as it comes.
+    step(120);
+    pile->SetStuffStackImmediately(60);
+    step(40);
+    EXPECT_EQ(glow->Level(), 1);
+    EXPECT_TRUE(glow->sparkles->IsEmitting());
+
+    // A glow destroyed before its pile leaves nothing behind on the pile's notification.
+    scene.DestroyImmediate(&glow->gameObject());
+    pile->RemoveAll();
+    pile->SetStuffStackImmediately(30);
+    step(2);
+    EXPECT_EQ(pile->TotalValue(), 30);
 }

@@ -42,6 +42,7 @@ void Animator::Awake() {
     m_History.Reserve(historyCapacity);
     m_Parameters.reserve(16);
     m_PendingTriggers.reserve(4);
+    m_CallStack.reserve(4);
     if (!m_PoseEntered) EnterPose(defaultPose);
 }
 
@@ -192,17 +193,17 @@ void Animator::AddClip(AnimationClip clip) {
     std::stable_sort(clip.events.begin(), clip.events.end(),
                      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
     for (auto& c : m_Clips) {
-        if (c.name == clip.name) {
-            c = std::move(clip);
+        if (c->name == clip.name) {
+            c = std::make_shared<const AnimationClip>(std::move(clip));
             return;
         }
     }
-    m_Clips.push_back(std::move(clip));
+    m_Clips.push_back(std::make_shared<const AnimationClip>(std::move(clip)));
 }
 
 const AnimationClip* Animator::FindClip(std::string_view pose) const {
     for (const auto& c : m_Clips) {
-        if (c.name == pose) return &c;
+        if (c->name == pose) return c.get();
     }
     return nullptr;
 }
@@ -243,7 +244,14 @@ void Animator::Update() {
 }
 
 void Animator::AdvanceClip(float deltaTime) {
-    const AnimationClip* clip = FindClip(m_CurrentPose);
+    std::shared_ptr<const AnimationClip> held;
+    for (const auto& c : m_Clips) {
+        if (c->name == m_CurrentPose) {
+            held = c;
+            break;
+        }
+    }
+    const AnimationClip* clip = held.get();
     if (!clip || !(clip->length > 0)) {
         m_ClipFresh = false;
         return;
@@ -254,22 +262,13 @@ void Animator::AdvanceClip(float deltaTime) {
     if (!std::isfinite(delta) || delta < 0) delta = 0;
     if (delta == 0 && !m_ClipFresh) return;
 
-    // Copies: a handler may add clips or change the pose. The events are copied into a list kept
-    // on the animator (its strings keep their storage), so a frame that passes events allocates
-    // nothing; a handler that advances this animator again gets a list of its own.
+    // A handler may add or replace clips or change the pose: the clip is held (shared, so nothing
+    // is copied and a frame that passes events allocates nothing) and read as it was.
     const float length = clip->length;
     const bool loop = clip->loop;
-    const std::string next = clip->nextPose;
-    std::vector<AnimationEvent> nested;
-    std::vector<AnimationEvent>& events = m_Advancing ? nested : m_EventScratch;
-    if (!clip->events.empty() || !events.empty()) events.assign(clip->events.begin(), clip->events.end());
+    const std::string& next = clip->nextPose;
+    const std::vector<AnimationEvent>& events = clip->events;
     const std::uint64_t serial = m_PoseSerial;
-    struct Advancing {
-        bool& flag;
-        bool was;
-        ~Advancing() { flag = was; }
-    } advancing{m_Advancing, m_Advancing};
-    m_Advancing = true;
 
     bool inclusive = m_ClipFresh;
     m_ClipFresh = false;
@@ -346,8 +345,14 @@ int Animator::FireEvent(std::string_view functionName) {
         ~Pop() { calls.resize(base); }
     } pop{calls, base};
     if (end == base) {
-        const std::string name(functionName);
-        if (std::find(m_Warned.begin(), m_Warned.end(), "event:" + name) == m_Warned.end()) {
+        // Looked up without building the key: an event nobody handles may pass every frame.
+        constexpr std::string_view kPrefix = "event:";
+        const auto warned = std::find_if(m_Warned.begin(), m_Warned.end(), [&](const std::string& w) {
+            return w.size() == kPrefix.size() + functionName.size() && std::string_view(w).starts_with(kPrefix) &&
+                   std::string_view(w).substr(kPrefix.size()) == functionName;
+        });
+        if (warned == m_Warned.end()) {
+            const std::string name(functionName);
             m_Warned.push_back("event:" + name);
             Log::Warning("Animation event '{}' on '{}' has no handler; add one with Animator::AddEventHandler", name,
                          gameObject().Name());

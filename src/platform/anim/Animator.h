@@ -129,11 +129,11 @@ private:
 
     std::vector<Parameter> m_Parameters;
     std::vector<std::string> m_PendingTriggers;  // in the order they were set
-    std::vector<AnimationClip> m_Clips;
+    // Shared, so that an advance holds its clip (events, next pose) without copying it while a
+    // handler replaces or adds clips.
+    std::vector<std::shared_ptr<const AnimationClip>> m_Clips;
     std::vector<EventHandler> m_Handlers;
     std::vector<std::shared_ptr<const Handler>> m_CallStack;  // FireEvent's handlers, nested calls stacked
-    std::vector<AnimationEvent> m_EventScratch;                // AdvanceClip's copy of the clip's events
-    bool m_Advancing = false;
     std::vector<std::string> m_Warned;  // names already warned about
     RingBuffer<AnimatorRecord> m_History;
 

@@ -254,6 +254,8 @@ bool AudioSource::Refresh() {
 }
 
 void AudioSource::OnEnable() {
+    // Room for a few one-shots at once, made with the object rather than at its first sound.
+    if (m_OneShots.capacity() == 0) m_OneShots.reserve(4);
     if (m_PlayOnAwake && !IsPlaying()) Play();
 }
 

@@ -16,8 +16,10 @@ bool Component::IsActiveAndEnabled() const { return m_Enabled && m_GameObject->A
 void Component::SetEnabled(bool enabled) {
     if (m_Enabled == enabled) return;
     m_Enabled = enabled;
+    ++scene().m_Activity;
     if (!m_Awoken || m_Destroying || !m_GameObject->ActiveInHierarchy()) return;
     Scene& s = scene();
+    if (enabled) s.MarkLive(*this);
     if (enabled && !m_EnableCalled) {
         m_EnableCalled = true;
         s.Call(*this, [](Component& c) { c.OnEnable(); }, "OnEnable");
@@ -27,6 +29,10 @@ void Component::SetEnabled(bool enabled) {
         s.Call(*this, [](Component& c) { c.OnDisable(); }, "OnDisable");
     }
 }
+
+void Component::SleepFrameCalls() { scene().ClearLive(*this); }
+
+void Component::WakeFrameCalls() { scene().MarkLive(*this); }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (m_Destroying || !m_GameObject->ActiveInHierarchy()) {

@@ -70,6 +70,14 @@ public:
     virtual void OnCollisionStay(const Collision&) {}
     virtual void OnCollisionExit(const Collision&) {}
 
+    // For a component whose frame calls would do nothing until something happens to it (a
+    // particle system that is not playing and has no particles): the passes leave it out until
+    // WakeFrameCalls(), which whatever makes it busy again calls. Being enabled, activated or
+    // started wakes it too. Asleep it costs the passes nothing; its frame calls must be no-ops
+    // meanwhile, so that sleeping changes nothing.
+    void SleepFrameCalls();
+    void WakeFrameCalls();
+
     // Whether the scene calls FixedUpdate/Update/LateUpdate at all (read once, when attached);
     // Start still runs. Transform and pure data opt out.
     virtual bool WantsFrameCalls() const { return true; }

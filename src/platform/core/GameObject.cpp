@@ -40,6 +40,7 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     const bool now = parentActive && m_ActiveSelf;
     if (now == m_ActiveInHierarchy) return;
     m_ActiveInHierarchy = now;
+    ++m_Scene->m_Activity;
     if (m_Built && !m_Destroying) {
         // Components added during a callback are handled by Attach, so iterate by index.
         for (std::size_t i = 1; i < m_Components.size(); ++i) {
@@ -65,6 +66,7 @@ void GameObject::RefreshPendingDestroy(bool parentPending) {
     const bool now = m_DestroyRequested || parentPending;
     if (now == m_PendingDestroy) return;
     m_PendingDestroy = now;
+    ++m_Scene->m_Activity;
     for (Transform* child : m_Transform->Children()) child->gameObject().RefreshPendingDestroy(now);
 }
 

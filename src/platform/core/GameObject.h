@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -26,7 +28,14 @@ public:
     void SetTag(std::string tag) { m_Tag = std::move(tag); }
     bool CompareTag(const std::string& tag) const { return m_Tag == tag; }
     int Layer() const { return m_Layer; }
-    void SetLayer(int layer) { m_Layer = layer; }
+    void SetLayer(int layer) {
+        if (m_Layer == layer) return;
+        m_Layer = layer;
+        s_LayerChanges.fetch_add(1, std::memory_order_relaxed);
+    }
+    // Moves on with every change of any object's layer (the physics world's pose cache checks
+    // layers again only then).
+    static std::uint64_t LayerChanges() { return s_LayerChanges.load(std::memory_order_relaxed); }
 
     Transform& transform() const { return *m_Transform; }
     Scene& scene() const { return *m_Scene; }
@@ -122,6 +131,7 @@ private:
     std::string m_Name;
     std::string m_Tag = "Untagged";
     int m_Layer = 0;
+    static inline std::atomic<std::uint64_t> s_LayerChanges{0};
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = true;
     bool m_PendingDestroy = false;

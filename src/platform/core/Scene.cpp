@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <exception>
 
 #include "platform/core/Log.h"
@@ -85,6 +86,7 @@ void Scene::Register(Component& component) {
         for (int pass = 0; pass < 3; ++pass) {
             if (!(component.m_Passes & (1u << pass))) continue;
             component.m_PassIndex[pass] = m_PassLists[pass].size();
+            if ((m_PassLists[pass].size() & 63) == 0) m_PassLive[pass].push_back(0);
             m_PassLists[pass].push_back(&component);
         }
     }
@@ -99,7 +101,10 @@ void Scene::Unregister(Component& c) {
     for (int pass = 0; pass < 3; ++pass) {
         std::vector<Component*>& list = m_PassLists[pass];
         const std::size_t at = c.m_PassIndex[pass];
-        if (at < list.size() && list[at] == &c) list[at] = nullptr;
+        if (at < list.size() && list[at] == &c) {
+            list[at] = nullptr;
+            m_PassLive[pass][at >> 6] &= ~(std::uint64_t{1} << (at & 63));
+        }
         c.m_PassIndex[pass] = static_cast<std::size_t>(-1);
     }
     ComponentsChanged(c);
@@ -108,6 +113,7 @@ void Scene::Unregister(Component& c) {
 void Scene::Activate(Component& c) {
     if (!c.m_Awoken) {
         c.m_Awoken = true;
+        ++m_Activity;
         Call(c, [](Component& x) { x.Awake(); }, "Awake");
         if (c.m_Destroying || !c.m_GameObject->m_ActiveInHierarchy) return;
     }
@@ -116,6 +122,7 @@ void Scene::Activate(Component& c) {
         Call(c, [](Component& x) { x.OnEnable(); }, "OnEnable");
         QueueStart(c);
     }
+    MarkLive(c);
 }
 
 void Scene::Deactivate(Component& c) {
@@ -147,6 +154,7 @@ void Scene::RunStarts(std::size_t limit) {
         c->m_StartQueued = false;
         c->m_Started = true;
         Call(*c, [](Component& x) { x.Start(); }, "Start");
+        MarkLive(*c);
     }
     if (i >= m_StartQueue.size()) {
         m_StartQueue.clear();
@@ -168,10 +176,26 @@ void Scene::RunSystems(void (SceneSystem::*hook)(Scene&), const char* what) {
 
 void Scene::RunPass(int pass, void (*call)(Component&), const char* what) {
     std::vector<Component*>& list = m_PassLists[pass];
+    std::vector<std::uint64_t>& live = m_PassLive[pass];
+    // Places listed during the pass wait for the next one. A call may set bits (a component
+    // enabled or activated): the word is read again after each call, and only places after the
+    // one just visited count, as a walk over the whole list would have it.
     const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (c && c->m_Started && c->m_Enabled && c->m_Awoken && !c->m_Destroying && c->m_GameObject->m_ActiveInHierarchy) Call(*c, call, what);
+    const std::size_t words = (count + 63) / 64;
+    for (std::size_t w = 0; w < words; ++w) {
+        std::uint64_t ahead = ~std::uint64_t{0};  // the places of this word not visited yet
+        while (const std::uint64_t bits = live[w] & ahead) {
+            const int b = std::countr_zero(bits);
+            const std::size_t i = w * 64 + static_cast<std::size_t>(b);
+            if (i >= count) break;
+            ahead = b == 63 ? 0 : ~std::uint64_t{0} << (b + 1);
+            Component* c = list[i];
+            if (Runs(c)) {
+                Call(*c, call, what);
+            } else {
+                live[w] &= ~(std::uint64_t{1} << b);
+            }
+        }
     }
 }
 
@@ -250,14 +274,19 @@ void Scene::CompactRegistry() {
     m_RegistryHoles = 0;
     for (int pass = 0; pass < 3; ++pass) {
         std::vector<Component*>& list = m_PassLists[pass];
+        std::vector<std::uint64_t>& live = m_PassLive[pass];
         std::size_t kept = 0;
         for (std::size_t i = 0; i < list.size(); ++i) {
             Component* c = list[i];
+            const bool wasLive = (live[i >> 6] >> (i & 63)) & 1;
+            live[i >> 6] &= ~(std::uint64_t{1} << (i & 63));
             if (!c) continue;
+            if (wasLive) live[kept >> 6] |= std::uint64_t{1} << (kept & 63);
             c->m_PassIndex[pass] = kept;
             list[kept++] = c;
         }
         list.resize(kept);
+        live.resize((kept + 63) / 64);
     }
 }
 

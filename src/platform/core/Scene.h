@@ -120,6 +120,24 @@ public:
     // Changes with every SetParent anywhere: with ComponentSerial, tells a cache of what sits
     // below an object that it may have changed.
     std::uint64_t ReparentSerial() const { return m_Reparents; }
+    // Changes whenever an object's activity in the hierarchy, a component's enabled flag or
+    // awake state, or an object's pending destruction changes: with HierarchySerial, tells a
+    // cache of which components are active and enabled that it may be stale.
+    std::uint64_t ActivitySerial() const { return m_Activity; }
+    // Watched transforms (Transform::AddPoseWatcher) that changed since the watcher last cleared
+    // the list, in the order of their changes, repeats included. The pointers are only keys: a
+    // transform may be gone since. Overflowed() tells that changes were dropped (nobody cleared
+    // it for a long time): the watcher must then look at everything.
+    std::vector<const Transform*>& MovedTransforms() { return m_Moved; }
+    bool MovedOverflowed() const { return m_MovedOverflow; }
+    void ClearMoved() {
+        m_Moved.clear();
+        m_MovedOverflow = false;
+    }
+    void NoteMoved(const Transform& t) {
+        if (m_Moved.size() < kMovedCapacity) m_Moved.push_back(&t);
+        else m_MovedOverflow = true;
+    }
     // Unique among the scenes of this process (a cache keyed by a scene's address could meet a new
     // scene made where an old one was).
     std::uint64_t Id() const { return m_Id; }
@@ -161,6 +179,25 @@ private:
     // One of the frame passes over its list; components listed during it wait for the next.
     void RunPass(int pass, void (*call)(Component&), const char* what);
     void Unregister(Component& component);
+    // Whether a pass calls the component now; the bits of the live sets below are kept a superset
+    // of the components for which this holds.
+    static bool Runs(const Component* c) {
+        return c && c->m_Started && c->m_Enabled && c->m_Awoken && !c->m_Destroying && c->m_GameObject->m_ActiveInHierarchy;
+    }
+    // Called where a component may have begun to run (started, enabled, activated).
+    void MarkLive(Component& c) {
+        if (!c.m_FrameCalls || !Runs(&c)) return;
+        for (int pass = 0; pass < 3; ++pass) {
+            const std::size_t at = c.m_PassIndex[pass];
+            if (at < m_PassLists[pass].size()) m_PassLive[pass][at >> 6] |= std::uint64_t{1} << (at & 63);
+        }
+    }
+    void ClearLive(Component& c) {
+        for (int pass = 0; pass < 3; ++pass) {
+            const std::size_t at = c.m_PassIndex[pass];
+            if (at < m_PassLists[pass].size()) m_PassLive[pass][at >> 6] &= ~(std::uint64_t{1} << (at & 63));
+        }
+    }
     void ComponentsChanged(const Component& c) {
         ++m_ComponentSerial;
         if (IsWatched(c.m_TypeId)) ++m_HierarchySerial;
@@ -194,6 +231,10 @@ private:
     // The components with a FixedUpdate, an Update, a LateUpdate of their own, in creation order
     // (holes until compacted with the registry): idle objects cost the passes nothing.
     std::vector<Component*> m_PassLists[3];
+    // One bit per place of a pass list: set when its component may run. A pass visits only set
+    // bits and clears those whose component does not run (inactive, disabled, not started), so
+    // objects that sit switched off cost the passes nothing; the order stays the list's.
+    std::vector<std::uint64_t> m_PassLive[3];
     std::uint64_t m_HierarchySerial = 0;
     std::uint64_t m_ComponentSerial = 0;
     mutable std::vector<std::uint32_t> m_WatchedTypes;
@@ -206,6 +247,10 @@ private:
     std::vector<Ref<Component>> m_FlushComponents;
     std::vector<GameObject*> m_DestroyStack;  // trees being destroyed, nested calls stacked
     std::uint64_t m_Reparents = 0;            // SetParent calls: tells a destruction that its tree changed
+    std::uint64_t m_Activity = 0;
+    static constexpr std::size_t kMovedCapacity = 1 << 16;
+    std::vector<const Transform*> m_Moved;
+    bool m_MovedOverflow = false;
     bool m_Flushing = false;
     // Children lists that activation walks, stacked by depth: the storage stays from call to call.
     std::vector<Transform*> m_ActivationStack;

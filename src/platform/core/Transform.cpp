@@ -15,6 +15,8 @@ namespace Engine {
 void Transform::MarkDirty() {
     if (m_Dirty) return;  // a dirty node's subtree is dirty already
     m_Dirty = true;
+    ++m_PoseChanges;
+    if (m_PoseWatchers > 0) scene().NoteMoved(*this);
     for (Transform* child : m_Children) child->MarkDirty();
 }
 

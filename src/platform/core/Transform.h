@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,16 @@ public:
     void Rotate(const glm::quat& localDelta) { SetLocalRotation(m_LocalRotation * localDelta); }
 
     const glm::mat4& LocalToWorldMatrix() const;
+    // Moves on whenever the world pose may have changed since it was last read (this transform,
+    // one above it or its parent changed): a cache of world poses compares it instead of the matrix.
+    std::uint64_t PoseChanges() const { return m_PoseChanges; }
+    // A system that follows world poses (the physics world) watches the transforms it cares
+    // about: each change of a watched one is noted on the scene's moved list, so that the system
+    // looks at what moved instead of at everything it holds.
+    void AddPoseWatcher() { ++m_PoseWatchers; }
+    void RemovePoseWatcher() {
+        if (m_PoseWatchers > 0) --m_PoseWatchers;
+    }
     glm::mat4 WorldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& p) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
@@ -84,6 +95,8 @@ private:
     mutable glm::quat m_WorldRotation{1, 0, 0, 0};
     mutable glm::vec3 m_WorldScale{1};
     mutable bool m_Dirty = true;
+    std::uint64_t m_PoseChanges = 0;
+    std::uint32_t m_PoseWatchers = 0;
 };
 
 }  // namespace Engine

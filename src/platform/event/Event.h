@@ -105,6 +105,9 @@ public:
             }
             if (invocation.destroyed) return;
         }
+        // The last holder of a list replaced during the call: its listeners go now, as they
+        // would have with the list, and its storage is kept for the next change made mid-call.
+        if (snapshot == m_Spare && snapshot.use_count() == 2) m_Spare->clear();
     }
 
     ~Event() {
@@ -147,12 +150,26 @@ private:
 
     template <class F>
     void Mutate(F&& change) {
-        if (!m_Slots) m_Slots = std::make_shared<std::vector<Slot>>();
-        else if (m_Slots.use_count() > 1) m_Slots = std::make_shared<std::vector<Slot>>(*m_Slots);
+        if (!m_Slots) {
+            m_Slots = std::make_shared<std::vector<Slot>>();
+        } else if (m_Slots.use_count() > 1) {
+            // A running Invoke holds the list: copy it, into the spare list when it is free (a
+            // change made from a listener then allocates nothing once the event has seen one).
+            std::shared_ptr<std::vector<Slot>> fresh;
+            if (m_Spare && m_Spare.use_count() == 1 && m_Spare->empty()) {
+                fresh = std::move(m_Spare);
+                fresh->assign(m_Slots->begin(), m_Slots->end());
+            } else {
+                fresh = std::make_shared<std::vector<Slot>>(*m_Slots);
+            }
+            m_Spare = std::move(m_Slots);
+            m_Slots = std::move(fresh);
+        }
         change(*m_Slots);
     }
 
     std::shared_ptr<std::vector<Slot>> m_Slots;
+    std::shared_ptr<std::vector<Slot>> m_Spare;  // the list a running Invoke still walks, then free storage
     Token m_NextToken = 0;
     ListenerErrors m_Errors;
     Invocation* m_Running = nullptr;  // the innermost running Invoke

@@ -168,6 +168,11 @@ void PhysicsWorld::Impl::Register(Collider& collider) {
     entry->id = nextId++;
     collider.m_Entry = entry.get();
     MarkDirty(entry.get());
+    if (!scene) scene = &collider.gameObject().scene();
+    collider.transform().AddPoseWatcher();
+    ColliderEntry*& head = byTransform[&collider.transform()];
+    entry->nextOnTransform = head;
+    head = entry.get();
     colliders.push_back(std::move(entry));
 }
 
@@ -175,6 +180,17 @@ void PhysicsWorld::Impl::Unregister(Collider& collider) {
     ColliderEntry* e = collider.m_Entry;
     if (!e) return;
     EndContacts(e->id);
+    if (auto it = byTransform.find(e->transform); it != byTransform.end()) {
+        for (ColliderEntry** link = &it->second; *link; link = &(*link)->nextOnTransform) {
+            if (*link == e) {
+                *link = e->nextOnTransform;
+                break;
+            }
+        }
+        e->nextOnTransform = nullptr;
+        if (!it->second) byTransform.erase(it);
+    }
+    collider.transform().RemovePoseWatcher();
     e->collider = nullptr;
     e->ref.Reset();
     collider.m_Entry = nullptr;
@@ -477,11 +493,15 @@ void PhysicsWorld::Impl::Flush() {
 void PhysicsWorld::Impl::SyncColliderPose(ColliderEntry& e) {
     if (!e.collider || e.dirty) return;
     const Transform& t = *e.transform;
+    const std::uint64_t layers = GameObject::LayerChanges();
+    if (t.PoseChanges() == e.seenPoseChanges && layers == e.seenLayerChanges) return;
     if (t.Parent() != e.lastParent || LayerOf(e) != e.layer) {
         MarkDirty(&e);
         return;
     }
     const glm::mat4& m = t.LocalToWorldMatrix();
+    e.seenPoseChanges = t.PoseChanges();
+    e.seenLayerChanges = layers;
     if (m == e.lastWorld) return;
     e.lastWorld = m;
     if (t.LossyScale() != e.lastScale) {
@@ -502,7 +522,32 @@ void PhysicsWorld::Impl::SyncColliderPose(ColliderEntry& e) {
 
 void PhysicsWorld::Impl::SyncColliderPoses(bool attachedOnly) {
     if (!attachedOnly) {
-        for (auto& owned : colliders) SyncColliderPose(*owned);
+        // A layer changed (or changes were dropped): look at every collider. Otherwise only at
+        // those whose transform moved, in the same order, so that what follows is the same.
+        const std::uint64_t layers = GameObject::LayerChanges();
+        if (!scene || scene->MovedOverflowed() || layers != scannedLayerChanges) {
+            scannedLayerChanges = layers;
+            if (scene) scene->ClearMoved();
+            for (auto& owned : colliders) SyncColliderPose(*owned);
+            return;
+        }
+        std::vector<detail::ColliderEntry*>& moved = movedScratch;
+        moved.clear();
+        for (const Transform* t : scene->MovedTransforms()) {
+            const auto it = byTransform.find(t);
+            if (it == byTransform.end()) continue;
+            for (ColliderEntry* e = it->second; e; e = e->nextOnTransform) {
+                if (e->queued) continue;
+                e->queued = true;
+                moved.push_back(e);
+            }
+        }
+        scene->ClearMoved();
+        std::sort(moved.begin(), moved.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->id < b->id; });
+        for (ColliderEntry* e : moved) {
+            e->queued = false;
+            SyncColliderPose(*e);
+        }
         return;
     }
     for (auto& b : bodies) {

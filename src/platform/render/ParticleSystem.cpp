@@ -62,7 +62,14 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::OnDisable() { StopSelf(ParticleStopBehavior::StopEmittingAndClear); }
 
-void ParticleSystem::LateUpdate() { Simulate(scene().GetTime().DeltaTime()); }
+void ParticleSystem::LateUpdate() {
+    // Stopped with nothing left to move: Simulate would do nothing until Play or Emit.
+    if (!m_Playing && m_Particles.empty()) {
+        SleepFrameCalls();
+        return;
+    }
+    Simulate(scene().GetTime().DeltaTime());
+}
 
 namespace {
 // The systems under an object, into a list kept between calls (effects start and stop often).
@@ -104,6 +111,7 @@ void ParticleSystem::PlaySelf() {
     EnsureSeeded();
     m_Playing = true;
     m_Emitting = true;
+    WakeFrameCalls();
     m_Time = 0;
     m_DelayLeft = std::max(startDelay, 0.0f);
     m_EmitAccumulator = 0;
@@ -118,6 +126,7 @@ void ParticleSystem::StopSelf(ParticleStopBehavior behavior) {
 
 void ParticleSystem::Emit(int count) {
     if (!m_Seeded) EnsureSeeded();
+    if (count > 0) WakeFrameCalls();
     for (int i = 0; i < count; ++i) EmitOne();
 }
 

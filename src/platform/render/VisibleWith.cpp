@@ -15,6 +15,10 @@ void VisibleWith::LateUpdate() {
         ShowAgain();
         return;
     }
+    // Hidden and nothing came, went or moved since the last hidden frame: what is hidden stays
+    // so (nothing else sets the flag of what this hides), and an idle stand-in costs nothing.
+    const Scene& s = scene();
+    if (m_Hiding && s.ReparentSerial() == m_BelowReparents && s.ComponentSerial() == m_BelowComponents) return;
     m_Hiding = true;
     // A renderer that left (an item handed on while hidden) is no longer ours to hide.
     std::erase_if(m_Hidden, [this](const Ref<RenderComponent>& r) {
@@ -26,7 +30,6 @@ void VisibleWith::LateUpdate() {
     });
     // Looked at every hidden frame: items may arrive below this object meanwhile. The walk is
     // redone only when the scene's components or parents changed since the last one.
-    const Scene& s = scene();
     if (s.ReparentSerial() != m_BelowReparents || s.ComponentSerial() != m_BelowComponents) {
         m_BelowReparents = s.ReparentSerial();
         m_BelowComponents = s.ComponentSerial();

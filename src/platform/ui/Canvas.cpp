@@ -123,14 +123,24 @@ void RootCanvasCache::Get(const Scene& scene, std::vector<Canvas*>& out) {
         m_SceneId = scene.Id();
         m_Serial = scene.HierarchySerial();
         ++m_Collections;
+        m_ResultSerial = ~std::uint64_t{0};
         m_Topmost.clear();
         for (const Transform* root : scene.Roots()) CollectTopmostCanvases(*root, m_Topmost);
     }
-    out.clear();
-    for (Canvas* canvas : m_Topmost) {
-        if (canvas->IsActiveAndEnabled() && !canvas->gameObject().IsPendingDestroy()) out.push_back(canvas);
+    // Which of them are active, enabled and not pending, and their order, change only with the
+    // scene's activity serial and the canvases' sorting orders.
+    const std::uint64_t orders = Canvas::OrderChanges();
+    if (m_ResultSerial != m_Serial || m_ResultActivity != scene.ActivitySerial() || m_ResultOrders != orders) {
+        m_ResultSerial = m_Serial;
+        m_ResultActivity = scene.ActivitySerial();
+        m_ResultOrders = orders;
+        m_Result.clear();
+        for (Canvas* canvas : m_Topmost) {
+            if (canvas->IsActiveAndEnabled() && !canvas->gameObject().IsPendingDestroy()) m_Result.push_back(canvas);
+        }
+        SortByOrder(m_Result);
     }
-    SortByOrder(out);
+    out.assign(m_Result.begin(), m_Result.end());
 }
 
 }  // namespace Engine

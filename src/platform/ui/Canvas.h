@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -36,7 +37,13 @@ public:
     void SetRenderMode(CanvasRenderMode mode) { m_RenderMode = mode; }
     // Higher orders are drawn later, on top, and take the pointer first.
     int SortingOrder() const { return m_SortingOrder; }
-    void SetSortingOrder(int order) { m_SortingOrder = order; }
+    void SetSortingOrder(int order) {
+        if (m_SortingOrder == order) return;
+        m_SortingOrder = order;
+        s_OrderChanges.fetch_add(1, std::memory_order_relaxed);
+    }
+    // Moves on with every change of any canvas's sorting order.
+    static std::uint64_t OrderChanges() { return s_OrderChanges.load(std::memory_order_relaxed); }
 
     CanvasScaleMode ScaleMode() const { return m_ScaleMode; }
     void SetScaleMode(CanvasScaleMode mode) { m_ScaleMode = mode; }
@@ -78,6 +85,7 @@ public:
 private:
     CanvasRenderMode m_RenderMode = CanvasRenderMode::ScreenSpaceOverlay;
     int m_SortingOrder = 0;
+    static inline std::atomic<std::uint64_t> s_OrderChanges{0};
     CanvasScaleMode m_ScaleMode = CanvasScaleMode::ScaleWithScreenSize;
     glm::vec2 m_ReferenceResolution{1280, 720};
     float m_Match = 0.5f;
@@ -100,6 +108,11 @@ private:
     std::uint64_t m_Serial = 0;
     std::uint64_t m_Collections = 0;
     std::vector<Canvas*> m_Topmost;  // hierarchy order
+    // The last answer and what it was made from: while no serial moved it is the answer again.
+    std::vector<Canvas*> m_Result;
+    std::uint64_t m_ResultSerial = ~std::uint64_t{0};
+    std::uint64_t m_ResultActivity = 0;
+    std::uint64_t m_ResultOrders = 0;
 };
 
 }  // namespace Engine

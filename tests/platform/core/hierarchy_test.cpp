@@ -204,3 +204,39 @@ TEST(Ref, ReadsNullForAnInterfaceOfADestroyedComponent) {
     Ref<IThing> empty;
     EXPECT_FALSE(empty);
 }
+
+// A watched transform notes each change of its world pose on the scene's moved list: its own
+// moves, its parent's, a new parent. Unwatched ones and repeated changes before anyone reads the
+// pose add nothing; a list nobody clears stops at its capacity and says so.
+TEST(Transform, WatchedTransformsNoteTheirPoseChangesOnTheScene) {
+    Scene scene;
+    Transform& parent = scene.CreateGameObject("Parent").transform();
+    Transform& child = scene.CreateGameObject("Child", &parent).transform();
+    Transform& other = scene.CreateGameObject("Other").transform();
+    child.AddPoseWatcher();
+    (void)child.Position();
+    scene.ClearMoved();
+    const auto before = child.PoseChanges();
+
+    other.SetPosition({1, 0, 0});
+    EXPECT_TRUE(scene.MovedTransforms().empty());
+    parent.SetPosition({0, 0, 2});
+    parent.SetPosition({0, 0, 3});  // the child is still dirty: noted once
+    ASSERT_EQ(scene.MovedTransforms().size(), 1u);
+    EXPECT_EQ(scene.MovedTransforms()[0], &child);
+    EXPECT_NE(child.PoseChanges(), before);
+    EXPECT_FLOAT_EQ(child.Position().z, 3.0f);
+    child.SetParent(&other);
+    EXPECT_EQ(scene.MovedTransforms().size(), 2u);
+    scene.ClearMoved();
+    child.RemovePoseWatcher();
+    child.SetLocalPosition({0, 1, 0});
+    EXPECT_TRUE(scene.MovedTransforms().empty());
+
+    child.AddPoseWatcher();
+    for (int i = 0; i < (1 << 16) + 5; ++i) child.SetLocalPosition({0, static_cast<float>(i), 0});
+    EXPECT_EQ(scene.MovedTransforms().size(), std::size_t{1} << 16);
+    EXPECT_TRUE(scene.MovedOverflowed());
+    scene.ClearMoved();
+    EXPECT_FALSE(scene.MovedOverflowed());
+}

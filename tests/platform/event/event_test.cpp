@@ -111,3 +111,36 @@ TEST(Event, ANestedInvocationThatDestroysTheEventEndsTheOuterOneToo) {
     event->Invoke(1);
     EXPECT_EQ(calls, (std::vector<int>{1, 2}));
 }
+
+// Changes made from listeners, invocation after invocation and from nested invocations: each one
+// still sees the list as it was when it began, and a removed listener's captures are released
+// when the last invocation that could still call it ends (the list it walked is then reused).
+TEST(Event, ChangesFromListenersKeepEachInvocationsListAndReleaseWhatWasRemoved) {
+    Event<int> e;
+    std::vector<int> calls;
+    auto held = std::make_shared<int>(7);
+    std::weak_ptr<int> watch = held;
+    Event<int>::Token removable = e.Subscribe([&calls, held](int v) { calls.push_back(1000 + v); });
+    held.reset();
+    Event<int>::Token extra = 0;
+    e.Subscribe([&](int v) {
+        calls.push_back(v);
+        if (removable) {
+            e.Unsubscribe(removable);  // still called in this invocation (it came first, anyway)
+            removable = 0;
+        }
+        if (extra) e.Unsubscribe(extra);
+        extra = e.Subscribe([&calls](int w) { calls.push_back(2000 + w); });  // from the next one on
+        if (v == 2) e.Invoke(20);  // nested: sees the list made just now
+    });
+    e.Invoke(1);
+    EXPECT_EQ(calls, (std::vector<int>{1001, 1}));
+    EXPECT_TRUE(watch.expired());
+    calls.clear();
+    e.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<int>{2, 20, 2020, 2002}));
+    calls.clear();
+    for (int i = 3; i < 6; ++i) e.Invoke(i);
+    EXPECT_EQ(calls, (std::vector<int>{3, 2003, 4, 2004, 5, 2005}));
+    EXPECT_EQ(e.Count(), 2u);
+}

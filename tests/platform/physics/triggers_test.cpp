@@ -451,3 +451,35 @@ TEST(Triggers, ContactsOfABodyWithSeveralCollidersNameTheColliderThatTouches) {
     scene.Step(kStep);
     EXPECT_EQ(lines, (std::vector<std::string>{"T:TriggerExit(Right)", "T:TriggerEnter(Left)"}));
 }
+
+// A collider that has stood still for a while is compared by its pose's change count: a move of
+// an object above it, or a change of its layer alone, still reaches the contacts.
+TEST(Triggers, ASettledTriggerFollowsAMoveAboveItAndAChangeOfItsLayer) {
+    std::vector<std::string> lines;
+    Scene scene;
+    auto& world = scene.AddSystem<PhysicsWorld>();
+    world.IgnoreLayerCollision(3, 4);
+    GameObject& holder = scene.CreateGameObject("Holder");
+    GameObject& trigger = Box(scene, "Trigger", glm::vec3(0), glm::vec3(2), true);
+    trigger.transform().SetParent(&holder.transform());
+    Recorder& r = Record(trigger, lines, "T");
+    GameObject& ball = Ball(scene, "Ball", glm::vec3(0), 0.5f);
+    ball.SetLayer(4);
+    AddBody(ball, true, false);
+    for (int i = 0; i < 5; ++i) scene.Step(kStep);
+    ASSERT_EQ(r.enters, 1);
+    holder.transform().SetPosition({10, 0, 0});
+    scene.Step(kStep);
+    EXPECT_EQ(r.exits, 1);
+    for (int i = 0; i < 5; ++i) scene.Step(kStep);
+    holder.transform().SetPosition({0, 0, 0});
+    scene.Step(kStep);
+    EXPECT_EQ(r.enters, 2);
+    for (int i = 0; i < 5; ++i) scene.Step(kStep);
+    trigger.SetLayer(3);  // now ignored with the ball's layer; nothing moved
+    scene.Step(kStep);
+    EXPECT_EQ(r.exits, 2);
+    trigger.SetLayer(0);
+    scene.Step(kStep);
+    EXPECT_EQ(r.enters, 3);
+}

@@ -239,3 +239,23 @@ TEST(ParticleSystem, PlayAndStopReachChildSystemsUnlessAskedNotTo) {
     parent.Stop();
     EXPECT_FALSE(child->IsPlaying());
 }
+
+// A stopped system with nothing left leaves the frame passes; Play and Emit bring it back, and it
+// then runs as one that never left.
+TEST(ParticleSystem, AStoppedSystemSleepsUntilPlayOrEmitAndThenRunsAsBefore) {
+    Scene scene;
+    ParticleSystem& ps = MakeSystem(scene);
+    ps.Stop(true, ParticleStopBehavior::StopEmittingAndClear);
+    StepFrames(scene, 30);
+    ps.Emit(3);
+    StepFrames(scene, 30);  // half their life, at one metre a second straight up
+    ASSERT_EQ(ps.ParticleCount(), 3);
+    EXPECT_NEAR(ps.WorldPosition(ps.Particles()[0]).y, 0.5f, 1e-3f);
+    StepFrames(scene, 40);
+    EXPECT_EQ(ps.ParticleCount(), 0);
+    StepFrames(scene, 30);
+    ps.Play();
+    StepFrames(scene, 60);
+    EXPECT_NEAR(ps.ParticleCount(), 10, 1);
+    EXPECT_TRUE(ps.IsEmitting());
+}

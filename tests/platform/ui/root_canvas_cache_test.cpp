@@ -62,6 +62,26 @@ TEST(RootCanvasCache, GivesWhatTheWalkGivesAfterEveryKindOfChange) {
         {"hud canvas removed", [](Canvases& c) { c.scene.DestroyImmediate(&c.hudCanvas); }},
         {"menu destroyed", [](Canvases& c) { c.scene.DestroyImmediate(&c.menu); }},
         {"holder pending destruction", [](Canvases& c) { c.scene.Destroy(&c.holder); }},
+        // Changed back after the cache has answered in between: its kept answer must not stay.
+        {"holder off, looked at, on again", [](Canvases& c) {
+             c.holder.SetActive(false);
+             c.Cached();
+             c.holder.SetActive(true);
+         }},
+        {"canvas disabled, looked at, enabled again", [](Canvases& c) {
+             c.menuCanvas.SetEnabled(false);
+             c.Cached();
+             c.menuCanvas.SetEnabled(true);
+         }},
+        {"order raised, looked at, lowered", [](Canvases& c) {
+             c.hudCanvas.SetSortingOrder(5);
+             c.Cached();
+             c.hudCanvas.SetSortingOrder(-5);
+         }},
+        {"menu pending, looked at", [](Canvases& c) {
+             c.scene.Destroy(&c.menu);
+             c.Cached();
+         }},
     };
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);

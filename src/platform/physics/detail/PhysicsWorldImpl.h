@@ -71,6 +71,12 @@ struct ColliderEntry : Owner {
     glm::mat4 lastWorld{0};
     glm::vec3 lastScale{0};
     const Transform* lastParent = nullptr;
+    // The transform's pose changes and the layer changes when the pose was last compared: while
+    // both stand, nothing above is looked at (a collider that never moves costs a comparison).
+    std::uint64_t seenPoseChanges = ~std::uint64_t{0};
+    std::uint64_t seenLayerChanges = ~std::uint64_t{0};
+    bool queued = false;                  // on this sync's list of moved colliders
+    ColliderEntry* nextOnTransform = nullptr;  // the other colliders of the same transform
 };
 
 // One registered rigid body: a compound of its solid colliders.
@@ -211,6 +217,11 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<detail::ColliderEntry>> colliders;
     std::vector<std::unique_ptr<detail::BodyEntry>> bodies;
+    // The scene the colliders live in, and the layer changes at the last full look: a sync looks
+    // only at colliders whose transform moved, in collider order.
+    Scene* scene = nullptr;
+    std::uint64_t scannedLayerChanges = ~std::uint64_t{0};
+    std::vector<detail::ColliderEntry*> movedScratch;
     std::vector<detail::ColliderEntry*> dirtyColliders;
     std::vector<detail::BodyEntry*> dirtyBodies;
     std::vector<detail::ColliderEntry*> flushColliders;  // what the running flush walks
@@ -229,6 +240,9 @@ struct PhysicsWorld::Impl {
     std::size_t currentCount = 0;
     Engine::pool::UnorderedMap<std::uint64_t, std::uint32_t> currentIndex{&pool};
     Engine::pool::UnorderedMap<std::uint64_t, btVector3> impulses{&pool};
+    // The first collider of each watched transform (the others chained from it); pooled, so a
+    // collider switched off and on again does not reach the heap here.
+    Engine::pool::UnorderedMap<const Transform*, detail::ColliderEntry*> byTransform{&pool};
     std::vector<detail::ContactEvent> queuedExits;
     std::vector<detail::ContactEvent> events;
     std::vector<ContactPoint> eventPoints;
