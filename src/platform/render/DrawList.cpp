@@ -184,6 +184,7 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
             item.radius = glm::length(s->LocalBounds().extents) * MaxScale(world) + std::abs(item.instance.bend.w);
             item.detail = DetailFor(item.shape, params, MaxScale(world), item.center);
             item.castShadows = s->castShadows && item.blend == BlendMode::Opaque && !s->unlit;
+            item.shaped = item.instance.params.x < 0.9999f || item.instance.params.z > 0;
             if (item.instance.color.a <= 0 || s->fillAmount <= 0) continue;
             m_Items.push_back(item);
         } else if (auto* m = dynamic_cast<MeshRenderer*>(rc)) {
@@ -205,6 +206,7 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
             item.center = glm::vec3(world * glm::vec4(b.center, 1));
             item.radius = glm::length(b.extents) * MaxScale(world) + std::abs(item.instance.bend.w);
             item.castShadows = m->castShadows && item.blend == BlendMode::Opaque;
+            item.shaped = false;
             if (item.instance.color.a <= 0) continue;
             meshes.push_back(std::move(mesh));
             m_Items.push_back(item);
@@ -243,6 +245,7 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
         if (x.mesh != y.mesh) return std::less<const Mesh*>()(x.mesh, y.mesh);
         if (x.shape != y.shape) return static_cast<int>(x.shape) < static_cast<int>(y.shape);
         if (x.detail != y.detail) return x.detail < y.detail;
+        if (x.shaped != y.shaped) return y.shaped;
         return depth[a] < depth[b];
     };
     std::stable_sort(opaque.begin(), opaque.end(), byTemplate);
@@ -256,12 +259,13 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
             const int detail = coarse ? MeshFactory::kDetailLevels - 1 : item.detail;
             if (batches.empty() || batches.back().shape != item.shape || batches.back().mesh != item.mesh ||
                 batches.back().detail != detail || batches.back().blend != item.blend ||
-                batches.back().first + batches.back().count != out.size()) {
+                batches.back().shaped != (item.shaped && !coarse) || batches.back().first + batches.back().count != out.size()) {
                 DrawBatch b;
                 b.shape = item.shape;
                 b.detail = detail;
                 b.mesh = item.mesh;
                 b.blend = item.blend;
+                b.shaped = item.shaped && !coarse;
                 b.first = static_cast<std::uint32_t>(out.size());
                 batches.push_back(b);
             }
@@ -288,6 +292,7 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
             b.shape = ShapeType::Disc;
             b.detail = 1;
             b.blend = BlendMode::Transparent;
+            b.shaped = true;
             b.first = static_cast<std::uint32_t>(instances.size());
             blobBatches.push_back(b);
         }

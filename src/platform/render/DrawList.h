@@ -33,6 +33,7 @@ struct DrawBatch {
     int detail = 0;              // level of detail of the template (MeshFactory::Template)
     const Mesh* mesh = nullptr;  // set for custom meshes
     BlendMode blend = BlendMode::Opaque;
+    bool shaped = false;  // some instance is cut to a fill amount or faded at its rim (the lit shader's costlier build)
     std::uint32_t first = 0;
     std::uint32_t count = 0;
 };
@@ -120,6 +121,7 @@ private:
         int detail;
         const Mesh* mesh;
         BlendMode blend;
+        bool shaped;
         glm::vec3 center;
         float radius;
         bool castShadows;

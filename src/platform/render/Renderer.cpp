@@ -123,7 +123,7 @@ struct Renderer::Impl {
     Window* window = nullptr;
     RendererOptions options;
     bool gles = false;
-    GlProgram lit, depth, line, particle, ui, smooth;
+    GlProgram lit, litShaped, depth, line, particle, ui, smooth;
     GpuMesh shapes[MeshFactory::kDetailLevels][kShapeTypeCount];
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     GLuint instanceVbo = 0;
@@ -242,6 +242,9 @@ struct Renderer::Impl {
         const std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n"
                                         : "#version 330 core\n";
         if (!lit.Build("lit", header, Shaders::kLitVertex, Shaders::kLitFragment, error)) return false;
+        if (!litShaped.Build("lit (shaped)", header + "#define LIT_SHAPED 1\n", Shaders::kLitVertex, Shaders::kLitFragment, error)) {
+            return false;
+        }
         if (!depth.Build("shadow", header, Shaders::kDepthVertex, Shaders::kDepthFragment, error)) return false;
         if (!line.Build("line", header, Shaders::kLineVertex, Shaders::kLineFragment, error)) return false;
         if (!particle.Build("particle", header, Shaders::kParticleVertex, Shaders::kParticleFragment, error)) return false;
@@ -409,13 +412,34 @@ struct Renderer::Impl {
         }
     }
 
+    // The lit programs' uniforms of this frame, set on both builds.
+    void SetLitUniforms(GlProgram& p, const DrawList& d, bool shadows) {
+        p.Use();
+        glUniformMatrix4fv(p.Uniform("u_ViewProjection"), 1, GL_FALSE, glm::value_ptr(d.view.viewProjection));
+        glUniformMatrix4fv(p.Uniform("u_ShadowMatrix"), 1, GL_FALSE, glm::value_ptr(d.lighting.shadowViewProjection));
+        glUniform1f(p.Uniform("u_NormalBias"), d.lighting.shadowTexel * 1.5f);
+        glUniform3fv(p.Uniform("u_LightDir"), 1, glm::value_ptr(d.lighting.direction));
+        glUniform3fv(p.Uniform("u_LightColor"), 1, glm::value_ptr(d.lighting.color));
+        glUniform3fv(p.Uniform("u_Sky"), 1, glm::value_ptr(d.lighting.sky));
+        glUniform3fv(p.Uniform("u_Ground"), 1, glm::value_ptr(d.lighting.ground));
+        glUniform3fv(p.Uniform("u_CameraPos"), 1, glm::value_ptr(d.view.position));
+        glUniform1f(p.Uniform("u_ShadowStrength"), d.lighting.shadowStrength);
+        glUniform1i(p.Uniform("u_Shadows"), shadows ? 1 : 0);
+        glUniform1i(p.Uniform("u_ShadowMap"), 1);
+    }
+
     void DrawBatches(const std::vector<DrawBatch>& batches, std::size_t baseBytes, bool shadowPass) {
         const auto stride = static_cast<GLsizei>(sizeof(ShapeInstance));
+        bool shapedInUse = false;
         for (const DrawBatch& b : batches) {
             GpuMesh* gpu = b.mesh ? CustomMesh(b.mesh)
                                   : &shapes[std::clamp(b.detail, 0, MeshFactory::kDetailLevels - 1)][static_cast<int>(b.shape)];
             if (!gpu || !gpu->vao || gpu->indexCount == 0) continue;
             if (!shadowPass) {
+                if (b.shaped != shapedInUse) {
+                    (b.shaped ? litShaped : lit).Use();
+                    shapedInUse = b.shaped;
+                }
                 if (b.blend == BlendMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
                 else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             }
@@ -436,6 +460,7 @@ struct Renderer::Impl {
                 stats.triangles += gpu->indexCount / 3 * static_cast<int>(b.count);
             }
         }
+        if (shapedInUse) lit.Use();
     }
 
     void DrawSceneList() {
@@ -480,19 +505,8 @@ struct Renderer::Impl {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
         const glm::mat4& vp = d.view.viewProjection;
-        lit.Use();
-        glUniformMatrix4fv(lit.Uniform("u_ViewProjection"), 1, GL_FALSE, glm::value_ptr(vp));
-        glUniformMatrix4fv(lit.Uniform("u_ShadowMatrix"), 1, GL_FALSE, glm::value_ptr(d.lighting.shadowViewProjection));
-        glUniform1f(lit.Uniform("u_NormalBias"), d.lighting.shadowTexel * 1.5f);
-        glUniform3fv(lit.Uniform("u_LightDir"), 1, glm::value_ptr(d.lighting.direction));
-        glUniform3fv(lit.Uniform("u_LightColor"), 1, glm::value_ptr(d.lighting.color));
-        glUniform3fv(lit.Uniform("u_Sky"), 1, glm::value_ptr(d.lighting.sky));
-        glUniform3fv(lit.Uniform("u_Ground"), 1, glm::value_ptr(d.lighting.ground));
-        glUniform3fv(lit.Uniform("u_CameraPos"), 1, glm::value_ptr(d.view.position));
-        glUniform1f(lit.Uniform("u_ShadowStrength"), d.lighting.shadowStrength);
-        glUniform1i(lit.Uniform("u_Shadows"), shadows ? 1 : 0);
-        glUniform1f(lit.Uniform("u_ShadowTexel"), 1.0f / static_cast<float>(shadowSize));
-        glUniform1i(lit.Uniform("u_ShadowMap"), 1);
+        SetLitUniforms(litShaped, d, shadows);
+        SetLitUniforms(lit, d, shadows);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
         glActiveTexture(GL_TEXTURE0);
