@@ -126,21 +126,22 @@ void DrawList::SetUpLighting(const Scene& scene, const Camera& camera) {
 }
 
 // Round shapes only a few pixels across are drawn from the coarse templates: on a phone-sized
-// screen most eyes, bells and bills are that small.
+// screen most eyes, hands, bells and bills are that small. Under `coarse` pixels the middle level,
+// under `coarsest` the last.
 int DrawList::DetailFor(ShapeType shape, const ShapeParams& params, float scale, const glm::vec3& center) const {
-    float feature = 0, threshold = 0;
+    float feature = 0, coarse = 0, coarsest = 0;
     switch (shape) {
-        case ShapeType::RoundedBox: feature = params.radius; threshold = 4; break;
-        case ShapeType::Sphere: feature = std::max({params.core.x, params.core.y, params.core.z}); threshold = 12; break;
-        case ShapeType::Capsule: feature = params.radius; threshold = 12; break;
-        case ShapeType::Cylinder: feature = std::max(params.core.x, params.core.z); threshold = 12; break;
+        case ShapeType::RoundedBox: feature = params.radius; coarse = 4; coarsest = 1; break;
+        case ShapeType::Sphere: feature = std::max({params.core.x, params.core.y, params.core.z}); coarse = 12; coarsest = 5; break;
+        case ShapeType::Capsule: feature = params.radius; coarse = 12; coarsest = 5; break;
+        case ShapeType::Cylinder: feature = std::max(params.core.x, params.core.z); coarse = 12; coarsest = 4; break;
         case ShapeType::Disc:
-        case ShapeType::Ring: feature = std::max(params.core.x, params.core.z); threshold = 24; break;
+        case ShapeType::Ring: feature = std::max(params.core.x, params.core.z); coarse = 24; coarsest = 6; break;
         default: return 0;
     }
     float pixels = feature * scale * m_PixelsPerUnit;
     if (!m_Orthographic) pixels /= std::max(glm::dot(center - view.position, view.forward), 0.01f);
-    return pixels < threshold ? 1 : 0;
+    return pixels < coarsest ? 2 : pixels < coarse ? 1 : 0;
 }
 
 void DrawList::Build(const Scene& scene, const Camera& camera) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +32,11 @@ struct MeshVertex {
 };
 
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+// Colours are authored in sRGB (gamma 2.2); the lit shader works in linear light.
+glm::vec4 LinearColor(const glm::vec4& c) {
+    return glm::vec4(std::pow(std::max(c.r, 0.0f), 2.2f), std::pow(std::max(c.g, 0.0f), 2.2f), std::pow(std::max(c.b, 0.0f), 2.2f), c.a);
+}
 
 // A static mesh on the GPU whose vertex array also carries the instance attributes (5..12),
 // pointed at the frame's instance buffer before each draw.
@@ -142,6 +148,7 @@ struct Renderer::Impl {
     std::unordered_map<std::uint32_t, GLuint> textures;
     std::uint32_t nextTexture = 1;
     DrawList list;
+    std::vector<ShapeInstance> linearInstances;  // the list's instances with linear colours, as uploaded
     Painter2D painter;
     RenderStats stats;
     int width = 1, height = 1;
@@ -393,7 +400,7 @@ struct Renderer::Impl {
         const auto& uv = mesh->UV();
         for (std::size_t i = 0; i < v.size(); ++i) {
             v[i] = MeshVertex{mesh->Vertices()[i], glm::vec3(0), normals[i], i < uv.size() ? uv[i] : glm::vec2(0),
-                              i < colors.size() ? colors[i] : glm::vec4(1)};
+                              i < colors.size() ? LinearColor(colors[i]) : glm::vec4(1)};
         }
         gpu.Upload(v, mesh->Triangles(), mesh->IsDynamic());
         gpu.version = mesh->Version();
@@ -470,7 +477,10 @@ struct Renderer::Impl {
         const std::size_t shadowBytes = d.shadowInstances.size() * sizeof(ShapeInstance);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max<std::size_t>(mainBytes + shadowBytes, 16)), nullptr, GL_STREAM_DRAW);
-        if (mainBytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(mainBytes), d.instances.data());
+        // Colours made linear here, once per instance, rather than per vertex in the shader.
+        linearInstances.assign(d.instances.begin(), d.instances.end());
+        for (ShapeInstance& s : linearInstances) s.color = LinearColor(s.color);
+        if (mainBytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(mainBytes), linearInstances.data());
         if (shadowBytes) glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(mainBytes), static_cast<GLsizeiptr>(shadowBytes), d.shadowInstances.data());
 
         const bool shadows = options.shadows && d.lighting.shadows && !d.shadowBatches.empty();

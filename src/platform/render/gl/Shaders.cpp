@@ -78,9 +78,8 @@ void main() {
     vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     v_Normal = normalize(m * (a_Normal / max(s2, vec3(1e-8))));
     v_ToCamera = u_CameraPos - world.xyz;
-    // Colours are authored in sRGB; linear once per vertex instead of once per pixel.
-    vec4 c = a_Color * i_Color;
-    v_Color = vec4(pow(max(c.rgb, vec3(0.0)), vec3(2.2)), c.a);
+    // Both colours arrive linear (the renderer converts them once, not per vertex or pixel).
+    v_Color = a_Color * i_Color;
     v_Unlit = i_Params.y;
 #ifdef LIT_SHAPED
     v_Local = local / max(i_Shape.xyz + vec3(i_Shape.w), vec3(1e-6));
@@ -382,13 +381,14 @@ const char* const k2DFragment = k2DFragmentSource.c_str();
 
 // The screen-space edge smoothing of the scene layer (after the idea of FXAA): where the luma of
 // a pixel and its four diagonal neighbours spans little, the pixel passes unchanged (the flat
-// insides of shapes, gentle gradients); on an edge it becomes the mean of two bilinear samples a
-// little way along the edge's direction, which softens the stairs of rasterised edges without
-// multisampling. Every pixel pays for every read on a software rasteriser (its branches run both
-// ways), so the pass keeps to seven: five texelFetch and two bilinear (FXAA's two further, wider
-// samples are left out). A blit of the scene onto the frame first and a discard of flat pixels
-// measured slower: the blit is itself a full-screen pass. A full-screen triangle from
-// gl_VertexID, no vertex buffer.
+// insides of shapes, gentle gradients); on an edge it becomes the mean of itself and one bilinear
+// sample a little way along the edge's direction, which softens the stairs of rasterised edges
+// without multisampling. Every pixel pays for every read on a software rasteriser (its branches
+// run both ways), so the pass keeps to six: five texelFetch and one bilinear. FXAA's pair of
+// samples at -d and +d cost half as much again as the whole rest of the pass; the pixel itself and
+// one sample at +2d soften the stairs as much (compared zoomed in on the full hotel). A blit of
+// the scene onto the frame first and a discard of flat pixels measured slower: the blit is itself
+// a full-screen pass. A full-screen triangle from gl_VertexID, no vertex buffer.
 const char* const kEdgeSmoothVertex = R"GLSL(
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -427,7 +427,7 @@ void main() {
     float rcpMin = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
     dir = clamp(dir * rcpMin, vec2(-kSpanMax), vec2(kSpanMax)) * u_Texel;
     vec2 uv = gl_FragCoord.xy * u_Texel;
-    vec3 a = 0.5 * (texture(u_Scene, uv - dir * (1.0 / 6.0)).rgb + texture(u_Scene, uv + dir * (1.0 / 6.0)).rgb);
+    vec3 a = 0.5 * (rgbM + texture(u_Scene, uv + dir * (1.0 / 3.0)).rgb);
     bool edge = lumaMax - lumaMin >= max(kEdgeThresholdMin, lumaMax * kEdgeThreshold);
     o_Color = vec4(edge ? a : rgbM, 1.0);
 }
