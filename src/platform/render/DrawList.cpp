@@ -239,10 +239,14 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
     for (std::uint32_t i : opaque) depth[i] = glm::dot(m_Items[i].center - view.position, view.forward);
     for (std::uint32_t i : transparent) depth[i] = glm::dot(m_Items[i].center - view.position, view.forward);
     // Within a template near to far: a software rasteriser skips the shading of pixels that an
-    // earlier, nearer instance already covers.
+    // earlier, nearer instance already covers. For the same reason what is large (floors, the
+    // ground, walls and merged dressing, which everything else stands on or before) comes after
+    // the rest, so that the pixels hidden under furniture and people are not shaded twice.
+    auto large = [&](const Item& item) { return item.radius > kLargeRadius; };
     auto byTemplate = [&](std::uint32_t a, std::uint32_t b) {
         const Item& x = m_Items[a];
         const Item& y = m_Items[b];
+        if (large(x) != large(y)) return large(y);
         if (x.mesh != y.mesh) return std::less<const Mesh*>()(x.mesh, y.mesh);
         if (x.shape != y.shape) return static_cast<int>(x.shape) < static_cast<int>(y.shape);
         if (x.detail != y.detail) return x.detail < y.detail;

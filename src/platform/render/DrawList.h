@@ -115,6 +115,7 @@ public:
     int particleCount = 0;
 
 private:
+    static constexpr float kLargeRadius = 3;  // metres of bounding radius: drawn after the smaller opaque things
     struct Item {
         ShapeInstance instance;
         ShapeType shape;
