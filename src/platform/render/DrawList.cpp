@@ -164,9 +164,27 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
     SetUpLighting(scene, camera);
     ExtractPlanes(view.viewProjection, m_Planes);
 
-    for (RenderComponent* rc : scene.FindObjectsOfType<RenderComponent>()) {
-        if (!rc->visible || !rc->Enabled()) continue;
-        if (auto* s = dynamic_cast<ShapeRenderer*>(rc)) {
+    // The scene's drawn components, sorted by kind, found again only after components were added
+    // or removed: the scan and its casts were the largest share of this function.
+    if (m_SceneId != scene.Id() || m_ComponentSerial != scene.ComponentSerial()) {
+        m_SceneId = scene.Id();
+        m_ComponentSerial = scene.ComponentSerial();
+        m_Drawn.clear();
+        for (RenderComponent* rc : scene.FindObjectsOfType<RenderComponent>(true)) {
+            Drawn d;
+            d.shape = dynamic_cast<ShapeRenderer*>(rc);
+            d.mesh = d.shape ? nullptr : dynamic_cast<MeshRenderer*>(rc);
+            d.line = d.shape || d.mesh ? nullptr : dynamic_cast<LineRenderer*>(rc);
+            d.particles = d.shape || d.mesh || d.line ? nullptr : dynamic_cast<ParticleSystem*>(rc);
+            d.component = rc;
+            if (d.shape || d.mesh || d.line || d.particles) m_Drawn.push_back(d);
+        }
+        scene.FindObjectsOfType(m_Blobs, true);
+    }
+    for (const Drawn& drawn : m_Drawn) {
+        RenderComponent* rc = drawn.component;
+        if (!Scene::Visible(rc, false) || !rc->visible || !rc->Enabled()) continue;
+        if (auto* s = drawn.shape) {
             const ShapeParams params = MeshFactory::Params(s->shape, s->size, s->cornerRadius, s->ringWidth);
             Item item;
             item.shape = MeshFactory::TemplateFor(s->shape, params);
@@ -188,7 +206,7 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
             item.shaped = item.instance.params.x < 0.9999f || item.instance.params.z > 0;
             if (item.instance.color.a <= 0 || s->fillAmount <= 0) continue;
             m_Items.push_back(item);
-        } else if (auto* m = dynamic_cast<MeshRenderer*>(rc)) {
+        } else if (auto* m = drawn.mesh) {
             std::shared_ptr<Mesh> mesh = m->GetMesh();
             if (!mesh || mesh->TriangleCount() == 0) continue;
             Item item;
@@ -211,9 +229,9 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
             if (item.instance.color.a <= 0) continue;
             meshes.push_back(std::move(mesh));
             m_Items.push_back(item);
-        } else if (auto* line = dynamic_cast<LineRenderer*>(rc)) {
+        } else if (auto* line = drawn.line) {
             AddLine(*line);
-        } else if (auto* ps = dynamic_cast<ParticleSystem*>(rc)) {
+        } else if (auto* ps = drawn.particles) {
             if (ps->ParticleCount() == 0) continue;
             const Bounds b = ps->WorldBounds();
             if (!SphereVisible(m_Planes, b.center, glm::length(b.extents))) continue;
@@ -282,8 +300,8 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
     emit(transparent, instances, transparentBatches, false);
 
     // Contact shadows: soft discs on the floor, one batch.
-    for (BlobShadow* blob : scene.FindObjectsOfType<BlobShadow>()) {
-        if (!blob->Enabled() || blob->opacity <= 0 || blob->radius <= 0) continue;
+    for (BlobShadow* blob : m_Blobs) {
+        if (!Scene::Visible(blob, false) || !blob->Enabled() || blob->opacity <= 0 || blob->radius <= 0) continue;
         glm::vec3 p = blob->transform().Position();
         p.y += blob->heightOffset;
         if (!SphereVisible(m_Planes, p, blob->radius)) continue;

@@ -17,6 +17,12 @@ namespace Engine {
 
 class Scene;
 class Camera;
+class RenderComponent;
+class ShapeRenderer;
+class MeshRenderer;
+class LineRenderer;
+class ParticleSystem;
+class BlobShadow;
 
 // Per-instance data of a shape or mesh as the lit shader reads it.
 struct ShapeInstance {
@@ -132,6 +138,17 @@ private:
     void AddParticles(const class ParticleSystem& system);
 
     int DetailFor(ShapeType shape, const ShapeParams& params, float scale, const glm::vec3& center) const;
+
+    struct Drawn {
+        RenderComponent* component = nullptr;
+        ShapeRenderer* shape = nullptr;
+        MeshRenderer* mesh = nullptr;
+        LineRenderer* line = nullptr;
+        ParticleSystem* particles = nullptr;
+    };
+    std::uint64_t m_SceneId = 0, m_ComponentSerial = 0;  // of the scene m_Drawn and m_Blobs were found in
+    std::vector<Drawn> m_Drawn;
+    std::vector<BlobShadow*> m_Blobs;
 
     std::vector<Item> m_Items;
     std::vector<std::uint32_t> m_Order;
