@@ -235,6 +235,7 @@ void BM_HotelFrameDrawn(benchmark::State& state) {
     renderer.reset();
 }
 BENCHMARK(BM_HotelFrameDrawn)->ArgNames({"smooth", "shadow"})->Args({0, 2048})->Args({1, 2048})->Args({0, 1024})->Args({1, 1024})
+    ->Args({0, 768})->Args({1, 768})
     ->Unit(benchmark::kMillisecond)->Iterations(150);
 
 namespace {

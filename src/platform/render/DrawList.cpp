@@ -96,15 +96,26 @@ void DrawList::SetUpLighting(const Scene& scene, const Camera& camera) {
     lighting.shadowStrength = std::clamp(l.shadowStrength, 0.0f, 1.0f);
     if (!lighting.shadows) return;
 
-    // A box around the camera's view out to the shadow distance, seen along the light; its size
-    // does not change when the camera turns, and it moves in whole texels, so shadows stay still.
+    // A box around what the camera sees of the ground and of what stands on it (up to
+    // kShadowedTop metres), out to the shadow distance, seen along the light: the corners of the
+    // screen's rays where they cross the floor and that height. Fitted to that rather than to the
+    // whole view from the camera down, the map's texels are a few times smaller, so a small map
+    // serves (its clear and fill are a large share of a frame on a software rasteriser). Its size
+    // changes only with the camera's angle and height, and it moves in whole texels, so shadows
+    // stay still while the camera follows the player.
     const float nearD = std::max(camera.nearClipPlane, 0.01f);
     const float farD = std::clamp(l.shadowDistance, nearD + 1, std::max(camera.farClipPlane, nearD + 1));
     const glm::vec4 px = camera.PixelRect();
     glm::vec3 corners[8];
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 4; ++i) {
         const float sx = px.x + ((i & 1) ? px.z : 0), sy = px.y + ((i & 2) ? px.w : 0);
-        corners[i] = camera.ScreenToWorldPoint(glm::vec3(sx, sy, (i & 4) ? farD : nearD));
+        const glm::vec3 a = camera.ScreenToWorldPoint(glm::vec3(sx, sy, nearD));
+        const glm::vec3 b = camera.ScreenToWorldPoint(glm::vec3(sx, sy, farD));
+        for (int k = 0; k < 2; ++k) {
+            const float h = k == 0 ? 0.0f : kShadowedTop;
+            const float t = std::abs(b.y - a.y) > 1e-5f ? std::clamp((h - a.y) / (b.y - a.y), 0.0f, 1.0f) : 1.0f;
+            corners[i * 2 + k] = a + (b - a) * t;
+        }
     }
     glm::vec3 centre(0);
     for (const glm::vec3& c : corners) centre += c;

@@ -94,7 +94,7 @@ struct SceneLighting {
 // particle sprites. Pure CPU work, so it can be tested and measured without a window.
 class DrawList {
 public:
-    int shadowMapSize = 1024;  // texels along a side of the map the renderer draws (RendererOptions)
+    int shadowMapSize = 768;  // texels along a side of the map the renderer draws (RendererOptions)
 
     void Build(const Scene& scene, const Camera& camera);
     void Clear();
@@ -121,6 +121,7 @@ public:
     int particleCount = 0;
 
 private:
+    static constexpr float kShadowedTop = 3.5f;  // metres above the floor that the shadow map covers in view
     static constexpr float kLargeRadius = 3;  // metres of bounding radius: drawn after the smaller opaque things
     struct Item {
         ShapeInstance instance;
