@@ -235,4 +235,56 @@ void BM_HotelFrameDrawn(benchmark::State& state) {
     renderer.reset();
 }
 BENCHMARK(BM_HotelFrameDrawn)->ArgNames({"smooth", "shadow"})->Args({0, 2048})->Args({1, 2048})->Args({0, 1024})->Args({1, 1024})
+    ->Args({0, 768})->Args({1, 768})
     ->Unit(benchmark::kMillisecond)->Iterations(150);
+
+namespace {
+
+// A 540 x 960 picture with the kinds of content the pass meets: flat areas, gentle gradients and
+// hard edges at many angles.
+Engine::Bitmap EdgeTestPicture() {
+    Engine::Bitmap image;
+    image.width = 540;
+    image.height = 960;
+    image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
+            const bool stripe = ((x * 3 + y * 7) / 90) % 2 == 0;
+            const bool disc = (x - 270) * (x - 270) + (y - 480) * (y - 480) < 150 * 150;
+            p[0] = static_cast<std::uint8_t>(disc ? 220 : stripe ? 60 : 120 + x / 8);
+            p[1] = static_cast<std::uint8_t>(disc ? 180 : stripe ? 90 : 110);
+            p[2] = static_cast<std::uint8_t>(disc ? 40 : stripe ? 70 : 100 + y / 16);
+            p[3] = 255;
+        }
+    }
+    return image;
+}
+
+}  // namespace
+
+// The edge-smoothing pass alone at the phone's size (with its upload and read-back around it).
+void BM_EdgeSmoothingPass(benchmark::State& state) {
+    Engine::WindowOptions options;
+    options.hidden = true;
+    options.width = 540;
+    options.height = 960;
+    std::string error;
+    auto window = Engine::Window::Create(options, &error);
+    auto renderer = window ? Engine::Renderer::Create(*window, Engine::RendererOptions{0, false, true}, &error) : nullptr;
+    if (!renderer) {
+        state.SkipWithError(("no GL: " + error).c_str());
+        return;
+    }
+    const Engine::Bitmap in = EdgeTestPicture();
+    Engine::Bitmap out;
+    double processCpu = 0;
+    for (auto _ : state) {
+        const double cpu0 = ProcessCpuMs();
+        renderer->SmoothEdges(in, out);
+        processCpu += ProcessCpuMs() - cpu0;
+    }
+    state.counters["allThreadsCpuMs"] = processCpu / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    renderer.reset();
+}
+BENCHMARK(BM_EdgeSmoothingPass)->Unit(benchmark::kMillisecond)->Iterations(60);

@@ -1,5 +1,9 @@
 #include "content/DecorKit.h"
 
+#include <cmath>
+#include <map>
+#include <utility>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/PrefabKit.h"
@@ -32,13 +36,44 @@ DecorBatch& DecorBatch::Box(const glm::vec3& size, const glm::vec3& center, cons
     return Add(Engine::ShapeType::Box, size, center, color, PrefabKit::Yaw(yawDegrees));
 }
 
-Engine::GameObject& DecorBatch::Build(Engine::Scene& scene, Engine::Transform& parent, const std::string& name, bool castShadows) const {
-    Engine::GameObject& go = PrefabKit::Child(scene, parent, name);
-    auto merged = std::make_shared<Engine::Mesh>(Engine::Mesh::Merge(m_Parts));
+namespace {
+
+void AddMergedMesh(Engine::GameObject& go, const std::vector<Engine::MeshInstance>& parts, const std::string& name, bool castShadows) {
+    auto merged = std::make_shared<Engine::Mesh>(Engine::Mesh::Merge(parts));
     merged->SetName(name);
     merged->RecalculateBounds();
     go.AddComponent<Engine::MeshFilter>().mesh = std::move(merged);
     go.AddComponent<Engine::MeshRenderer>().castShadows = castShadows;
+}
+
+}  // namespace
+
+Engine::GameObject& DecorBatch::Build(Engine::Scene& scene, Engine::Transform& parent, const std::string& name, bool castShadows) const {
+    Engine::GameObject& go = PrefabKit::Child(scene, parent, name);
+    // Parts gathered by square cells of the ground, one mesh each: a mesh is drawn whole when any
+    // of it is seen, and vertices are a large share of a frame on a software rasteriser, so the
+    // dressing of the whole hotel in one mesh would cost as much off screen as on it. A light
+    // batch stays one mesh (a draw call costs more than its few vertices).
+    std::size_t triangles = 0;
+    for (const Engine::MeshInstance& part : m_Parts) triangles += static_cast<std::size_t>(part.mesh->TriangleCount());
+    if (triangles < kSplitTriangles) {
+        AddMergedMesh(go, m_Parts, name, castShadows);
+        return go;
+    }
+    std::map<std::pair<int, int>, std::vector<Engine::MeshInstance>> cells;
+    for (const Engine::MeshInstance& part : m_Parts) {
+        const glm::vec3 at(part.transform[3]);
+        cells[{static_cast<int>(std::floor(at.x / kCellSize)), static_cast<int>(std::floor(at.z / kCellSize))}].push_back(part);
+    }
+    if (cells.size() <= 1) {
+        AddMergedMesh(go, m_Parts, name, castShadows);
+        return go;
+    }
+    int n = 0;
+    for (const auto& [cell, parts] : cells) {
+        const std::string cellName = name + "." + std::to_string(n++);
+        AddMergedMesh(PrefabKit::Child(scene, go.transform(), cellName), parts, cellName, castShadows);
+    }
     return go;
 }
 

@@ -30,7 +30,12 @@ public:
     bool Empty() const { return m_Parts.empty(); }
     std::size_t Parts() const { return m_Parts.size(); }
 
-    // The merged mesh on a new child `name` of `parent` (a MeshFilter and a MeshRenderer).
+    // Metres along a side of the ground cells that a large batch is merged by.
+    static constexpr float kCellSize = 10;
+    static constexpr std::size_t kSplitTriangles = 1000;  // lighter batches stay one mesh
+
+    // The merged mesh on a new child `name` of `parent` (a MeshFilter and a MeshRenderer); a batch
+    // that spreads over several cells gets a mesh per cell, on children of `name`.
     Engine::GameObject& Build(Engine::Scene& scene, Engine::Transform& parent, const std::string& name,
                               bool castShadows = true) const;
 

@@ -365,3 +365,32 @@ TEST_F(RendererTest, TheEdgeSmoothingSwitchDecidesWhetherOutlinesGetInBetweenCol
     EXPECT_EQ(inBetween(false), 0);
     EXPECT_GT(inBetween(true), 100);
 }
+
+// Shapes cut to a fill amount go through the lit shader's second build (the plain one has no
+// cut): half a disc stays, the other half shows the background, and a whole disc beside it is
+// drawn whole in the same frame.
+TEST_F(RendererTest, AShapeCutToAFillAmountShowsOnlyThatShareBesideAWholeOne) {
+    Scene scene;
+    Camera& camera = AddCamera(scene);
+    auto disc = [&](float x, float fill) -> ShapeRenderer& {
+        auto& d = scene.CreateGameObject("Disc").AddComponent<ShapeRenderer>();
+        d.shape = ShapeType::Disc;
+        d.size = glm::vec3(5, 0, 5);
+        d.color = glm::vec4(1, 1, 1, 1);
+        d.unlit = true;
+        d.fillAmount = fill;
+        d.transform().SetPosition({x, 0, 0});
+        return d;
+    };
+    disc(-3, 0.5f);
+    disc(3, 1);
+    const Bitmap image = Frame(&scene);
+    auto at = [&](float x, float z) { return Rgb(image, glm::vec2(camera.WorldToScreenPoint(glm::vec3(x, 0, z)))); };
+    const glm::ivec3 white(255), background(51, 102, 153);
+    // The cut disc: one side of its centre line kept, the other gone.
+    const glm::ivec3 right = at(-3 + 1.2f, 0), left = at(-3 - 1.2f, 0);
+    EXPECT_TRUE((right == white && left == background) || (right == background && left == white))
+        << right.x << " " << right.y << " " << right.z << " / " << left.x << " " << left.y << " " << left.z;
+    EXPECT_EQ(at(3 + 1.2f, 0), white);
+    EXPECT_EQ(at(3 - 1.2f, 0), white);
+}

@@ -96,15 +96,26 @@ void DrawList::SetUpLighting(const Scene& scene, const Camera& camera) {
     lighting.shadowStrength = std::clamp(l.shadowStrength, 0.0f, 1.0f);
     if (!lighting.shadows) return;
 
-    // A box around the camera's view out to the shadow distance, seen along the light; its size
-    // does not change when the camera turns, and it moves in whole texels, so shadows stay still.
+    // A box around what the camera sees of the ground and of what stands on it (up to
+    // kShadowedTop metres), out to the shadow distance, seen along the light: the corners of the
+    // screen's rays where they cross the floor and that height. Fitted to that rather than to the
+    // whole view from the camera down, the map's texels are a few times smaller, so a small map
+    // serves (its clear and fill are a large share of a frame on a software rasteriser). Its size
+    // changes only with the camera's angle and height, and it moves in whole texels, so shadows
+    // stay still while the camera follows the player.
     const float nearD = std::max(camera.nearClipPlane, 0.01f);
     const float farD = std::clamp(l.shadowDistance, nearD + 1, std::max(camera.farClipPlane, nearD + 1));
     const glm::vec4 px = camera.PixelRect();
     glm::vec3 corners[8];
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 4; ++i) {
         const float sx = px.x + ((i & 1) ? px.z : 0), sy = px.y + ((i & 2) ? px.w : 0);
-        corners[i] = camera.ScreenToWorldPoint(glm::vec3(sx, sy, (i & 4) ? farD : nearD));
+        const glm::vec3 a = camera.ScreenToWorldPoint(glm::vec3(sx, sy, nearD));
+        const glm::vec3 b = camera.ScreenToWorldPoint(glm::vec3(sx, sy, farD));
+        for (int k = 0; k < 2; ++k) {
+            const float h = k == 0 ? 0.0f : kShadowedTop;
+            const float t = std::abs(b.y - a.y) > 1e-5f ? std::clamp((h - a.y) / (b.y - a.y), 0.0f, 1.0f) : 1.0f;
+            corners[i * 2 + k] = a + (b - a) * t;
+        }
     }
     glm::vec3 centre(0);
     for (const glm::vec3& c : corners) centre += c;
@@ -126,21 +137,22 @@ void DrawList::SetUpLighting(const Scene& scene, const Camera& camera) {
 }
 
 // Round shapes only a few pixels across are drawn from the coarse templates: on a phone-sized
-// screen most eyes, bells and bills are that small.
+// screen most eyes, hands, bells and bills are that small. Under `coarse` pixels the middle level,
+// under `coarsest` the last.
 int DrawList::DetailFor(ShapeType shape, const ShapeParams& params, float scale, const glm::vec3& center) const {
-    float feature = 0, threshold = 0;
+    float feature = 0, coarse = 0, coarsest = 0;
     switch (shape) {
-        case ShapeType::RoundedBox: feature = params.radius; threshold = 4; break;
-        case ShapeType::Sphere: feature = std::max({params.core.x, params.core.y, params.core.z}); threshold = 12; break;
-        case ShapeType::Capsule: feature = params.radius; threshold = 12; break;
-        case ShapeType::Cylinder: feature = std::max(params.core.x, params.core.z); threshold = 12; break;
+        case ShapeType::RoundedBox: feature = params.radius; coarse = 4; coarsest = 1; break;
+        case ShapeType::Sphere: feature = std::max({params.core.x, params.core.y, params.core.z}); coarse = 12; coarsest = 5; break;
+        case ShapeType::Capsule: feature = params.radius; coarse = 12; coarsest = 5; break;
+        case ShapeType::Cylinder: feature = std::max(params.core.x, params.core.z); coarse = 12; coarsest = 4; break;
         case ShapeType::Disc:
-        case ShapeType::Ring: feature = std::max(params.core.x, params.core.z); threshold = 24; break;
+        case ShapeType::Ring: feature = std::max(params.core.x, params.core.z); coarse = 24; coarsest = 6; break;
         default: return 0;
     }
     float pixels = feature * scale * m_PixelsPerUnit;
     if (!m_Orthographic) pixels /= std::max(glm::dot(center - view.position, view.forward), 0.01f);
-    return pixels < threshold ? 1 : 0;
+    return pixels < coarsest ? 2 : pixels < coarse ? 1 : 0;
 }
 
 void DrawList::Build(const Scene& scene, const Camera& camera) {
@@ -163,9 +175,27 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
     SetUpLighting(scene, camera);
     ExtractPlanes(view.viewProjection, m_Planes);
 
-    for (RenderComponent* rc : scene.FindObjectsOfType<RenderComponent>()) {
-        if (!rc->visible || !rc->Enabled()) continue;
-        if (auto* s = dynamic_cast<ShapeRenderer*>(rc)) {
+    // The scene's drawn components, sorted by kind, found again only after components were added
+    // or removed: the scan and its casts were the largest share of this function.
+    if (m_SceneId != scene.Id() || m_ComponentSerial != scene.ComponentSerial()) {
+        m_SceneId = scene.Id();
+        m_ComponentSerial = scene.ComponentSerial();
+        m_Drawn.clear();
+        for (RenderComponent* rc : scene.FindObjectsOfType<RenderComponent>(true)) {
+            Drawn d;
+            d.shape = dynamic_cast<ShapeRenderer*>(rc);
+            d.mesh = d.shape ? nullptr : dynamic_cast<MeshRenderer*>(rc);
+            d.line = d.shape || d.mesh ? nullptr : dynamic_cast<LineRenderer*>(rc);
+            d.particles = d.shape || d.mesh || d.line ? nullptr : dynamic_cast<ParticleSystem*>(rc);
+            d.component = rc;
+            if (d.shape || d.mesh || d.line || d.particles) m_Drawn.push_back(d);
+        }
+        scene.FindObjectsOfType(m_Blobs, true);
+    }
+    for (const Drawn& drawn : m_Drawn) {
+        RenderComponent* rc = drawn.component;
+        if (!Scene::Visible(rc, false) || !rc->visible || !rc->Enabled()) continue;
+        if (auto* s = drawn.shape) {
             const ShapeParams params = MeshFactory::Params(s->shape, s->size, s->cornerRadius, s->ringWidth);
             Item item;
             item.shape = MeshFactory::TemplateFor(s->shape, params);
@@ -184,9 +214,10 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
             item.radius = glm::length(s->LocalBounds().extents) * MaxScale(world) + std::abs(item.instance.bend.w);
             item.detail = DetailFor(item.shape, params, MaxScale(world), item.center);
             item.castShadows = s->castShadows && item.blend == BlendMode::Opaque && !s->unlit;
+            item.shaped = item.instance.params.x < 0.9999f || item.instance.params.z > 0;
             if (item.instance.color.a <= 0 || s->fillAmount <= 0) continue;
             m_Items.push_back(item);
-        } else if (auto* m = dynamic_cast<MeshRenderer*>(rc)) {
+        } else if (auto* m = drawn.mesh) {
             std::shared_ptr<Mesh> mesh = m->GetMesh();
             if (!mesh || mesh->TriangleCount() == 0) continue;
             Item item;
@@ -205,12 +236,13 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
             item.center = glm::vec3(world * glm::vec4(b.center, 1));
             item.radius = glm::length(b.extents) * MaxScale(world) + std::abs(item.instance.bend.w);
             item.castShadows = m->castShadows && item.blend == BlendMode::Opaque;
+            item.shaped = false;
             if (item.instance.color.a <= 0) continue;
             meshes.push_back(std::move(mesh));
             m_Items.push_back(item);
-        } else if (auto* line = dynamic_cast<LineRenderer*>(rc)) {
+        } else if (auto* line = drawn.line) {
             AddLine(*line);
-        } else if (auto* ps = dynamic_cast<ParticleSystem*>(rc)) {
+        } else if (auto* ps = drawn.particles) {
             if (ps->ParticleCount() == 0) continue;
             const Bounds b = ps->WorldBounds();
             if (!SphereVisible(m_Planes, b.center, glm::length(b.extents))) continue;
@@ -236,13 +268,18 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
     for (std::uint32_t i : opaque) depth[i] = glm::dot(m_Items[i].center - view.position, view.forward);
     for (std::uint32_t i : transparent) depth[i] = glm::dot(m_Items[i].center - view.position, view.forward);
     // Within a template near to far: a software rasteriser skips the shading of pixels that an
-    // earlier, nearer instance already covers.
+    // earlier, nearer instance already covers. For the same reason what is large (floors, the
+    // ground, walls and merged dressing, which everything else stands on or before) comes after
+    // the rest, so that the pixels hidden under furniture and people are not shaded twice.
+    auto large = [&](const Item& item) { return item.radius > kLargeRadius; };
     auto byTemplate = [&](std::uint32_t a, std::uint32_t b) {
         const Item& x = m_Items[a];
         const Item& y = m_Items[b];
+        if (large(x) != large(y)) return large(y);
         if (x.mesh != y.mesh) return std::less<const Mesh*>()(x.mesh, y.mesh);
         if (x.shape != y.shape) return static_cast<int>(x.shape) < static_cast<int>(y.shape);
         if (x.detail != y.detail) return x.detail < y.detail;
+        if (x.shaped != y.shaped) return y.shaped;
         return depth[a] < depth[b];
     };
     std::stable_sort(opaque.begin(), opaque.end(), byTemplate);
@@ -256,12 +293,13 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
             const int detail = coarse ? MeshFactory::kDetailLevels - 1 : item.detail;
             if (batches.empty() || batches.back().shape != item.shape || batches.back().mesh != item.mesh ||
                 batches.back().detail != detail || batches.back().blend != item.blend ||
-                batches.back().first + batches.back().count != out.size()) {
+                batches.back().shaped != (item.shaped && !coarse) || batches.back().first + batches.back().count != out.size()) {
                 DrawBatch b;
                 b.shape = item.shape;
                 b.detail = detail;
                 b.mesh = item.mesh;
                 b.blend = item.blend;
+                b.shaped = item.shaped && !coarse;
                 b.first = static_cast<std::uint32_t>(out.size());
                 batches.push_back(b);
             }
@@ -273,8 +311,8 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
     emit(transparent, instances, transparentBatches, false);
 
     // Contact shadows: soft discs on the floor, one batch.
-    for (BlobShadow* blob : scene.FindObjectsOfType<BlobShadow>()) {
-        if (!blob->Enabled() || blob->opacity <= 0 || blob->radius <= 0) continue;
+    for (BlobShadow* blob : m_Blobs) {
+        if (!Scene::Visible(blob, false) || !blob->Enabled() || blob->opacity <= 0 || blob->radius <= 0) continue;
         glm::vec3 p = blob->transform().Position();
         p.y += blob->heightOffset;
         if (!SphereVisible(m_Planes, p, blob->radius)) continue;
@@ -288,6 +326,7 @@ void DrawList::Build(const Scene& scene, const Camera& camera) {
             b.shape = ShapeType::Disc;
             b.detail = 1;
             b.blend = BlendMode::Transparent;
+            b.shaped = true;
             b.first = static_cast<std::uint32_t>(instances.size());
             blobBatches.push_back(b);
         }

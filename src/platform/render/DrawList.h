@@ -17,6 +17,12 @@ namespace Engine {
 
 class Scene;
 class Camera;
+class RenderComponent;
+class ShapeRenderer;
+class MeshRenderer;
+class LineRenderer;
+class ParticleSystem;
+class BlobShadow;
 
 // Per-instance data of a shape or mesh as the lit shader reads it.
 struct ShapeInstance {
@@ -33,6 +39,7 @@ struct DrawBatch {
     int detail = 0;              // level of detail of the template (MeshFactory::Template)
     const Mesh* mesh = nullptr;  // set for custom meshes
     BlendMode blend = BlendMode::Opaque;
+    bool shaped = false;  // some instance is cut to a fill amount or faded at its rim (the lit shader's costlier build)
     std::uint32_t first = 0;
     std::uint32_t count = 0;
 };
@@ -87,7 +94,7 @@ struct SceneLighting {
 // particle sprites. Pure CPU work, so it can be tested and measured without a window.
 class DrawList {
 public:
-    int shadowMapSize = 1024;  // texels along a side of the map the renderer draws (RendererOptions)
+    int shadowMapSize = 768;  // texels along a side of the map the renderer draws (RendererOptions)
 
     void Build(const Scene& scene, const Camera& camera);
     void Clear();
@@ -114,12 +121,15 @@ public:
     int particleCount = 0;
 
 private:
+    static constexpr float kShadowedTop = 3.5f;  // metres above the floor that the shadow map covers in view
+    static constexpr float kLargeRadius = 3;  // metres of bounding radius: drawn after the smaller opaque things
     struct Item {
         ShapeInstance instance;
         ShapeType shape;
         int detail;
         const Mesh* mesh;
         BlendMode blend;
+        bool shaped;
         glm::vec3 center;
         float radius;
         bool castShadows;
@@ -129,6 +139,17 @@ private:
     void AddParticles(const class ParticleSystem& system);
 
     int DetailFor(ShapeType shape, const ShapeParams& params, float scale, const glm::vec3& center) const;
+
+    struct Drawn {
+        RenderComponent* component = nullptr;
+        ShapeRenderer* shape = nullptr;
+        MeshRenderer* mesh = nullptr;
+        LineRenderer* line = nullptr;
+        ParticleSystem* particles = nullptr;
+    };
+    std::uint64_t m_SceneId = 0, m_ComponentSerial = 0;  // of the scene m_Drawn and m_Blobs were found in
+    std::vector<Drawn> m_Drawn;
+    std::vector<BlobShadow*> m_Blobs;
 
     std::vector<Item> m_Items;
     std::vector<std::uint32_t> m_Order;

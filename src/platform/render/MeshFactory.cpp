@@ -54,7 +54,9 @@ glm::vec3 AxisPoint(int axis, float a, int uAxis, float u, int vAxis, float v) {
     return p;
 }
 
-ShapeTemplate MakeBox() {
+// `sharpRounded`: the coarsest rounded box, its corners sharp at the full size (core + radius), for
+// boxes whose rounding is under a pixel and for shadows.
+ShapeTemplate MakeBox(bool sharpRounded = false) {
     Builder b;
     for (int axis = 0; axis < 3; ++axis) {
         const int u = (axis + 1) % 3, v = (axis + 2) % 3;
@@ -65,7 +67,8 @@ ShapeTemplate MakeBox() {
             const std::array<glm::vec2, 4> uvs{glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)};
             for (int k = 0; k < 4; ++k) {
                 const float cu = uvs[k].x * 2 - 1, cv = uvs[k].y * 2 - 1;
-                q[k] = b.Add(AxisPoint(axis, sign, u, cu, v, cv), glm::vec3(0), n, uvs[k]);
+                const glm::vec3 corner = AxisPoint(axis, sign, u, cu, v, cv);
+                q[k] = b.Add(corner, sharpRounded ? corner : glm::vec3(0), n, uvs[k]);
             }
             b.Quad(q[0], q[1], q[2], q[3]);
         }
@@ -77,6 +80,7 @@ ShapeTemplate MakeBox() {
 // so that the flat middle of the face is the strip between them.
 ShapeTemplate MakeRoundedBox(int detail) {
     const int k = MeshFactory::kRoundedBoxSegments[detail];
+    if (k == 0) return MakeBox(true);
     const int n = 2 * k + 2;
     std::vector<float> coord(n), sign(n);
     for (int i = 0; i < n; ++i) {

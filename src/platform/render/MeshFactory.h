@@ -60,13 +60,15 @@ public:
         return Build(ShapeType::Ring, glm::vec3(outerRadius * 2, 0, outerRadius * 2), 0, width);
     }
 
-    static constexpr int kDetailLevels = 2;
-    // Per level of detail: segments per half quarter circle of a rounded edge, per full circle of
-    // round shapes, rings from pole to pole, and per full circle of discs and rings.
-    static constexpr int kRoundedBoxSegments[kDetailLevels] = {3, 1};
-    static constexpr int kRoundSegments[kDetailLevels] = {24, 12};
-    static constexpr int kSphereStacks[kDetailLevels] = {14, 8};
-    static constexpr int kFlatCircleSegments[kDetailLevels] = {64, 24};
+    static constexpr int kDetailLevels = 3;
+    // Per level of detail: segments per half quarter circle of a rounded edge (0: sharp corners),
+    // per full circle of round shapes, rings from pole to pole, and per full circle of discs and
+    // rings. The coarsest level is for shapes a few pixels across and for the shadow map, whose
+    // vertices a software rasteriser shades on one thread.
+    static constexpr int kRoundedBoxSegments[kDetailLevels] = {3, 1, 0};
+    static constexpr int kRoundSegments[kDetailLevels] = {24, 12, 8};
+    static constexpr int kSphereStacks[kDetailLevels] = {14, 8, 6};
+    static constexpr int kFlatCircleSegments[kDetailLevels] = {64, 24, 16};
 };
 
 }  // namespace Engine

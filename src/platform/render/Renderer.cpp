@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +32,11 @@ struct MeshVertex {
 };
 
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+// Colours are authored in sRGB (gamma 2.2); the lit shader works in linear light.
+glm::vec4 LinearColor(const glm::vec4& c) {
+    return glm::vec4(std::pow(std::max(c.r, 0.0f), 2.2f), std::pow(std::max(c.g, 0.0f), 2.2f), std::pow(std::max(c.b, 0.0f), 2.2f), c.a);
+}
 
 // A static mesh on the GPU whose vertex array also carries the instance attributes (5..12),
 // pointed at the frame's instance buffer before each draw.
@@ -123,7 +129,7 @@ struct Renderer::Impl {
     Window* window = nullptr;
     RendererOptions options;
     bool gles = false;
-    GlProgram lit, depth, line, particle, ui, smooth;
+    GlProgram lit, litShaped, depth, line, particle, ui, smooth;
     GpuMesh shapes[MeshFactory::kDetailLevels][kShapeTypeCount];
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     GLuint instanceVbo = 0;
@@ -142,6 +148,7 @@ struct Renderer::Impl {
     std::unordered_map<std::uint32_t, GLuint> textures;
     std::uint32_t nextTexture = 1;
     DrawList list;
+    std::vector<ShapeInstance> linearInstances;  // the list's instances with linear colours, as uploaded
     Painter2D painter;
     RenderStats stats;
     int width = 1, height = 1;
@@ -242,6 +249,9 @@ struct Renderer::Impl {
         const std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n"
                                         : "#version 330 core\n";
         if (!lit.Build("lit", header, Shaders::kLitVertex, Shaders::kLitFragment, error)) return false;
+        if (!litShaped.Build("lit (shaped)", header + "#define LIT_SHAPED 1\n", Shaders::kLitVertex, Shaders::kLitFragment, error)) {
+            return false;
+        }
         if (!depth.Build("shadow", header, Shaders::kDepthVertex, Shaders::kDepthFragment, error)) return false;
         if (!line.Build("line", header, Shaders::kLineVertex, Shaders::kLineFragment, error)) return false;
         if (!particle.Build("particle", header, Shaders::kParticleVertex, Shaders::kParticleFragment, error)) return false;
@@ -390,7 +400,7 @@ struct Renderer::Impl {
         const auto& uv = mesh->UV();
         for (std::size_t i = 0; i < v.size(); ++i) {
             v[i] = MeshVertex{mesh->Vertices()[i], glm::vec3(0), normals[i], i < uv.size() ? uv[i] : glm::vec2(0),
-                              i < colors.size() ? colors[i] : glm::vec4(1)};
+                              i < colors.size() ? LinearColor(colors[i]) : glm::vec4(1)};
         }
         gpu.Upload(v, mesh->Triangles(), mesh->IsDynamic());
         gpu.version = mesh->Version();
@@ -409,13 +419,34 @@ struct Renderer::Impl {
         }
     }
 
+    // The lit programs' uniforms of this frame, set on both builds.
+    void SetLitUniforms(GlProgram& p, const DrawList& d, bool shadows) {
+        p.Use();
+        glUniformMatrix4fv(p.Uniform("u_ViewProjection"), 1, GL_FALSE, glm::value_ptr(d.view.viewProjection));
+        glUniformMatrix4fv(p.Uniform("u_ShadowMatrix"), 1, GL_FALSE, glm::value_ptr(d.lighting.shadowViewProjection));
+        glUniform1f(p.Uniform("u_NormalBias"), d.lighting.shadowTexel * 1.5f);
+        glUniform3fv(p.Uniform("u_LightDir"), 1, glm::value_ptr(d.lighting.direction));
+        glUniform3fv(p.Uniform("u_LightColor"), 1, glm::value_ptr(d.lighting.color));
+        glUniform3fv(p.Uniform("u_Sky"), 1, glm::value_ptr(d.lighting.sky));
+        glUniform3fv(p.Uniform("u_Ground"), 1, glm::value_ptr(d.lighting.ground));
+        glUniform3fv(p.Uniform("u_CameraPos"), 1, glm::value_ptr(d.view.position));
+        glUniform1f(p.Uniform("u_ShadowStrength"), d.lighting.shadowStrength);
+        glUniform1i(p.Uniform("u_Shadows"), shadows ? 1 : 0);
+        glUniform1i(p.Uniform("u_ShadowMap"), 1);
+    }
+
     void DrawBatches(const std::vector<DrawBatch>& batches, std::size_t baseBytes, bool shadowPass) {
         const auto stride = static_cast<GLsizei>(sizeof(ShapeInstance));
+        bool shapedInUse = false;
         for (const DrawBatch& b : batches) {
             GpuMesh* gpu = b.mesh ? CustomMesh(b.mesh)
                                   : &shapes[std::clamp(b.detail, 0, MeshFactory::kDetailLevels - 1)][static_cast<int>(b.shape)];
             if (!gpu || !gpu->vao || gpu->indexCount == 0) continue;
             if (!shadowPass) {
+                if (b.shaped != shapedInUse) {
+                    (b.shaped ? litShaped : lit).Use();
+                    shapedInUse = b.shaped;
+                }
                 if (b.blend == BlendMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
                 else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             }
@@ -436,6 +467,7 @@ struct Renderer::Impl {
                 stats.triangles += gpu->indexCount / 3 * static_cast<int>(b.count);
             }
         }
+        if (shapedInUse) lit.Use();
     }
 
     void DrawSceneList() {
@@ -445,7 +477,10 @@ struct Renderer::Impl {
         const std::size_t shadowBytes = d.shadowInstances.size() * sizeof(ShapeInstance);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max<std::size_t>(mainBytes + shadowBytes, 16)), nullptr, GL_STREAM_DRAW);
-        if (mainBytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(mainBytes), d.instances.data());
+        // Colours made linear here, once per instance, rather than per vertex in the shader.
+        linearInstances.assign(d.instances.begin(), d.instances.end());
+        for (ShapeInstance& s : linearInstances) s.color = LinearColor(s.color);
+        if (mainBytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(mainBytes), linearInstances.data());
         if (shadowBytes) glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(mainBytes), static_cast<GLsizeiptr>(shadowBytes), d.shadowInstances.data());
 
         const bool shadows = options.shadows && d.lighting.shadows && !d.shadowBatches.empty();
@@ -480,19 +515,8 @@ struct Renderer::Impl {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
         const glm::mat4& vp = d.view.viewProjection;
-        lit.Use();
-        glUniformMatrix4fv(lit.Uniform("u_ViewProjection"), 1, GL_FALSE, glm::value_ptr(vp));
-        glUniformMatrix4fv(lit.Uniform("u_ShadowMatrix"), 1, GL_FALSE, glm::value_ptr(d.lighting.shadowViewProjection));
-        glUniform1f(lit.Uniform("u_NormalBias"), d.lighting.shadowTexel * 1.5f);
-        glUniform3fv(lit.Uniform("u_LightDir"), 1, glm::value_ptr(d.lighting.direction));
-        glUniform3fv(lit.Uniform("u_LightColor"), 1, glm::value_ptr(d.lighting.color));
-        glUniform3fv(lit.Uniform("u_Sky"), 1, glm::value_ptr(d.lighting.sky));
-        glUniform3fv(lit.Uniform("u_Ground"), 1, glm::value_ptr(d.lighting.ground));
-        glUniform3fv(lit.Uniform("u_CameraPos"), 1, glm::value_ptr(d.view.position));
-        glUniform1f(lit.Uniform("u_ShadowStrength"), d.lighting.shadowStrength);
-        glUniform1i(lit.Uniform("u_Shadows"), shadows ? 1 : 0);
-        glUniform1f(lit.Uniform("u_ShadowTexel"), 1.0f / static_cast<float>(shadowSize));
-        glUniform1i(lit.Uniform("u_ShadowMap"), 1);
+        SetLitUniforms(litShaped, d, shadows);
+        SetLitUniforms(lit, d, shadows);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
         glActiveTexture(GL_TEXTURE0);

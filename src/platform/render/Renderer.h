@@ -23,8 +23,10 @@ struct RendererOptions {
     // multisampling, as on a software rasteriser.
     bool edgeSmoothing = true;
     // Texels along a side of the shadow map: its clear and fill are a large share of a frame on
-    // a software rasteriser (4 MB of depth at 1024, 16 MB at 2048).
-    int shadowMapSize = 1024;
+    // a software rasteriser (2.3 MB of depth at 768, 16 MB at 2048). The map covers what the
+    // camera sees of the floor (DrawList::SetUpLighting): at 768 a texel of the full hotel's view
+    // is ≈ 5 cm, finer than 1024 over the whole view was.
+    int shadowMapSize = 768;
 };
 
 // Draws scenes with OpenGL 3.3 core (keeping to what OpenGL ES 3.0 also has): shapes and meshes

@@ -1,3 +1,5 @@
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
@@ -64,7 +66,8 @@ TEST(DrawList, AnEmptySceneDrawsNothing) {
     EXPECT_TRUE(list.particleIndices.empty());
 }
 
-TEST(DrawList, TwoThousandShapesOfThreeKindsMakeThreeBatchesWhateverTheirSizes) {
+// One batch per template and level of detail: sizes split a kind only by its level of detail.
+TEST(DrawList, TwoThousandShapesOfThreeKindsMakeOneBatchPerKindAndDetailWhateverTheirSizes) {
     Fixture f;
     const ShapeType kinds[] = {ShapeType::RoundedBox, ShapeType::Capsule, ShapeType::Cylinder};
     for (int i = 0; i < 2000; ++i) {
@@ -73,7 +76,14 @@ TEST(DrawList, TwoThousandShapesOfThreeKindsMakeThreeBatchesWhateverTheirSizes) 
         s.cornerRadius = 0.05f;
     }
     DrawList list = f.Build();
-    EXPECT_EQ(list.opaqueBatches.size() + 0u, 3u);
+    std::set<std::pair<int, int>> templates;
+    for (const DrawBatch& b : list.opaqueBatches) {
+        EXPECT_TRUE(templates.emplace(static_cast<int>(b.shape), b.detail).second) << "a second batch of shape " << static_cast<int>(b.shape);
+    }
+    std::set<int> kindsSeen;
+    for (const auto& t : templates) kindsSeen.insert(t.first);
+    EXPECT_EQ(kindsSeen.size(), 3u);
+    EXPECT_LE(list.opaqueBatches.size() + 0u, 3u * MeshFactory::kDetailLevels);
     EXPECT_EQ(Total(list.opaqueBatches) + static_cast<std::uint32_t>(list.culled), 2000u);
     EXPECT_GT(Total(list.opaqueBatches), 1000u);
 }

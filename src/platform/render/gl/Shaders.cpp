@@ -45,6 +45,10 @@ float RoundedBox(vec2 p, vec2 halfSize, float r) {
 
 }  // namespace
 
+// The lit programs come in two builds from one source: the plain one, which nearly everything uses,
+// and LIT_SHAPED for instances cut to a fill amount or faded at their rim (progress rings, contact
+// shadows). A software rasteriser runs both sides of every branch for every pixel, so the plain
+// build leaves that code (an atan, a discard) out instead of skipping it.
 const std::string kLitVertexSource = std::string(kShapeInstance) + R"GLSL(
 layout(location = 2) in vec3 a_Normal;
 layout(location = 3) in vec2 a_UV;
@@ -54,95 +58,110 @@ layout(location = 11) in vec4 i_Params;
 
 uniform mat4 u_ShadowMatrix;
 uniform float u_NormalBias;
+uniform vec3 u_CameraPos;
 
-out vec3 v_World;
+out vec3 v_ToCamera;
 out vec3 v_Normal;
 out vec4 v_Color;  // linear rgb, straight alpha
+out vec3 v_ShadowPos;  // shadow-map coordinates and depth, 0..1 inside the map
+out float v_Unlit;
+#ifdef LIT_SHAPED
 out vec3 v_Local;
-out vec4 v_Params;
-out vec4 v_ShadowPos;
+out vec2 v_Cut;  // fill amount, edge softness
+#endif
 
 void main() {
     mat4 model = InstanceModel();
     vec3 local = ShapeVertex();
-    v_Local = local / max(i_Shape.xyz + vec3(i_Shape.w), vec3(1e-6));
     vec4 world = model * vec4(Bent(local), 1.0);
     mat3 m = mat3(model);
     vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     v_Normal = normalize(m * (a_Normal / max(s2, vec3(1e-8))));
-    v_World = world.xyz;
-    // Colours are authored in sRGB; linear once per vertex instead of once per pixel.
-    vec4 c = a_Color * i_Color;
-    v_Color = vec4(pow(max(c.rgb, vec3(0.0)), vec3(2.2)), c.a);
-    v_Params = i_Params;
-    v_ShadowPos = u_ShadowMatrix * vec4(world.xyz + v_Normal * u_NormalBias, 1.0);
+    v_ToCamera = u_CameraPos - world.xyz;
+    // Both colours arrive linear (the renderer converts them once, not per vertex or pixel).
+    v_Color = a_Color * i_Color;
+    v_Unlit = i_Params.y;
+#ifdef LIT_SHAPED
+    v_Local = local / max(i_Shape.xyz + vec3(i_Shape.w), vec3(1e-6));
+    v_Cut = i_Params.xz;
+#endif
+    // The light's projection is orthographic (w is 1).
+    v_ShadowPos = (u_ShadowMatrix * vec4(world.xyz + v_Normal * u_NormalBias, 1.0)).xyz * 0.5 + 0.5;
     gl_Position = u_ViewProjection * world;
 }
 )GLSL";
 const char* const kLitVertex = kLitVertexSource.c_str();
 
 const char* const kLitFragment = R"GLSL(
-in vec3 v_World;
+in vec3 v_ToCamera;
 in vec3 v_Normal;
 in vec4 v_Color;
+in vec3 v_ShadowPos;
+in float v_Unlit;
+#ifdef LIT_SHAPED
 in vec3 v_Local;
-in vec4 v_Params;
-in vec4 v_ShadowPos;
+in vec2 v_Cut;
+#endif
 
 uniform vec3 u_LightDir;
 uniform vec3 u_LightColor;
 uniform vec3 u_Sky;
 uniform vec3 u_Ground;
-uniform vec3 u_CameraPos;
 uniform float u_ShadowStrength;
 uniform int u_Shadows;
-uniform float u_ShadowTexel;
 uniform sampler2DShadow u_ShadowMap;
 
 out vec4 o_Color;
 
-float ShadowVisibility() {
-    vec3 p = v_ShadowPos.xyz / v_ShadowPos.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float t = u_ShadowTexel;
-    float s = texture(u_ShadowMap, vec3(p.xy + vec2(-0.75, -0.25) * t, p.z));
-    s += texture(u_ShadowMap, vec3(p.xy + vec2(0.25, -0.75) * t, p.z));
-    s += texture(u_ShadowMap, vec3(p.xy + vec2(0.75, 0.25) * t, p.z));
-    s += texture(u_ShadowMap, vec3(p.xy + vec2(-0.25, 0.75) * t, p.z));
-    return s * 0.25;
+// One comparison, filtered over 2x2 texels by the sampler: on a software rasteriser every further
+// tap is four more depth reads for every pixel of the screen. Outside the map: lit.
+float ShadowVisibility(vec3 p) {
+    float s = texture(u_ShadowMap, p);
+    bool inside = p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0;
+    return inside ? s : 1.0;
+}
+
+// x^(1/2.2) on 0..1 from two square roots, within one step of 255 (pow is a log and an exp per
+// channel and pixel on a CPU rasteriser; a square root is one instruction).
+vec3 ToDisplay(vec3 x) {
+    x = clamp(x, 0.0, 1.0);
+    vec3 r = sqrt(x);
+    return 0.954933 * r + 0.0955588 * sqrt(r) - 0.0511087 * x;
 }
 
 void main() {
     vec4 c = v_Color;
-    if (v_Params.x < 0.9999) {
+#ifdef LIT_SHAPED
+    if (v_Cut.x < 0.9999) {
         float a = atan(v_Local.x, v_Local.z);
         if (a < 0.0) a += 6.2831853;
-        if (a > v_Params.x * 6.2831853) discard;
+        if (a > v_Cut.x * 6.2831853) discard;
     }
-    if (v_Params.z > 0.0) {
+    if (v_Cut.y > 0.0) {
         float r = length(v_Local.xz);
-        c.a *= 1.0 - smoothstep(1.0 - v_Params.z, 1.0, r);
+        c.a *= 1.0 - smoothstep(1.0 - v_Cut.y, 1.0, r);
     }
+#endif
     vec3 albedo = c.rgb;
     vec3 N = normalize(gl_FrontFacing ? v_Normal : -v_Normal);
     vec3 L = -u_LightDir;
-    vec3 V = normalize(u_CameraPos - v_World);
+    vec3 V = normalize(v_ToCamera);
     float ndl = dot(N, L);
     float diffuse = clamp((ndl + 0.25) / 1.25, 0.0, 1.0);
     float visible = 1.0;
-    if (u_Shadows != 0 && ndl > 0.0) visible = ShadowVisibility();
+    if (u_Shadows != 0 && ndl > 0.0) visible = ShadowVisibility(v_ShadowPos);
     float direct = diffuse * mix(1.0, visible, u_ShadowStrength);
     vec3 ambient = mix(u_Ground, u_Sky, N.y * 0.5 + 0.5);
     vec3 H = normalize(L + V);
-    // Powers by multiplying: x^48 and x^3 (pow is a log and an exp per pixel on a CPU rasteriser).
+    // Powers by multiplying: x^48 and x^3.
     float h1 = max(dot(N, H), 0.0);
     float h2 = h1 * h1, h4 = h2 * h2, h8 = h4 * h4, h16 = h8 * h8, h32 = h16 * h16;
     float specular = h32 * h16 * 0.10 * visible * step(0.0, ndl);
     float r1 = 1.0 - max(dot(N, V), 0.0);
     float rim = r1 * r1 * r1 * 0.12;
     vec3 lit = albedo * (ambient + u_LightColor * direct) + u_LightColor * specular + u_Sky * rim * (0.5 + albedo);
-    vec3 color = mix(lit, albedo, v_Params.y);
-    o_Color = vec4(pow(max(color, vec3(0.0)), vec3(1.0 / 2.2)), c.a);
+    vec3 color = ToDisplay(mix(lit, albedo, v_Unlit));
+    o_Color = vec4(color, c.a);
 }
 )GLSL";
 
@@ -362,13 +381,14 @@ const char* const k2DFragment = k2DFragmentSource.c_str();
 
 // The screen-space edge smoothing of the scene layer (after the idea of FXAA): where the luma of
 // a pixel and its four diagonal neighbours spans little, the pixel passes unchanged (the flat
-// insides of shapes, gentle gradients); on an edge it becomes the mean of two bilinear samples a
-// little way along the edge's direction, which softens the stairs of rasterised edges without
-// multisampling. Every pixel pays for every read on a software rasteriser (its branches run both
-// ways), so the pass keeps to seven: five texelFetch and two bilinear (FXAA's two further, wider
-// samples are left out). A blit of the scene onto the frame first and a discard of flat pixels
-// measured slower: the blit is itself a full-screen pass. A full-screen triangle from
-// gl_VertexID, no vertex buffer.
+// insides of shapes, gentle gradients); on an edge it becomes the mean of itself and one bilinear
+// sample a little way along the edge's direction, which softens the stairs of rasterised edges
+// without multisampling. Every pixel pays for every read on a software rasteriser (its branches
+// run both ways), so the pass keeps to six: five texelFetch and one bilinear. FXAA's pair of
+// samples at -d and +d cost half as much again as the whole rest of the pass; the pixel itself and
+// one sample at +2d soften the stairs as much (compared zoomed in on the full hotel). A blit of
+// the scene onto the frame first and a discard of flat pixels measured slower: the blit is itself
+// a full-screen pass. A full-screen triangle from gl_VertexID, no vertex buffer.
 const char* const kEdgeSmoothVertex = R"GLSL(
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -407,7 +427,7 @@ void main() {
     float rcpMin = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
     dir = clamp(dir * rcpMin, vec2(-kSpanMax), vec2(kSpanMax)) * u_Texel;
     vec2 uv = gl_FragCoord.xy * u_Texel;
-    vec3 a = 0.5 * (texture(u_Scene, uv - dir * (1.0 / 6.0)).rgb + texture(u_Scene, uv + dir * (1.0 / 6.0)).rgb);
+    vec3 a = 0.5 * (rgbM + texture(u_Scene, uv + dir * (1.0 / 3.0)).rgb);
     bool edge = lumaMax - lumaMin >= max(kEdgeThresholdMin, lumaMax * kEdgeThreshold);
     o_Color = vec4(edge ? a : rgbM, 1.0);
 }
