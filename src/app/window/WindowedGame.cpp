@@ -124,8 +124,11 @@ std::unique_ptr<WindowedGame> WindowedGame::Open(const WindowRunOptions& options
             settings->Close();
             return true;
         }
+        // Under a won hotel's panel the menu stays as it is: Esc pauses there.
         Content::HotelLevelController* level = self->m_Host->Level();
-        if (UpgradeMenu* menu = level ? level->menu.menu.Get() : nullptr; menu && menu->IsShown()) {
+        const Quillon::StateGameController* state = self->m_Host->GameController();
+        const bool playing = state && state->CurrentState() == Quillon::StateGameController::State::Playing;
+        if (UpgradeMenu* menu = level && playing ? level->menu.menu.Get() : nullptr; menu && menu->IsShown()) {
             menu->Close();
             return true;
         }
