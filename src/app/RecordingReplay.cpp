@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -220,7 +221,8 @@ int ReplayWindowed(const Options& options, const Recording& recording, GameHost:
 nlohmann::ordered_json ReplayFrames(GameHost& host, const Recording& recording) {
     // A window's session played with the window's interface over the hotel: its buttons took
     // presses that would otherwise steer.
-    if (recording.header.mode == "window") HotelDressing::Dress(host.GetScene(), *host.Level(), host.Store());
+    std::optional<HotelDressing> dressing;
+    if (recording.header.mode == "window") dressing = HotelDressing::Dress(host.GetScene(), *host.Level(), host.Store());
     Engine::Input* input = host.GetScene().GetSystem<Engine::Input>();
     auto playback = std::make_unique<Engine::PlaybackInputSource>();
     Engine::PlaybackInputSource* source = playback.get();
@@ -232,6 +234,7 @@ nlohmann::ordered_json ReplayFrames(GameHost& host, const Recording& recording) 
             if (e.kind == RecordedEvent::Kind::Pause) pause.Set(true, host);
             else if (e.kind == RecordedEvent::Kind::Resume) pause.Set(false, host);
             else if (e.kind == RecordedEvent::Kind::AdPress) PressAd(host, e);
+            else if (e.kind == RecordedEvent::Kind::Back && dressing) CloseTopPanel(host, *dressing);
         }
         source->SetNext(frame.input);
         host.Step(frame.step);
@@ -263,6 +266,7 @@ WindowReplay ReplayInWindow(WindowedGame& game, const Recording& recording, std:
             if (e.kind == RecordedEvent::Kind::Pause) runner.SetPaused(true);
             else if (e.kind == RecordedEvent::Kind::Resume) runner.SetPaused(false);
             else if (e.kind == RecordedEvent::Kind::AdPress) PressAd(host, e);
+            else if (e.kind == RecordedEvent::Kind::Back) CloseTopPanel(host, game.Dressing());
         }
     };
     runner.frameStep = [&]() -> std::optional<double> {

@@ -68,6 +68,22 @@ void ConnectServices(WindowRunner& runner, Engine::Scene& scene) {
 
 }  // namespace
 
+bool CloseTopPanel(GameHost& host, const HotelDressing& dressing) {
+    if (Quillon::SettingsPanel* settings = dressing.settings.panel.Get(); settings && settings->IsOpen()) {
+        settings->Close();
+        return true;
+    }
+    // Under a won hotel's panel the menu stays as it is: Esc pauses there.
+    Content::HotelLevelController* level = host.Level();
+    const Quillon::StateGameController* state = host.GameController();
+    const bool playing = state && state->CurrentState() == Quillon::StateGameController::State::Playing;
+    if (UpgradeMenu* menu = level && playing ? level->menu.menu.Get() : nullptr; menu && menu->IsShown()) {
+        menu->Close();
+        return true;
+    }
+    return false;
+}
+
 std::unique_ptr<WindowedGame> WindowedGame::Open(const WindowRunOptions& options, Engine::KeyValueStore& store,
                                                  std::shared_ptr<const Content::ContentAssets> assets, std::uint32_t seed,
                                                  const ServicesOptions& services, bool autoplay, std::string* error,
@@ -118,22 +134,8 @@ std::unique_ptr<WindowedGame> WindowedGame::Open(const WindowRunOptions& options
         self->m_Dressed = nullptr;
     });
     game->m_Runner->beforeStep = [self](Engine::Scene&) { self->BeforeStep(); };
-    // Esc closes the panel on top (the settings over the upgrade menu) before it pauses the game.
-    game->m_Runner->takeBack = [self] {
-        if (Quillon::SettingsPanel* settings = self->m_Dressing.settings.panel.Get(); settings && settings->IsOpen()) {
-            settings->Close();
-            return true;
-        }
-        // Under a won hotel's panel the menu stays as it is: Esc pauses there.
-        Content::HotelLevelController* level = self->m_Host->Level();
-        const Quillon::StateGameController* state = self->m_Host->GameController();
-        const bool playing = state && state->CurrentState() == Quillon::StateGameController::State::Playing;
-        if (UpgradeMenu* menu = level && playing ? level->menu.menu.Get() : nullptr; menu && menu->IsShown()) {
-            menu->Close();
-            return true;
-        }
-        return false;
-    };
+    // Esc closes the panel on top before it pauses the game.
+    game->m_Runner->takeBack = [self] { return CloseTopPanel(*self->m_Host, self->m_Dressing); };
     return game;
 }
 

@@ -69,6 +69,10 @@ private:
     HotelDressing m_Dressing;
 };
 
+// What Esc does before it pauses: closes the settings panel if open, else the upgrade menu while the
+// hotel plays. True when it closed one. (A recorded session replays it from its "back" event.)
+bool CloseTopPanel(GameHost& host, const HotelDressing& dressing);
+
 // The settings' "Record this session": calls `startRecording` when clicked; inert, saying why, while
 // a recording runs or when the save keeps nothing (it could not be copied for the replay).
 void ConnectRecordButton(WindowedGame& game, bool recording, bool memorySave, std::function<void()> startRecording);
