@@ -50,7 +50,6 @@ namespace {
 
 constexpr std::int64_t kDefaultFrames = 600;
 constexpr double kSettleSeconds = 15;
-constexpr const char* kAchievedLevelKey = "PLAYER_ACHIEVED_LEVEL";
 
 // The wealth log of a crash test: a line 'FRAME WEALTH IN-FLIGHT' whenever the wealth or the money
 // in flight changes, written straight to the file (no buffer a kill could lose) before the frame's
@@ -220,7 +219,7 @@ int RunApplication(int argc, char** argv) {
         return 2;
     }
     // The hotels before the one asked for count as won: the level loop starts in it.
-    if (options.startLevel) store->SetInt(kAchievedLevelKey, *options.startLevel - 2);
+    if (options.startLevel) store->SetInt(Quillon::StateGameController::kAchievedLevelKey, *options.startLevel - 2);
     if (!options.headless) {
         const int code = window->runWindowed(options, levels, *store, recordingHeader ? &*recordingHeader : nullptr);
         store->Commit();

@@ -37,6 +37,7 @@ const char* EventName(RecordedEvent::Kind kind) {
         case RecordedEvent::Kind::Resume: return "resume";
         case RecordedEvent::Kind::AdPress: return "ad";
         case RecordedEvent::Kind::Focus: return "focus";
+        case RecordedEvent::Kind::Back: return "back";
     }
     return "?";
 }
@@ -146,6 +147,7 @@ bool ParseEvents(const nlohmann::json& list, std::vector<RecordedEvent>& out, st
         RecordedEvent event;
         if (type == "pause") event.kind = RecordedEvent::Kind::Pause;
         else if (type == "resume") event.kind = RecordedEvent::Kind::Resume;
+        else if (type == "back") event.kind = RecordedEvent::Kind::Back;
         else if (type == "focus") {
             event.kind = RecordedEvent::Kind::Focus;
             if (!e.contains("on") || !e["on"].is_boolean()) {

@@ -32,7 +32,7 @@ struct RecordingHeader {
 
 // Something the host did between two frames that is not input (it happened before the frame).
 struct RecordedEvent {
-    enum class Kind { Pause, Resume, AdPress, Focus };
+    enum class Kind { Pause, Resume, AdPress, Focus, Back };  // Back: Esc closed a panel
     Kind kind = Kind::Pause;
     glm::vec2 at{0};    // AdPress: the press, in screen pixels
     glm::vec2 size{0};  // AdPress: the window's drawable size then

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -189,7 +190,8 @@ int FinishReplay(const Options& options, const Recording& recording, const nlohm
 nlohmann::ordered_json ReplayFrames(GameHost& host, const Recording& recording) {
     // A window's session played with the window's interface over the hotel: its buttons took
     // presses that would otherwise steer.
-    if (recording.header.mode == "window") HotelDressing::Dress(host.GetScene(), *host.Level(), host.Store());
+    std::optional<HotelDressing> dressing;
+    if (recording.header.mode == "window") dressing = HotelDressing::Dress(host.GetScene(), *host.Level(), host.Store());
     Engine::Input* input = host.GetScene().GetSystem<Engine::Input>();
     auto playback = std::make_unique<Engine::PlaybackInputSource>();
     Engine::PlaybackInputSource* source = playback.get();
@@ -201,6 +203,7 @@ nlohmann::ordered_json ReplayFrames(GameHost& host, const Recording& recording) 
             if (e.kind == RecordedEvent::Kind::Pause) pause.Set(true, host);
             else if (e.kind == RecordedEvent::Kind::Resume) pause.Set(false, host);
             else if (e.kind == RecordedEvent::Kind::AdPress) PressRecordedAd(host, e);
+            else if (e.kind == RecordedEvent::Kind::Back && dressing) CloseTopPanel(host, *dressing);
         }
         source->SetNext(frame.input);
         host.Step(frame.step);

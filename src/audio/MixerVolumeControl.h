@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 
@@ -19,7 +20,12 @@ public:
 
     // Editor-set. The mixer may be absent: preferences are then stored and nothing else happens.
     std::shared_ptr<Engine::AudioMixer> mixer;
-    std::string playerPrefPrefix = "AudioPreference_";
+    std::string playerPrefPrefix = kDefaultPrefix;
+
+    // The store's keys are the prefix followed by each of these (music on, effects on, music
+    // volume, effects volume).
+    static constexpr const char* kDefaultPrefix = "AudioPreference_";
+    static constexpr std::array<const char*, 4> kKeySuffixes = {"_BGM_ON", "_FX_ON", "_BGM_VOL", "_FX_VOL"};
 
     const std::shared_ptr<Engine::AudioMixer>& Mixer() const { return mixer; }
 
@@ -44,10 +50,10 @@ public:
 
 private:
     // Made afresh on every access, so that a changed prefix takes effect at once.
-    PlayerPrefPersistent::Boolean BgmOn() const { return {*m_Store, playerPrefPrefix + "_BGM_ON", true}; }
-    PlayerPrefPersistent::Boolean FxOn() const { return {*m_Store, playerPrefPrefix + "_FX_ON", true}; }
-    PlayerPrefPersistent::Float BgmVolume() const { return {*m_Store, playerPrefPrefix + "_BGM_VOL", 1.0f}; }
-    PlayerPrefPersistent::Float FxVolume() const { return {*m_Store, playerPrefPrefix + "_FX_VOL", 1.0f}; }
+    PlayerPrefPersistent::Boolean BgmOn() const { return {*m_Store, playerPrefPrefix + kKeySuffixes[0], true}; }
+    PlayerPrefPersistent::Boolean FxOn() const { return {*m_Store, playerPrefPrefix + kKeySuffixes[1], true}; }
+    PlayerPrefPersistent::Float BgmVolume() const { return {*m_Store, playerPrefPrefix + kKeySuffixes[2], 1.0f}; }
+    PlayerPrefPersistent::Float FxVolume() const { return {*m_Store, playerPrefPrefix + kKeySuffixes[3], 1.0f}; }
 
     Engine::KeyValueStore* m_Store;
 };

@@ -10,6 +10,8 @@
 #include "content/JsonReader.h"
 #include "content/LevelError.h"
 #include "content/LevelLoader.h"
+#include "audio/MixerVolumeControl.h"
+#include "framework/StateGameController.h"
 #include "hotel/GameConfigs.h"
 #include "utils/AnimationConfig.h"
 
@@ -101,13 +103,22 @@ ContentAssets ContentAssets::LoadLevel(const std::string& assetsDir, const std::
     assets.values = ValueDefinitions::LoadFile(assetsDir + "/config/values.json").ForLevel(number);
     assets.animations = LoadAnimations(assetsDir + "/config/animations.json");
 
-    // A slot or pile stored under a value's key would overwrite that value.
+    // A slot or pile stored under a value's key would overwrite that value; so would one under a
+    // key the game keeps beside the values (the last hotel won, the audio preferences).
+    std::vector<std::string> fixedKeys = {Quillon::StateGameController::kAchievedLevelKey};
+    for (const char* suffix : Quillon::MixerVolumeControl::kKeySuffixes) {
+        fixedKeys.push_back(std::string(Quillon::MixerVolumeControl::kDefaultPrefix) + suffix);
+    }
     auto check = [&](const std::string& name, const std::string& where) {
         for (const auto& e : assets.values.entries) {
             if (e.key == name) {
                 throw LevelError(fmt::format("{}: {}: the save name \"{}\" is the key of the persistent value '{}': rename one",
                                              levelPath, where, name, e.field));
             }
+        }
+        if (std::find(fixedKeys.begin(), fixedKeys.end(), name) != fixedKeys.end()) {
+            throw LevelError(fmt::format("{}: {}: the save name \"{}\" is a key the game keeps its own value under: rename it",
+                                         levelPath, where, name));
         }
     };
     for (std::size_t i = 0; i < assets.level.zones.size(); ++i) {

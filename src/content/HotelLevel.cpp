@@ -1,6 +1,8 @@
 #include "content/HotelLevel.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -54,6 +56,52 @@ using Engine::Ref;
 using Engine::Scene;
 using Engine::Transform;
 
+// A stretch of the floors' outline with no floor beyond it and no wall on it: an entrance's gap in
+// the wall, or an edge that nothing closes.
+struct OpenEdge {
+    int along = 0;  // the axis it runs along: 0 = x, 1 = z
+    float at = 0;   // its place on the other axis
+    float out = 0;  // -1 or +1: which way is out
+    float lo = 0, hi = 0;
+};
+
+std::vector<OpenEdge> OpenFloorEdges(const std::vector<FloorLayout>& floors, const std::vector<WallLayout>& walls) {
+    constexpr float kEps = 0.01f;
+    std::vector<OpenEdge> edges;
+    for (const FloorLayout& f : floors) {
+        const OpenEdge sides[] = {{0, f.min.y, -1}, {0, f.max.y, 1}, {1, f.min.x, -1}, {1, f.max.x, 1}};
+        for (OpenEdge side : sides) {
+            const int across = 1 - side.along;
+            std::vector<std::pair<float, float>> open = {{f.min[side.along], f.max[side.along]}};
+            auto cut = [&open](float from, float to) {
+                std::vector<std::pair<float, float>> left;
+                for (const auto& [lo, hi] : open) {
+                    if (from > lo) left.emplace_back(lo, std::min(hi, from));
+                    if (to < hi) left.emplace_back(std::max(lo, to), hi);
+                }
+                open = std::move(left);
+            };
+            for (const FloorLayout& g : floors) {
+                // A floor that touches this side and reaches out past it carries on where it lies.
+                const bool beyond = side.out < 0 ? g.min[across] < side.at - kEps && g.max[across] >= side.at - kEps
+                                                 : g.max[across] > side.at + kEps && g.min[across] <= side.at + kEps;
+                if (&g != &f && beyond) cut(g.min[side.along], g.max[side.along]);
+            }
+            for (const WallLayout& w : walls) {
+                if (std::abs(w.from[across] - side.at) > kEps || std::abs(w.to[across] - side.at) > kEps) continue;
+                cut(std::min(w.from[side.along], w.to[side.along]), std::max(w.from[side.along], w.to[side.along]));
+            }
+            for (const auto& [lo, hi] : open) {
+                if (hi - lo <= kEps) continue;
+                side.lo = lo;
+                side.hi = hi;
+                edges.push_back(side);
+            }
+        }
+    }
+    return edges;
+}
+
 void BuildEnvironment(Scene& s, Transform& root, const LevelLayout& level) {
     GameObject& env = PrefabKit::Child(s, root, "Environment");
     for (const FloorLayout& f : level.floors) {
@@ -80,6 +128,19 @@ void BuildEnvironment(Scene& s, Transform& root, const LevelLayout& level) {
         wall.transform().SetLocalRotation(PrefabKit::Yaw(yaw));
         PrefabKit::Shape(wall, Engine::ShapeType::Box, glm::vec3(level.wallThickness, level.wallHeight, length + level.wallThickness),
                          glm::vec3(0), HotelDecor::kOuterWall);
+    }
+    // The floors' open edges hold the player in, where a wall does not (the entrance's gap): beyond
+    // them there is no floor, and a body walked out would fall. Felt but not drawn, and no part of
+    // the navigation mesh, whose floors keep everybody else in already.
+    for (const OpenEdge& e : OpenFloorEdges(level.floors, level.walls)) {
+        const float thickness = level.wallThickness;
+        glm::vec2 centre(0), size(0);
+        centre[e.along] = (e.lo + e.hi) / 2;
+        centre[1 - e.along] = e.at;  // on the line, as the walls stand
+        size[e.along] = e.hi - e.lo + thickness;  // into the walls on either side
+        size[1 - e.along] = thickness;
+        GameObject& edge = PrefabKit::Child(s, env.transform(), "FloorEdge", PrefabKit::At(centre, level.wallHeight / 2));
+        edge.AddComponent<Engine::BoxCollider>().SetSize(glm::vec3(size.x, level.wallHeight, size.y));
     }
     HotelDecor::BuildOutside(s, env.transform(), level);
     HotelDecor::BuildInside(s, env.transform(), level);

@@ -12,7 +12,7 @@ void StateGameController::Awake() {
     if (!store) {
         Engine::Log::Error("StateGameController on '{}' has no store: the last level won will not be kept", name());
     } else {
-        playerAchievedLevel.emplace(*store, "PLAYER_ACHIEVED_LEVEL", -1);
+        playerAchievedLevel.emplace(*store, kAchievedLevelKey, -1);
     }
     auto& runner = CoroutineRunner::CreateCoroutineRunner(scene(), false);
     runner.transform().SetParent(&transform(), false);

@@ -18,6 +18,7 @@ namespace Quillon {
 class StateGameController : public Engine::Component {
 public:
     enum class State { Prepare = 0, Playing = 1, Pause = 2, GameEnded = 3 };
+    static constexpr const char* kAchievedLevelKey = "PLAYER_ACHIEVED_LEVEL";
 
     // Editor-set.
     std::shared_ptr<LevelStorage> levelStorage;

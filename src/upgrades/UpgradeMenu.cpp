@@ -36,7 +36,9 @@ void UpgradeMenu::OnDestroy() {
     m_CloseWired = false;
 }
 
-void UpgradeMenu::OnCloseClicked() {
+void UpgradeMenu::OnCloseClicked() { Close(); }
+
+void UpgradeMenu::Close() {
     Play(audioSource.Get(), buttonSound);
     DisplayMenu(false, {});
 }
@@ -46,6 +48,7 @@ bool UpgradeMenu::IsFading() const { return m_Fading.Valid() && scene().Routines
 void UpgradeMenu::DisplayMenu(bool show, std::function<void()> callback) {
     StopRoutine(m_Fading);
     m_Fading = {};
+    m_Shown = show;
     // Steering stops as the menu starts to open and comes back as it starts to close.
     if (isBlockInputPlayer) isBlockInputPlayer->Set(show);
     // Routines cannot run on an inactive panel, and a fade that never advances would never end.

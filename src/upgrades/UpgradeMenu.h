@@ -59,6 +59,10 @@ public:
 
     Engine::Event<>& PurchaseNotification() override { return OnPurchaseItem; }
     bool IsFading() const;
+    // Opened (or opening) and not yet asked to close.
+    bool IsShown() const { return m_Shown; }
+    // What the close button does: its sound, then the fade out.
+    void Close();
 
 private:
     Engine::Routine CR_DisplayMenu(bool show, std::function<void()> callback);
@@ -69,4 +73,5 @@ private:
     Engine::Event<>::Token m_CloseToken = 0;
     bool m_CloseWired = false;
     int m_LastPurchaseTaken = 0;
+    bool m_Shown = false;
 };

@@ -99,19 +99,33 @@ TEST_F(SaveNamingFiles, TheCommandWritesTheNamesBackAndKeepsEverythingElse) {
     EXPECT_FALSE(std::filesystem::exists(path + ".naming"));
 }
 
-TEST_F(SaveNamingFiles, ASaveNameThatIsAValueKeyIsRefused) {
+TEST_F(SaveNamingFiles, ASaveNameThatIsAValueKeyOrAKeyTheGameKeepsIsRefused) {
     const auto assets = std::filesystem::path(Lodgecraft::App::AssetsDir());
     std::filesystem::copy(assets / "config", folder / "config", std::filesystem::copy_options::recursive);
     std::filesystem::create_directories(folder / "levels");
-    auto level = nlohmann::json::parse(Lodgecraft::Content::LevelLoader::ReadFile((assets / "levels/level1.json").string()));
-    level["rooms"][2]["pileSaveName"] = "Money";
-    std::ofstream((folder / "levels/level1.json").string()) << level.dump();
-    try {
-        Lodgecraft::Content::ContentAssets::Load(folder.string(), "");
-        FAIL() << "accepted";
-    } catch (const Lodgecraft::Content::LevelError& e) {
-        EXPECT_NE(std::string(e.what()).find("/rooms/2/pileSaveName: the save name \"Money\" is the key of the persistent value 'money'"),
-                  std::string::npos)
-            << e.what();
+    const auto shipped = nlohmann::json::parse(Lodgecraft::Content::LevelLoader::ReadFile((assets / "levels/level1.json").string()));
+    // A slot under the last hotel won would write its price there and send the next start to
+    // another hotel; one under an audio key would turn the music off.
+    const struct {
+        const char* field;
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"pileSaveName", "Money", "/rooms/2/pileSaveName: the save name \"Money\" is the key of the persistent value 'money'"},
+        {"slotSaveName", "PLAYER_ACHIEVED_LEVEL", "/rooms/2/slotSaveName: the save name \"PLAYER_ACHIEVED_LEVEL\" is a key the game keeps"},
+        {"pileSaveName", "AudioPreference__BGM_ON", "/rooms/2/pileSaveName: the save name \"AudioPreference__BGM_ON\" is a key the game keeps"},
+        {"slotSaveName", "AudioPreference__FX_VOL", "/rooms/2/slotSaveName: the save name \"AudioPreference__FX_VOL\" is a key the game keeps"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto level = shipped;
+        level["rooms"][2][c.field] = c.name;
+        std::ofstream((folder / "levels/level1.json").string()) << level.dump();
+        try {
+            Lodgecraft::Content::ContentAssets::Load(folder.string(), "");
+            ADD_FAILURE() << "accepted";
+        } catch (const Lodgecraft::Content::LevelError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
     }
 }

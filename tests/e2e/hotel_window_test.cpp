@@ -202,6 +202,46 @@ TEST(HotelWindow, TheSettingsPanelOpensOverTheHotelAndItsSwitchesReachTheSave) {
     EXPECT_LT(Distance(window, glm::vec4(0.96f, 0.93f, 0.86f, 1)), 0.1f) << window.r << " " << window.g << " " << window.b;
 }
 
+// Esc backs out of what is open before it pauses: the settings panel, then the upgrade menu, and
+// only with nothing open does it pause (and again, play on).
+TEST(HotelWindow, EscClosesTheSettingsPanelAndTheUpgradeMenuBeforeItPauses) {
+    HotelInAWindow h("hotel_escape.png", 2.5);
+    ASSERT_TRUE(h.game) << h.error;
+    h.drawFrom = 2.4;
+    const auto& settings = h.game->Dressing().settings;
+    const Engine::Rect gearRect = settings.gearButton->GetComponent<Engine::RectTransform>()->ScreenRect();
+    const glm::vec2 gear = gearRect.min + gearRect.size * 0.5f;
+    UpgradeMenu* menu = h.game->Level().menu.menu.Get();
+    ASSERT_NE(menu, nullptr);
+    h.script.byFrame = true;
+    h.script.Add(9, Pointer(Engine::WindowEventType::MouseDown, gear));
+    h.script.Add(12, Pointer(Engine::WindowEventType::MouseUp, gear));
+    h.script.Add(21, EscapeKey());
+    h.script.Add(45, EscapeKey());
+    h.script.Add(54, EscapeKey());
+    h.script.Add(60, EscapeKey());
+    int frame = 0;
+    bool settingsOpened = false, settingsClosedByEsc = false, menuClosedByEsc = false, pausedWithNothingOpen = false;
+    std::vector<bool> pauses;
+    h.game->Runner().OnPauseChanged.Subscribe([&](bool paused) { pauses.push_back(paused); });
+    h.everyFrame = [&] {
+        ++frame;  // the frame whose events were just read
+        if (frame == 20) settingsOpened = settings.panel->IsOpen();
+        if (frame == 23) settingsClosedByEsc = !settings.panel->IsOpen() && !h.game->Runner().IsPaused();
+        if (frame == 30) menu->DisplayMenu(true, {});
+        if (frame == 47) menuClosedByEsc = !menu->IsShown() && !h.game->Runner().IsPaused();
+        if (frame == 56) pausedWithNothingOpen = h.game->Runner().IsPaused();
+    };
+    const auto result = h.game->Run();
+    ASSERT_EQ(result.exitCode, 0) << result.error;
+    EXPECT_TRUE(settingsOpened);
+    EXPECT_TRUE(settingsClosedByEsc);
+    EXPECT_TRUE(menuClosedByEsc);
+    EXPECT_TRUE(pausedWithNothingOpen);
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(h.game->Runner().IsPaused());
+}
+
 namespace {
 
 // Puts the main camera over a point for a picture, after the game's cameras have moved it (it is

@@ -1,11 +1,15 @@
 #include "app/window/HotelDressing.h"
 
+#include "app/GameHost.h"
 #include "app/window/WindowSounds.h"
 #include "audio/MixerVolumeControl.h"
 #include "audio/ReferentialAudioSource.h"
 #include "content/SoundBank.h"
 #include "content/GameValues.h"
 #include "content/HotelLevelController.h"
+#include "audio/SettingsPanel.h"
+#include "framework/StateGameController.h"
+#include "upgrades/UpgradeMenu.h"
 #include "framework/persistent/PPrefBool.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
@@ -99,6 +103,22 @@ HudBuilder::Hud HotelDressing::BuildHud(Engine::Scene& scene, Content::HotelLeve
                                         bool autoplay) {
     return HudBuilder::Build(scene, level.values ? level.values->money : nullptr, level.player.joystickData,
                              level.values ? level.values->isBlockInputPlayer : nullptr, &store, autoplay);
+}
+
+bool CloseTopPanel(GameHost& host, const HotelDressing& dressing) {
+    if (Quillon::SettingsPanel* settings = dressing.settings.panel.Get(); settings && settings->IsOpen()) {
+        settings->Close();
+        return true;
+    }
+    // Under a won hotel's panel the menu stays as it is: Esc pauses there.
+    Content::HotelLevelController* level = host.Level();
+    const Quillon::StateGameController* state = host.GameController();
+    const bool playing = state && state->CurrentState() == Quillon::StateGameController::State::Playing;
+    if (UpgradeMenu* menu = level && playing ? level->menu.menu.Get() : nullptr; menu && menu->IsShown()) {
+        menu->Close();
+        return true;
+    }
+    return false;
 }
 
 }  // namespace Lodgecraft::App

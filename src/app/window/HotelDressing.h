@@ -20,6 +20,8 @@ class HotelLevelController;
 
 namespace Lodgecraft::App {
 
+class GameHost;
+
 // What the window adds to a loaded hotel so that a person can play it, none of which a headless
 // run needs: the main camera (with its brain) and a camera following the player from above when
 // the level brings none, the sun when it has no light, the heads-up interface, the settings screen
@@ -38,5 +40,9 @@ struct HotelDressing {
     static HudBuilder::Hud BuildHud(Engine::Scene& scene, Content::HotelLevelController& level, Engine::KeyValueStore& store,
                                     bool autoplay);
 };
+
+// What Esc does before it pauses: closes the settings panel if open, else the upgrade menu while the
+// hotel plays. True when it closed one. (A recorded session replays it from its "back" event.)
+bool CloseTopPanel(GameHost& host, const HotelDressing& dressing);
 
 }  // namespace Lodgecraft::App

@@ -19,6 +19,12 @@ void SessionRecorder::FollowWindow(WindowRunner& runner) {
             }
         }
     };
+    auto back = runner.takeBack;
+    runner.takeBack = [this, back] {
+        const bool taken = back && back();
+        if (taken) Note(RecordedEvent{RecordedEvent::Kind::Back});
+        return taken;
+    };
     auto take = runner.takePress;
     Engine::Window* window = &runner.GetWindow();
     runner.takePress = [this, take, window](glm::vec2 at) {

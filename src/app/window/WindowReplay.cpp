@@ -42,6 +42,7 @@ WindowReplay ReplayInWindow(WindowedGame& game, const Recording& recording, std:
             if (e.kind == RecordedEvent::Kind::Pause) runner.SetPaused(true);
             else if (e.kind == RecordedEvent::Kind::Resume) runner.SetPaused(false);
             else if (e.kind == RecordedEvent::Kind::AdPress) PressRecordedAd(host, e);
+            else if (e.kind == RecordedEvent::Kind::Back) CloseTopPanel(host, game.Dressing());
         }
     };
     runner.frameStep = [&]() -> std::optional<double> {

@@ -162,7 +162,10 @@ void WindowRunner::HandleEvents(bool& quit) {
         switch (e.type) {
             case Engine::WindowEventType::Quit: quit = true; break;
             case Engine::WindowEventType::KeyDown:
-                if (Engine::SdlInputSource::KeyFromScanCode(e.scanCode) == Engine::KeyCode::Escape && !e.repeat) SetPaused(!m_Paused);
+                if (Engine::SdlInputSource::KeyFromScanCode(e.scanCode) == Engine::KeyCode::Escape && !e.repeat) {
+                    if (m_Paused) SetPaused(false);
+                    else if (!(takeBack && takeBack())) SetPaused(true);
+                }
                 if (m_FullscreenKeys && !e.repeat && IsFullscreenKey(e)) m_ModeSwitch->Toggle();
                 break;
             case Engine::WindowEventType::FocusLost:

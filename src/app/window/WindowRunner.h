@@ -97,6 +97,9 @@ public:
     // Asked for every press: true when the host takes it (a tap on an advertisement), so that the
     // game never sees it.
     std::function<bool(glm::vec2 screenPoint)> takePress;
+    // Asked when Esc is pressed while the game plays: true when the game took it to close a panel
+    // it has open (settings, the upgrade menu), so that Esc backs out of a panel before it pauses.
+    std::function<bool()> takeBack;
     // Called every frame after the window's events are read, with the game time and the events:
     // a host may add events (a recorded session, a test's scripted pointer) that then go the same
     // way as the window's own (pause keys, taken presses, the game's input).

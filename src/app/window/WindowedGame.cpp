@@ -10,6 +10,7 @@
 #include "app/RunReport.h"
 #include "app/window/WindowInputSource.h"
 #include "app/window/WindowOverlays.h"
+#include "audio/SettingsPanel.h"
 #include "content/ContentAssets.h"
 #include "content/GameValues.h"
 #include "content/HotelLevelController.h"
@@ -27,6 +28,7 @@
 #include "platform/store/SavePath.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "upgrades/UpgradeMenu.h"
 
 namespace Lodgecraft::App {
 
@@ -116,6 +118,8 @@ std::unique_ptr<WindowedGame> WindowedGame::Open(const WindowRunOptions& options
         self->m_Dressed = nullptr;
     });
     game->m_Runner->beforeStep = [self](Engine::Scene&) { self->BeforeStep(); };
+    // Esc closes the panel on top before it pauses the game.
+    game->m_Runner->takeBack = [self] { return CloseTopPanel(*self->m_Host, self->m_Dressing); };
     return game;
 }
 

@@ -4,20 +4,14 @@
 #include "platform/routine/Routine.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
-#include "ui/visibility/IUIVisibilityController.h"
-#include "ui/visibility/SubscriptionEvent.h"
+#include "ui/visibility/UIVisibilityEvents.h"
 
 namespace Quillon {
 
 // Fades a canvas group between transparent and opaque, and switches the panel's container on while
 // any of it is visible. At most one fade runs; Show and Hide during a fade turn it round.
-class CanvasGroupVisibility final : public Engine::Component, public IUIVisibilityController {
+class CanvasGroupVisibility final : public Engine::Component, public UIVisibilityEvents {
 public:
-    SubscriptionEvent onStartShow;
-    SubscriptionEvent onEndShow;
-    SubscriptionEvent onStartHide;
-    SubscriptionEvent onEndHide;
-
     // Set by the level builder.
     Engine::Ref<Engine::RectTransform> m_Container;  // the panel switched on and off
     Engine::Ref<Engine::CanvasGroup> m_CanvasGroup;  // whose alpha and interactivity are driven
@@ -30,11 +24,6 @@ public:
     void Hide() override;
     void ShowImmediately() override;
     void HideImmediately() override;
-
-    SubscriptionEvent& GetOnStartShowEvent() override { return onStartShow; }
-    SubscriptionEvent& GetOnEndShowEvent() override { return onEndShow; }
-    SubscriptionEvent& GetOnStartHideEvent() override { return onStartHide; }
-    SubscriptionEvent& GetOnEndHideEvent() override { return onEndHide; }
 
     // A fade routine is running.
     bool IsFading() const;

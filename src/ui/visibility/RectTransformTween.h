@@ -5,21 +5,15 @@
 #include "platform/core/Ref.h"
 #include "platform/routine/Routine.h"
 #include "platform/ui/RectTransform.h"
-#include "ui/visibility/IUIVisibilityController.h"
-#include "ui/visibility/SubscriptionEvent.h"
+#include "ui/visibility/UIVisibilityEvents.h"
 
 namespace Quillon {
 
 // Slides an element in a straight line between its shown place (anchored position (0, 0)) and
 // hidePosition. The anchored position is always hidePosition × clamp(normalizedTime, 0, 1).
 // Each Show or Hide replaces a running slide with one that starts where the element is.
-class RectTransformTween final : public Engine::Component, public IUIVisibilityController {
+class RectTransformTween final : public Engine::Component, public UIVisibilityEvents {
 public:
-    SubscriptionEvent onStartShow;
-    SubscriptionEvent onEndShow;
-    SubscriptionEvent onStartHide;
-    SubscriptionEvent onEndHide;
-
     // Set by the level builder.
     Engine::Ref<Engine::RectTransform> container;  // the element that moves
     glm::vec2 hidePosition{0, 0};
@@ -32,11 +26,6 @@ public:
     void Hide() override;
     void ShowImmediately() override;
     void HideImmediately() override;
-
-    SubscriptionEvent& GetOnStartShowEvent() override { return onStartShow; }
-    SubscriptionEvent& GetOnEndShowEvent() override { return onEndShow; }
-    SubscriptionEvent& GetOnStartHideEvent() override { return onStartHide; }
-    SubscriptionEvent& GetOnEndHideEvent() override { return onEndHide; }
 
     // 0 = fully shown, 1 = fully hidden.
     float NormalizedTime() const { return normalizedTime; }

@@ -220,3 +220,112 @@ TEST_F(ScriptedSession, RecordedInTheWindowItReplaysHeadlessAndInTheWindowToTheS
         ExpectSameReport(recorded, replay.report, "window");
     }
 }
+
+namespace {
+
+// A hotel three game minutes into an autoplay game of the seed (its upgrade desk shown), in `store`.
+void PlayAhead(Engine::MemoryStore& store) {
+    GameHost host(store, Shipped(), kSeed);
+    ASSERT_TRUE(host.Load());
+    AutoplayDriver driver(*host.Level(), host.Input());
+    while (host.GameSeconds() < 180) {
+        driver.Update();
+        host.Step();
+    }
+    ASSERT_TRUE(host.SettleMoney(15));
+    store.Commit();
+}
+
+}  // namespace
+
+// Esc closing the upgrade menu is the window's doing, not the game's input: it is recorded as a
+// "back" event, and both replays close the menu in the same frame, so the reports agree.
+TEST_F(ScriptedSession, EscClosingTheUpgradeMenuIsRecordedAndBothReplaysCloseItInTheSameFrame) {
+    const std::string path = Path("back.jsonl");
+    nlohmann::ordered_json recorded;
+    std::int64_t closedFrame = -1;
+    {
+        Engine::MemoryStore store;
+        PlayAhead(store);
+        std::string error;
+        std::unique_ptr<WindowedGame> game = WindowedGame::Open(Offscreen(), store, Shipped(), kSeed,
+                                                                Lodgecraft::App::ServicesOptions::Silent(), false, &error);
+        ASSERT_TRUE(game) << error;
+        auto& level = game->Level();
+        auto& runner = game->Runner();
+        Engine::RenderSystem* render = runner.GetRenderSystem();
+        UpgradeMenu* menu = level.menu.menu.Get();
+        ASSERT_NE(menu, nullptr);
+        AutoplayDriver driver(level, game->Host().Input());
+        bool driving = true, escPressed = false;
+        runner.InputSwitch()->UseHostSource(true);
+        runner.injectEvents = [&](double, std::vector<Engine::WindowEvent>& out) {
+            // The autoplay walks to the desk; once the menu is fully open, the window steers (nobody
+            // touches it) and Esc closes the menu.
+            if (driving && menu->IsShown() && !menu->IsFading()) {
+                driving = false;
+                runner.InputSwitch()->UseHostSource(false);
+            } else if (!driving && !escPressed) {
+                out.push_back(EscapeKey());
+                escPressed = true;
+            }
+        };
+        runner.beforeStep = [&](Engine::Scene& scene) {
+            render->enabled = false;
+            if (driving) driver.Update();
+            if (escPressed && closedFrame < 0 && !menu->IsShown()) closedFrame = scene.GetTime().FrameCount();
+            if (closedFrame > 0 && scene.GetTime().FrameCount() > closedFrame + 120) runner.GetWindow().RequestClose();
+            if (scene.GetTime().GameTimeExact() > 5 * 60) runner.GetWindow().RequestClose();  // a failed script ends too
+        };
+        Lodgecraft::App::Options options;
+        options.savePath = ":memory:";
+        options.seed = kSeed;
+        Lodgecraft::App::RecordingHeader header;
+        ASSERT_TRUE(Lodgecraft::App::SessionRecorder::PrepareHeader(options, path, "window", header, error)) << error;
+        auto recorder = Lodgecraft::App::SessionRecorder::Start(path, header, game->Host(), error);
+        ASSERT_TRUE(recorder) << error;
+        recorder->FollowWindow(runner);
+        const auto result = game->Run();
+        ASSERT_EQ(result.exitCode, 0) << result.error;
+        ASSERT_GT(closedFrame, 0) << "Esc never closed the menu";
+        EXPECT_FALSE(runner.IsPaused());
+        recorded = Lodgecraft::App::SessionReport(game->Host(), kSeed);
+        recorder->Finish(recorded);
+        runner.beforeStep = nullptr;
+        runner.injectEvents = nullptr;
+    }
+    Lodgecraft::App::Recording recording;
+    std::string error;
+    ASSERT_TRUE(Lodgecraft::App::ReadRecording(path, recording, error)) << error;
+    int backs = 0, pauses = 0;
+    for (const auto& frame : recording.frames) {
+        for (const auto& e : frame.events) {
+            backs += e.kind == Lodgecraft::App::RecordedEvent::Kind::Back;
+            pauses += e.kind == Lodgecraft::App::RecordedEvent::Kind::Pause;
+        }
+    }
+    EXPECT_EQ(backs, 1);
+    EXPECT_EQ(pauses, 0);
+    {
+        Engine::MemoryStore store;
+        PlayAhead(store);
+        GameHost host(store, Shipped(), recording.header.seed);
+        ASSERT_TRUE(host.Load());
+        ExpectSameReport(recorded, Lodgecraft::App::ReplayFrames(host, recording), "headless");
+        EXPECT_FALSE(host.Level()->menu.menu->IsShown());
+    }
+    {
+        Engine::MemoryStore store;
+        PlayAhead(store);
+        std::unique_ptr<WindowedGame> game = WindowedGame::Open(Offscreen(), store, Shipped(), recording.header.seed,
+                                                                Lodgecraft::App::ServicesOptions::Silent(), false, &error);
+        ASSERT_TRUE(game) << error;
+        Engine::RenderSystem* render = game->Runner().GetRenderSystem();
+        game->Runner().beforeStep = [&](Engine::Scene&) { render->enabled = false; };
+        const Lodgecraft::App::WindowReplay replay = Lodgecraft::App::ReplayInWindow(*game, recording);
+        ASSERT_EQ(replay.run.exitCode, 0) << replay.run.error;
+        ASSERT_TRUE(replay.completed);
+        ExpectSameReport(recorded, replay.report, "window");
+        EXPECT_FALSE(game->Level().menu.menu->IsShown());
+    }
+}
