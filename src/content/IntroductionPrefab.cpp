@@ -71,7 +71,7 @@ void BuildCameras(Scene& s, Transform& root, HotelLevelController& level) {
     GameObject& focusAnchor = PrefabKit::Child(s, rig.transform(), "FreeCamAnchor", body.Position());
     Engine::VirtualCamera& freeCam = MakeCamera(s, rig.transform(), "FreeCam", focusAnchor.transform(), 0);
     auto& framing = rig.AddComponent<CameraFraming>();
-    // The view rests over the building (its floors to the walls' outer faces) and may slide out
+    // The view rests over the building (its floors and outer walls) and may slide out
     // over the dressed ground round it, up to the level's camera bounds, to keep the player in sight.
     const auto& plan = level.assets->level;
     framing.boundsMin = plan.viewMin;
@@ -82,8 +82,10 @@ void BuildCameras(Scene& s, Transform& root, HotelLevelController& level) {
         framing.restMin = glm::min(framing.restMin, f.min);
         framing.restMax = glm::max(framing.restMax, f.max);
     }
-    framing.restMin -= glm::vec2(plan.wallThickness / 2);
-    framing.restMax += glm::vec2(plan.wallThickness / 2);
+    // Past the floors by the outer walls' half thickness and a little more, to show their edge.
+    constexpr float kRestPastFloors = 0.2f;
+    framing.restMin -= glm::vec2(kRestPastFloors);
+    framing.restMax += glm::vec2(kRestPastFloors);
     framing.screen = &camera;
     framing.follows.push_back({&body, &playerAnchor.transform(), &playerCam});
     framing.follows.push_back({&focus.transform(), &focusAnchor.transform(), &freeCam});
