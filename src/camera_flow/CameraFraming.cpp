@@ -105,23 +105,26 @@ bool CameraFraming::InSafeArea(const Rig& rig, float aspect, const Solution& s, 
 
 glm::vec3 CameraFraming::Place(const Rig& rig, float aspect, const Solution& rest, const Solution& hard, const glm::vec3& target) {
     const glm::vec3 ground(target.x, 0, target.z);
+    const glm::vec3 top = ground + glm::vec3(0, std::max(rig.sourceHeight, 0.0f), 0);
     glm::vec3 anchor = Clamp(rest, ground);
     if (!(aspect > 0)) aspect = 9.0f / 16.0f;
     const glm::quat look = Engine::Math::LookRotation(-rest.offset);
     const float up = std::tan(rig.fieldOfView * 0.5f * kDegrees);
     // Up the screen: how far ahead of the anchor the centre column's ray at viewport height `v`
-    // meets the ground (without end at or above the horizon).
-    const auto ahead = [&](float v) {
+    // meets the height `y` (without end at or above the horizon).
+    const auto ahead = [&](float v, float y) {
         const glm::vec3 ray = look * glm::vec3(0, (2 * v - 1) * up, 1);
-        if (!(ray.y < -1e-6f)) return std::numeric_limits<float>::infinity();
-        return rest.offset.z + ray.z * (-rest.offset.y / ray.y);
+        if (!(ray.y < -1e-6f) || !(rest.offset.y > y)) return std::numeric_limits<float>::infinity();
+        return rest.offset.z + ray.z * ((y - rest.offset.y) / ray.y);
     };
-    anchor.z = std::clamp(anchor.z, ground.z - ahead(kAimTop), ground.z - ahead(kAimBottom));
+    // The feet above the bottom of the safe area, the head below its top.
+    anchor.z = std::clamp(anchor.z, ground.z - ahead(kAimTop, top.y), ground.z - ahead(kAimBottom, 0));
     anchor.z = std::clamp(anchor.z, hard.anchorMin.y, hard.anchorMax.y);
-    // Across: the view is as wide as the target's depth makes it at the target's row.
-    const glm::vec3 local = glm::inverse(look) * (ground - (anchor + rest.offset));
-    if (local.z > 1e-4f) {
-        const float half = kAimAcross * local.z * up * aspect;
+    // Across: the view is as wide as the depth makes it; the head, nearer the camera, is the tighter.
+    const float depth = std::min((glm::inverse(look) * (ground - (anchor + rest.offset))).z,
+                                 (glm::inverse(look) * (top - (anchor + rest.offset))).z);
+    if (depth > 1e-4f) {
+        const float half = kAimAcross * depth * up * aspect;
         anchor.x = std::clamp(anchor.x, ground.x - half, ground.x + half);
     }
     anchor.x = std::clamp(anchor.x, hard.anchorMin.x, hard.anchorMax.x);
@@ -134,7 +137,9 @@ float CameraFraming::Keeping(const Rig& rig, float aspect, glm::vec2 restMin, gl
     const auto fits = [&](float distance) {
         const Solution rest = Solve(rig, aspect, restMin, restMax, distance);
         const Solution hard = Solve(rig, aspect, boundsMin, boundsMax, rest.distance);
-        return InSafeArea(rig, aspect, rest, Place(rig, aspect, rest, hard, ground), ground);
+        const glm::vec3 anchor = Place(rig, aspect, rest, hard, ground);
+        return InSafeArea(rig, aspect, rest, anchor, ground) &&
+               InSafeArea(rig, aspect, rest, anchor, ground + glm::vec3(0, std::max(rig.sourceHeight, 0.0f), 0));
     };
     if (fits(base.distance)) return base.distance;
     // Nearer cameras have more room to follow: the farthest one allowed that keeps the target in sight.

@@ -39,6 +39,9 @@ public:
         float widthMetres = 21;
         // The nearest a camera comes to keep its source in sight, as a fraction of the distance.
         float nearestFraction = 0.7f;
+        // The safe area holds the source's feet and this far above them (a player's head, which
+        // leans out of the screen by a side edge of a wide view).
+        float sourceHeight = 1.8f;
     };
     // One driven camera: `anchor` follows `source` on the ground and `camera` follows and looks at it.
     struct Follow {
