@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/camera/Camera.h"
 #include "platform/camera/VirtualCamera.h"
@@ -89,28 +90,66 @@ glm::vec2 ViewportPoint(const CameraFraming::Rig& rig, float aspect, const Camer
     return glm::vec2(0.5f + 0.5f * local.x / (local.z * up * aspect), 0.5f + 0.5f * local.y / (local.z * up));
 }
 
-bool InSafeArea(glm::vec2 v) { return v.x >= 0.04f && v.x <= 0.96f && v.y >= 0.04f && v.y <= 0.95f; }
+// The safe area, and the slightly narrower band Place aims for so that rounding never leaves a
+// placed target on its edge.
+constexpr float kSafeLeft = 0.04f, kSafeRight = 0.96f, kSafeBottom = 0.04f, kSafeTop = 0.95f;
+constexpr float kAimAcross = 0.9f;  // of the half width at the target's row
+constexpr float kAimBottom = 0.05f, kAimTop = 0.94f;
 
 }  // namespace
 
-CameraFraming::Solution CameraFraming::Keeping(const Rig& rig, float aspect, glm::vec2 boundsMin, glm::vec2 boundsMax,
-                                               const Solution& base, const glm::vec3& target) {
+bool CameraFraming::InSafeArea(const Rig& rig, float aspect, const Solution& s, const glm::vec3& anchor, const glm::vec3& point) {
+    const glm::vec2 v = ViewportPoint(rig, aspect, s, anchor, point);
+    return v.x >= kSafeLeft && v.x <= kSafeRight && v.y >= kSafeBottom && v.y <= kSafeTop;
+}
+
+glm::vec3 CameraFraming::Place(const Rig& rig, float aspect, const Solution& rest, const Solution& hard, const glm::vec3& target) {
     const glm::vec3 ground(target.x, 0, target.z);
-    if (InSafeArea(ViewportPoint(rig, aspect, base, Clamp(base, ground), ground))) return base;
-    // Nearer cameras have more room to follow: find the farthest one that keeps the target in sight.
-    float lo = std::min(base.distance, 3.0f), hi = base.distance;
-    Solution best = Solve(rig, aspect, boundsMin, boundsMax, lo);
+    const glm::vec3 top = ground + glm::vec3(0, std::max(rig.sourceHeight, 0.0f), 0);
+    glm::vec3 anchor = Clamp(rest, ground);
+    if (!(aspect > 0)) aspect = 9.0f / 16.0f;
+    const glm::quat look = Engine::Math::LookRotation(-rest.offset);
+    const float up = std::tan(rig.fieldOfView * 0.5f * kDegrees);
+    // Up the screen: how far ahead of the anchor the centre column's ray at viewport height `v`
+    // meets the height `y` (without end at or above the horizon).
+    const auto ahead = [&](float v, float y) {
+        const glm::vec3 ray = look * glm::vec3(0, (2 * v - 1) * up, 1);
+        if (!(ray.y < -1e-6f) || !(rest.offset.y > y)) return std::numeric_limits<float>::infinity();
+        return rest.offset.z + ray.z * ((y - rest.offset.y) / ray.y);
+    };
+    // The feet above the bottom of the safe area, the head below its top.
+    anchor.z = std::clamp(anchor.z, ground.z - ahead(kAimTop, top.y), ground.z - ahead(kAimBottom, 0));
+    anchor.z = std::clamp(anchor.z, hard.anchorMin.y, hard.anchorMax.y);
+    // Across: the view is as wide as the depth makes it; the head, nearer the camera, is the tighter.
+    const float depth = std::min((glm::inverse(look) * (ground - (anchor + rest.offset))).z,
+                                 (glm::inverse(look) * (top - (anchor + rest.offset))).z);
+    if (depth > 1e-4f) {
+        const float half = kAimAcross * depth * up * aspect;
+        anchor.x = std::clamp(anchor.x, ground.x - half, ground.x + half);
+    }
+    anchor.x = std::clamp(anchor.x, hard.anchorMin.x, hard.anchorMax.x);
+    return anchor;
+}
+
+float CameraFraming::Keeping(const Rig& rig, float aspect, glm::vec2 restMin, glm::vec2 restMax, glm::vec2 boundsMin, glm::vec2 boundsMax,
+                             const Solution& base, const glm::vec3& target) {
+    const glm::vec3 ground(target.x, 0, target.z);
+    const auto fits = [&](float distance) {
+        const Solution rest = Solve(rig, aspect, restMin, restMax, distance);
+        const Solution hard = Solve(rig, aspect, boundsMin, boundsMax, rest.distance);
+        const glm::vec3 anchor = Place(rig, aspect, rest, hard, ground);
+        return InSafeArea(rig, aspect, rest, anchor, ground) &&
+               InSafeArea(rig, aspect, rest, anchor, ground + glm::vec3(0, std::max(rig.sourceHeight, 0.0f), 0));
+    };
+    if (fits(base.distance)) return base.distance;
+    // Nearer cameras have more room to follow: the farthest one allowed that keeps the target in sight.
+    float lo = base.distance * std::clamp(rig.nearestFraction, 0.05f, 1.0f), hi = base.distance;
+    if (!fits(lo)) return lo;
     for (int i = 0; i < 12; ++i) {
         const float mid = 0.5f * (lo + hi);
-        const Solution s = Solve(rig, aspect, boundsMin, boundsMax, mid);
-        if (InSafeArea(ViewportPoint(rig, aspect, s, Clamp(s, ground), ground))) {
-            best = s;
-            lo = mid;
-        } else {
-            hi = mid;
-        }
+        (fits(mid) ? lo : hi) = mid;
     }
-    return best;
+    return lo;
 }
 
 void CameraFraming::LateUpdate() { Apply(scene().GetTime().DeltaTime()); }
@@ -119,9 +158,12 @@ void CameraFraming::Apply(float deltaTime) {
     const Engine::Camera* cam = screen.Get();
     const float aspect = cam && cam->Aspect() > 0 ? cam->Aspect() : 9.0f / 16.0f;
     m_Aspect = aspect;
+    // The rest area, held within the bounds.
+    const glm::vec2 restLo = glm::clamp(restMin, boundsMin, boundsMax);
+    const glm::vec2 restHi = glm::clamp(restMax, boundsMin, boundsMax);
     if (aspect != m_SolvedAspect) {
         m_SolvedAspect = aspect;
-        m_Solution = Solve(rig, aspect, boundsMin, boundsMax);
+        m_Solution = Solve(rig, aspect, restLo, restHi);
     }
     const bool snap = deltaTime < 0 || m_Distances.size() != follows.size();
     m_Distances.resize(follows.size(), m_Solution.distance);
@@ -132,11 +174,12 @@ void CameraFraming::Apply(float deltaTime) {
         Solution framing = m_Solution;
         if (const Engine::Transform* source = f.source.Get()) {
             // The distance eases; any distance keeps the view inside (the anchor is held for it).
-            const float wanted = Keeping(rig, aspect, boundsMin, boundsMax, m_Solution, source->Position()).distance;
+            const float wanted = Keeping(rig, aspect, restLo, restHi, boundsMin, boundsMax, m_Solution, source->Position());
             const float k = snap || !(zoomLag > 0) ? 1.0f : 1.0f - std::pow(0.01f, std::max(deltaTime, 0.0f) / zoomLag);
             m_Distances[i] += (wanted - m_Distances[i]) * k;
-            framing = Solve(rig, aspect, boundsMin, boundsMax, m_Distances[i]);
-            anchor->SetPosition(Clamp(framing, source->Position()));
+            framing = Solve(rig, aspect, restLo, restHi, m_Distances[i]);
+            const Solution hard = Solve(rig, aspect, boundsMin, boundsMax, framing.distance);
+            anchor->SetPosition(Place(rig, aspect, framing, hard, source->Position()));
         }
         if (Engine::VirtualCamera* camera = f.camera.Get()) {
             camera->follow = anchor;

@@ -37,6 +37,11 @@ public:
         // Ground across the screen at the anchor at most: a landscape window showing the whole
         // width of the hotel would have no room to follow the player to the side rooms.
         float widthMetres = 21;
+        // The nearest a camera comes to keep its source in sight, as a fraction of the distance.
+        float nearestFraction = 0.7f;
+        // The safe area holds the source's feet and this far above them (a player's head, which
+        // leans out of the screen by a side edge of a wide view).
+        float sourceHeight = 1.8f;
     };
     // One driven camera: `anchor` follows `source` on the ground and `camera` follows and looks at it.
     struct Follow {
@@ -55,6 +60,8 @@ public:
     Rig rig;                             // editor-set
     glm::vec2 boundsMin{-20, -20};       // editor-set: ground x, z the view stays within
     glm::vec2 boundsMax{20, 20};
+    glm::vec2 restMin{-20, -20};         // editor-set: where the view rests (held within the bounds)
+    glm::vec2 restMax{20, 20};
     Engine::Ref<Engine::Camera> screen;  // editor-set: the camera whose screen gives the aspect
     float zoomLag = 0.5f;  // seconds for a change of distance (a corner, a resize) to settle
     std::vector<Follow> follows;         // editor-set
@@ -67,18 +74,25 @@ public:
 
     // The framing for a screen shape; `distance` > 0 asks for that distance instead of the rig's.
     static Solution Solve(const Rig& rig, float aspect, glm::vec2 boundsMin, glm::vec2 boundsMax, float distance = 0);
-    // The framing that keeps `target` inside the screen's safe area (viewport 0.04..0.96 across,
-    // 0.04..0.95 up), coming nearer than `base` if it must.
-    static Solution Keeping(const Rig& rig, float aspect, glm::vec2 boundsMin, glm::vec2 boundsMax, const Solution& base,
-                            const glm::vec3& target);
+    // Where the anchor goes for `target` at the distance of `rest` (the framing within the rest
+    // area): clamped to `rest`'s anchors, then slid towards the target, within `hard`'s (the same
+    // distance within the bounds), until the target is inside the screen's safe area (viewport
+    // 0.04..0.96 across, 0.04..0.95 up), if it can be.
+    static glm::vec3 Place(const Rig& rig, float aspect, const Solution& rest, const Solution& hard, const glm::vec3& target);
+    // The distance, at most `base`'s and at least rig.nearestFraction of it, that keeps `target` in
+    // the safe area with the anchor placed as above: the farthest that does, or the nearest allowed.
+    static float Keeping(const Rig& rig, float aspect, glm::vec2 restMin, glm::vec2 restMax, glm::vec2 boundsMin, glm::vec2 boundsMax,
+                         const Solution& base, const glm::vec3& target);
     static glm::vec3 Clamp(const Solution& s, const glm::vec3& target);
+    // Whether `point` shows inside the safe area of a camera at `anchor` + s.offset.
+    static bool InSafeArea(const Rig& rig, float aspect, const Solution& s, const glm::vec3& anchor, const glm::vec3& point);
     // Where the four corner rays of a view meet the ground (y = 0): bottom left, bottom right, top
     // right, top left; none when a corner looks at or above the horizon (the view has no end).
     static std::optional<std::array<glm::vec2, 4>> GroundFootprint(const glm::vec3& position, const glm::quat& rotation,
                                                                    float fieldOfView, float aspect);
 
 private:
-    Solution m_Solution;  // the rig's framing for the current aspect
+    Solution m_Solution;  // the rig's framing within the rest area for the current aspect
     float m_SolvedAspect = -1;
     float m_Aspect = 9.0f / 16.0f;
     std::vector<float> m_Distances;  // per follow, as eased

@@ -71,8 +71,21 @@ void BuildCameras(Scene& s, Transform& root, HotelLevelController& level) {
     GameObject& focusAnchor = PrefabKit::Child(s, rig.transform(), "FreeCamAnchor", body.Position());
     Engine::VirtualCamera& freeCam = MakeCamera(s, rig.transform(), "FreeCam", focusAnchor.transform(), 0);
     auto& framing = rig.AddComponent<CameraFraming>();
-    framing.boundsMin = level.assets->level.viewMin;
-    framing.boundsMax = level.assets->level.viewMax;
+    // The view rests over the building (its floors and outer walls) and may slide out
+    // over the dressed ground round it, up to the level's camera bounds, to keep the player in sight.
+    const auto& plan = level.assets->level;
+    framing.boundsMin = plan.viewMin;
+    framing.boundsMax = plan.viewMax;
+    framing.restMin = plan.floors.front().min;
+    framing.restMax = plan.floors.front().max;
+    for (const auto& f : plan.floors) {
+        framing.restMin = glm::min(framing.restMin, f.min);
+        framing.restMax = glm::max(framing.restMax, f.max);
+    }
+    // Past the floors by the outer walls' half thickness and a little more, to show their edge.
+    constexpr float kRestPastFloors = 0.2f;
+    framing.restMin -= glm::vec2(kRestPastFloors);
+    framing.restMax += glm::vec2(kRestPastFloors);
     framing.screen = &camera;
     framing.follows.push_back({&body, &playerAnchor.transform(), &playerCam});
     framing.follows.push_back({&focus.transform(), &focusAnchor.transform(), &freeCam});

@@ -3,6 +3,7 @@
 // rooms next to it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/input/ScriptedInputSource.h"
 #include "platform/store/MemoryStore.h"
 
 namespace {
@@ -71,6 +73,10 @@ TEST_P(CameraFramingInEachHotel, TheViewNeverLeavesTheShippedLevelAtAnyShapeWher
     if (GetParam() == 1) spots.insert(spots.end(), {{0, 37.5f}, {-15, 33}});
     for (const Shape& shape : kShapes) {
         hotel.MainCamera().SetScreenSize(shape.width, shape.height);
+        // The camera's height with the player in the open, at the start: it may come only a little nearer.
+        hotel.Level().player.controller->TeleportTo(glm::vec3(plan.player.position.x, 0, plan.player.position.y), glm::quat(1, 0, 0, 0));
+        for (int i = 0; i < 90; ++i) hotel.host.Step();
+        const float usual = hotel.MainCamera().transform().Position().y;
         for (const glm::vec2& at : spots) {
             hotel.Level().player.controller->TeleportTo(glm::vec3(at.x, 0, at.y), glm::quat(1, 0, 0, 0));
             for (int i = 0; i < 90; ++i) hotel.host.Step();  // the zoom eases over half a second
@@ -78,6 +84,8 @@ TEST_P(CameraFramingInEachHotel, TheViewNeverLeavesTheShippedLevelAtAnyShapeWher
             const auto footprint =
                 CameraFraming::GroundFootprint(cam.transform().Position(), cam.transform().Rotation(), cam.fieldOfView, cam.Aspect());
             ASSERT_TRUE(footprint) << shape.name << ": the view reaches the horizon";
+            EXPECT_GE(cam.transform().Position().y, 0.65f * usual)
+                << shape.name << ", player at " << at.x << ", " << at.y << ": the camera came down from " << usual << " m";
             for (const glm::vec2& p : *footprint) {
                 EXPECT_GE(p.x, plan.viewMin.x - kMargin) << shape.name << ", player at " << at.x << ", " << at.y;
                 EXPECT_LE(p.x, plan.viewMax.x + kMargin) << shape.name << ", player at " << at.x << ", " << at.y;
@@ -109,6 +117,48 @@ TEST(CameraFraming, AnUprightPhoneSeesTheDeskAndTheFirstRoomFromTheStart) {
         const glm::vec3 v = cam.WorldToViewportPoint(glm::vec3(p.x, 0, p.y));
         EXPECT_TRUE(v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1) << p.x << ", " << p.y << " at " << v.x << ", " << v.y;
     }
+}
+
+// A new game (seed 5) on an upright phone: the player is dragged left, a little down, slides past
+// the first room's bed to the lobby's west wall and stands there. The camera once came down to a
+// few metres above the floor there and stayed; it may come only a little nearer, keeps the player
+// in sight inside the level, and rises again when the player walks back.
+TEST(CameraFraming, APlayerAgainstTheWestWallOfANewGameIsSeenFromNearlyTheUsualHeightWhichReturnsOnTheWayBack) {
+    Engine::MemoryStore store;
+    const auto assets = std::make_shared<const Lodgecraft::Content::ContentAssets>(
+        Lodgecraft::Content::ContentAssets::LoadLevel(Lodgecraft::App::AssetsDir(), "", 1));
+    Lodgecraft::App::GameHost host(store, assets, 5);
+    ASSERT_TRUE(host.Load());
+    Engine::Camera& cam = *Engine::Camera::Main(host.GetScene());
+    cam.SetScreenSize(540, 960);
+    host.Input().SetScreenSize({540, 960});
+    host.Input().Press(9, {270, 480}).MoveTo(9.05, {150, 470}, 1.0).Release(15);
+    host.Input().Press(16, {270, 480}).MoveTo(16.05, {390, 480}, 1.0).Release(18);
+    while (host.GameSeconds() < 8.5) host.Step();
+    const float usual = cam.transform().Position().y;
+    ASSERT_GT(usual, 20.0f);
+    const auto& plan = assets->level;
+    const Engine::Transform& player = host.Level()->player.body->transform();
+    float lowest = usual;
+    while (host.GameSeconds() < 15) {
+        host.Step();
+        lowest = std::min(lowest, cam.transform().Position().y);
+    }
+    ASSERT_LT(player.Position().x, -17.0f) << "the player never reached the west wall";
+    EXPECT_GE(lowest, 0.65f * usual) << "the camera came down to " << lowest << " m (usually " << usual << " m)";
+    const glm::vec3 seen = cam.WorldToViewportPoint(player.Position());
+    EXPECT_TRUE(seen.x > 0.03f && seen.x < 0.97f && seen.y > 0.03f && seen.y < 0.97f && seen.z > 0)
+        << "the player is at " << seen.x << ", " << seen.y << " on the screen";
+    const auto footprint = CameraFraming::GroundFootprint(cam.transform().Position(), cam.transform().Rotation(), cam.fieldOfView, cam.Aspect());
+    ASSERT_TRUE(footprint);
+    for (const glm::vec2& p : *footprint) {
+        EXPECT_GE(p.x, plan.viewMin.x - kMargin);
+        EXPECT_GE(p.y, plan.viewMin.y - kMargin);
+    }
+    // Back into the lobby: the usual height again.
+    while (host.GameSeconds() < 21) host.Step();
+    EXPECT_GT(player.Position().x, -14.0f) << "the player never walked back";
+    EXPECT_NEAR(cam.transform().Position().y, usual, 0.05f);
 }
 
 TEST(CameraFraming, AWindowWiderThanTheLevelComesNearerInsteadOfShowingMore) {
