@@ -58,6 +58,9 @@ float HorizontalLength(glm::vec3 v) {
 }  // namespace
 
 void MovableNPC::Awake() {
+    // Each move subscribes to the arrival and the arrival unsubscribes from inside it: room for
+    // both now, while the character is made, not on its first walk.
+    OnReachedTarget.Reserve(4);
     navMeshAgent = GetComponent<Engine::NavMeshAgent>();
     if (!m_Animator) m_Animator = GetComponent<Engine::Animator>();
     if (Engine::GameObject* t = target.Get()) {

@@ -17,7 +17,12 @@
 
 namespace IdleArcade {
 
+namespace {
+constexpr std::size_t kSpareCounters = 8;  // batches landing on one pile at once, a few at most
+}  // namespace
+
 void StuffBundleController::Awake() {
+    m_SpareCounters.reserve(kSpareCounters);
     if (!store) {
         if (auto* commit = scene().GetSystem<Engine::StoreCommitSystem>()) store = &commit->Store();
     }
@@ -206,7 +211,7 @@ void StuffBundleController::SettleAdding(StuffController* item) {
 
 // ---- Adding ----
 
-void StuffBundleController::AddStuffStack(const glm::vec3& startPosition, int stuffValue, std::function<void()> callback) {
+void StuffBundleController::AddStuffStack(const glm::vec3& startPosition, int stuffValue, Landed callback) {
     if (stuffValue <= 0) return;
     if (!gameObject().ActiveInHierarchy() || IsDestroying()) {
         // Nothing can fly on an inactive pile; the value and the caller's callback still count.
@@ -234,12 +239,17 @@ struct IncomingGuard {
 };
 }  // namespace
 
-Engine::Routine StuffBundleController::CR_AddStuffStack(glm::vec3 startPosition, int stuffValue,
-                                                        std::function<void()> callback) {
+Engine::Routine StuffBundleController::CR_AddStuffStack(glm::vec3 startPosition, int stuffValue, Landed callback) {
     IncomingGuard incoming(this, &m_IncomingValue, stuffValue);
     SetTotalValue(AddSaturated(m_TotalValue, stuffValue));
     const Split split = SplitValue(stuffValue);
-    auto counter = std::make_shared<LandingCounter>();
+    std::shared_ptr<LandingCounter> counter;
+    if (m_SpareCounters.empty()) {
+        counter = std::make_shared<LandingCounter>();
+    } else {
+        counter = std::move(m_SpareCounters.back());
+        m_SpareCounters.pop_back();
+    }
     int overflowLeft = OverflowAllowance();
     Engine::Ref<StuffBundleController> self = this;
 
@@ -274,6 +284,11 @@ Engine::Routine StuffBundleController::CR_AddStuffStack(glm::vec3 startPosition,
         co_await Engine::Until{[landing] { return landing->remaining <= 0; }};
     }
     incoming.Release();
+    // Nothing else holds the counter any more (every item landed and let go of it): it is kept.
+    if (counter.use_count() == 1 && m_SpareCounters.size() < kSpareCounters) {
+        counter->remaining = 0;
+        m_SpareCounters.push_back(std::move(counter));
+    }
     if (callback) callback();
 }
 
@@ -343,7 +358,13 @@ Engine::Routine StuffBundleController::CR_ThrowStuffTo(int stuffValue, glm::vec3
     if (wanted >= 1.0f) count = wanted >= static_cast<float>(listed) ? listed : static_cast<int>(wanted);
 
     SetTotalValue(AddSaturated(m_TotalValue, -static_cast<std::int64_t>(stuffValue)));
-    auto counter = std::make_shared<LandingCounter>();
+    std::shared_ptr<LandingCounter> counter;
+    if (m_SpareCounters.empty()) {
+        counter = std::make_shared<LandingCounter>();
+    } else {
+        counter = std::move(m_SpareCounters.back());
+        m_SpareCounters.pop_back();
+    }
     Engine::Ref<StuffBundleController> self = this;
 
     if (count <= 0) {

@@ -13,6 +13,7 @@
 #include "idle_arcade/StuffController.h"
 #include "idle_arcade/SubBundle.h"
 #include "platform/core/Component.h"
+#include "platform/core/InplaceFunction.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"
 #include "platform/event/Event.h"
@@ -46,6 +47,8 @@ class StuffBundleController : public Engine::Component {
 public:
     using SubBundle = IdleArcade::SubBundle;
     using ReportStuff = std::function<void(const glm::vec3& position, int value)>;
+    // Called once a batch has landed; made for every banknote a collector takes, so kept in place.
+    using Landed = Engine::InplaceFunction<void(), 80>;  // room for the collector's credit
 
     Engine::Prefab stuffStackTemplate;  // root carries a StuffController
     glm::vec3 spacing{1, 1, 1};         // copied into every grid by SyncSubBundleSpacing
@@ -75,7 +78,7 @@ public:
 
     // The total grows at once; items fly from startPosition into the pile; callback runs once all
     // of them have landed. A value of 0 or less does nothing and never calls back.
-    void AddStuffStack(const glm::vec3& startPosition, int stuffValue, std::function<void()> callback = {});
+    void AddStuffStack(const glm::vec3& startPosition, int stuffValue, Landed callback = {});
     // Sets the total and places items at once, without flight; meant for an empty pile. A value of
     // 0 or less, or the present total, does nothing; a value below the total places no item.
     void SetStuffStackImmediately(int stuffValue);
@@ -136,7 +139,7 @@ private:
     int StackValue() const;
     int OverflowAllowance() const;
 
-    Engine::Routine CR_AddStuffStack(glm::vec3 startPosition, int stuffValue, std::function<void()> callback);
+    Engine::Routine CR_AddStuffStack(glm::vec3 startPosition, int stuffValue, Landed callback);
     Engine::Routine CR_ThrowStuffTo(int stuffValue, glm::vec3 destination, Engine::Ref<Engine::Transform> targetRotation,
                                     std::function<void()> callback);
     Engine::Routine CR_CollectStuffGradually(int amountPerFrame, float delayPerFrame, ReportStuff report);
@@ -169,6 +172,8 @@ private:
     // freed ones, as items land many times a second.
     Engine::pool::Resource m_AddingPool;
     Engine::pool::UnorderedMap<const StuffController*, std::shared_ptr<LandingCounter>> m_AddingStuff{&m_AddingPool};
+    // Counters of finished batches, reused by the next ones.
+    std::vector<std::shared_ptr<LandingCounter>> m_SpareCounters;
     Engine::RoutineHandle m_Collecting;
     bool m_WarnedNoStore = false;
 };

@@ -81,6 +81,15 @@ public:
 
     void Clear() { Mutate([](std::vector<Slot>& slots) { slots.clear(); }); }
 
+    // Makes room for n listeners now, also for a change made during an invocation (a listener
+    // that removes itself), so that such changes up to n listeners allocate nothing later.
+    void Reserve(std::size_t n) {
+        if (!m_Slots) m_Slots = std::make_shared<std::vector<Slot>>();
+        if (m_Slots.use_count() == 1) m_Slots->reserve(n);  // a running Invoke walks a shared one
+        if (!m_Spare) m_Spare = std::make_shared<std::vector<Slot>>();
+        if (m_Spare.use_count() == 1) m_Spare->reserve(n);
+    }
+
     std::size_t Count() const { return m_Slots ? m_Slots->size() : 0; }
     bool Empty() const { return Count() == 0; }
 

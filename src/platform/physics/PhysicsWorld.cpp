@@ -153,6 +153,7 @@ PhysicsWorld::Impl::Impl() {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     for (auto& m : layerMasks) m = ~0u;
     emptyShape.setUserPointer(nullptr);
+    spareColliders.reserve(256);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -161,7 +162,13 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 void PhysicsWorld::Impl::Register(Collider& collider) {
-    auto entry = std::make_unique<ColliderEntry>();
+    std::unique_ptr<ColliderEntry> entry;
+    if (spareColliders.empty()) {
+        entry = std::make_unique<ColliderEntry>();
+    } else {
+        entry = std::move(spareColliders.back());
+        spareColliders.pop_back();
+    }
     entry->collider = &collider;
     entry->transform = &collider.transform();
     entry->ref.Reset(&collider);
@@ -292,8 +299,9 @@ int PhysicsWorld::Impl::LayerOf(ColliderEntry& e) {
 }
 
 BodyEntry* PhysicsWorld::Impl::ResolveBody(Collider& collider) const {
+    std::vector<Rigidbody*>& found = resolveScratch;
     for (const Transform* t = &collider.transform(); t; t = t->Parent()) {
-        std::vector<Rigidbody*> found;
+        found.clear();
         t->gameObject().GetComponents(found);
         for (Rigidbody* rb : found) {
             if (rb->m_Entry && rb->m_Entry->rb) return rb->m_Entry;
@@ -475,7 +483,13 @@ void PhysicsWorld::Impl::Flush() {
         RefreshColliderData(*e);
         if (!e->body || e->isTrigger) AddStandalone(*e);
     }
-    std::erase_if(colliders, [](const auto& e) { return e->collider == nullptr; });
+    // Entries of removed colliders wait, emptied, for the next collider switched on.
+    std::erase_if(colliders, [this](auto& e) {
+        if (e->collider) return false;
+        *e = ColliderEntry{};
+        spareColliders.push_back(std::move(e));
+        return true;
+    });
 
     for (BodyEntry* b : dirtyB) {
         b->dirty = false;

@@ -144,3 +144,30 @@ TEST(Event, ChangesFromListenersKeepEachInvocationsListAndReleaseWhatWasRemoved)
     EXPECT_EQ(calls, (std::vector<int>{3, 2003, 4, 2004, 5, 2005}));
     EXPECT_EQ(e.Count(), 2u);
 }
+
+// Room made ahead (also from inside an invocation, where the running list must stay where it is)
+// changes nothing of what is called when.
+TEST(Event, ReservedRoomKeepsTheOrderOfChangesMadeDuringAnInvocation) {
+    for (const bool reserveFirst : {false, true}) {
+        SCOPED_TRACE(reserveFirst);
+        Event<> e;
+        if (reserveFirst) e.Reserve(2);
+        std::vector<int> calls;
+        Event<>::Token self = 0;
+        self = e.Subscribe([&] {
+            calls.push_back(1);
+            e.Reserve(64);  // the running walk holds the list: only the free one grows
+            e.Unsubscribe(self);
+            for (int i = 0; i < 40; ++i) e.Subscribe([&calls, i] { calls.push_back(100 + i); });
+        });
+        e.Subscribe([&] { calls.push_back(2); });
+        e.Invoke();
+        EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+        calls.clear();
+        e.Invoke();
+        ASSERT_EQ(calls.size(), 41u);
+        EXPECT_EQ(calls.front(), 2);
+        EXPECT_EQ(calls.back(), 139);
+        EXPECT_EQ(e.Count(), 41u);
+    }
+}

@@ -217,6 +217,10 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<detail::ColliderEntry>> colliders;
     std::vector<std::unique_ptr<detail::BodyEntry>> bodies;
+    // Emptied entries of colliders switched off, reused by the next ones switched on: a collider
+    // switched on again does not reach the heap for its entry. Reserved at construction.
+    std::vector<std::unique_ptr<detail::ColliderEntry>> spareColliders;
+    mutable std::vector<Rigidbody*> resolveScratch;  // ResolveBody's components of one object
     // The scene the colliders live in, and the layer changes at the last full look: a sync looks
     // only at colliders whose transform moved, in collider order.
     Scene* scene = nullptr;
