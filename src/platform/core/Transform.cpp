@@ -22,8 +22,14 @@ void Transform::MarkDirty() {
 
 void Transform::UpdateWorld() const {
     if (!m_Dirty) return;
-    glm::mat4 local = glm::translate(glm::mat4(1), m_LocalPosition) * glm::toMat4(m_LocalRotation) *
-                      glm::scale(glm::mat4(1), m_LocalScale);
+    // The local matrix T * R * S written out: the same products glm's three matrices give,
+    // without two general 4x4 multiplications.
+    const glm::mat3 r = glm::toMat3(m_LocalRotation);
+    glm::mat4 local;
+    local[0] = glm::vec4(r[0] * m_LocalScale.x, 0.0f);
+    local[1] = glm::vec4(r[1] * m_LocalScale.y, 0.0f);
+    local[2] = glm::vec4(r[2] * m_LocalScale.z, 0.0f);
+    local[3] = glm::vec4(m_LocalPosition, 1.0f);
     if (m_Parent) {
         m_World = m_Parent->LocalToWorldMatrix() * local;
         m_WorldRotation = glm::normalize(m_Parent->m_WorldRotation * m_LocalRotation);
@@ -33,6 +39,7 @@ void Transform::UpdateWorld() const {
         m_WorldRotation = m_LocalRotation;
         m_WorldScale = m_LocalScale;
     }
+    m_InverseValid = false;
     m_Dirty = false;
 }
 
@@ -66,7 +73,16 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
     return m_World;
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+// Children placed in world space (SetPosition under a parent) ask their parent for this every
+// move; parents rarely move, so the inverse is kept until the world matrix is recomputed.
+const glm::mat4& Transform::WorldToLocalMatrix() const {
+    UpdateWorld();
+    if (!m_InverseValid) {
+        m_WorldInverse = glm::inverse(m_World);
+        m_InverseValid = true;
+    }
+    return m_WorldInverse;
+}
 
 glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorldMatrix()[3]); }
 

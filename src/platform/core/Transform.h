@@ -52,7 +52,7 @@ public:
     void RemovePoseWatcher() {
         if (m_PoseWatchers > 0) --m_PoseWatchers;
     }
-    glm::mat4 WorldToLocalMatrix() const;
+    const glm::mat4& WorldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& p) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
     // Directions are rotated only; vectors are rotated and scaled.
@@ -94,7 +94,9 @@ private:
     mutable glm::mat4 m_World{1};
     mutable glm::quat m_WorldRotation{1, 0, 0, 0};
     mutable glm::vec3 m_WorldScale{1};
+    mutable glm::mat4 m_WorldInverse{1};
     mutable bool m_Dirty = true;
+    mutable bool m_InverseValid = false;
     std::uint64_t m_PoseChanges = 0;
     std::uint32_t m_PoseWatchers = 0;
 };
