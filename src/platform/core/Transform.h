@@ -84,6 +84,10 @@ private:
     friend class Scene;
     void MarkDirty();
     void UpdateWorld() const;
+    void UpdatePosition() const;
+
+    // Parts of the world pose that are up to date (m_Valid bits).
+    static constexpr std::uint8_t kPosition = 1, kMatrix = 2, kRotation = 4, kScale = 8, kInverse = 16;
 
     glm::vec3 m_LocalPosition{0};
     glm::quat m_LocalRotation{1, 0, 0, 0};
@@ -95,8 +99,9 @@ private:
     mutable glm::quat m_WorldRotation{1, 0, 0, 0};
     mutable glm::vec3 m_WorldScale{1};
     mutable glm::mat4 m_WorldInverse{1};
+    // Dirty: changed and not read since, nor is anything below it (so a change stops here).
     mutable bool m_Dirty = true;
-    mutable bool m_InverseValid = false;
+    mutable std::uint8_t m_Valid = 0;
     std::uint64_t m_PoseChanges = 0;
     std::uint32_t m_PoseWatchers = 0;
 };

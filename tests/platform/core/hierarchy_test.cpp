@@ -86,6 +86,43 @@ TEST(Transform, CachedMatricesMatchTheGeneralFormsAndFollowMovesAbove) {
     }
 }
 
+// A read of one part (position, rotation, scale) computes only that part; a change above must
+// still reach the child whichever part was read, and the other parts must come out right later.
+TEST(Transform, APartialReadStillSeesEveryLaterChangeAbove) {
+    enum class Read { Position, Rotation, Scale, Matrix };
+    for (Read read : {Read::Position, Read::Rotation, Read::Scale, Read::Matrix}) {
+        SCOPED_TRACE(static_cast<int>(read));
+        Scene scene;
+        auto& root = scene.CreateGameObject("root").transform();
+        auto& mid = scene.CreateGameObject("mid", &root).transform();
+        auto& leaf = scene.CreateGameObject("leaf", &mid).transform();
+        leaf.SetLocalPosition({0, 0, 1});
+        leaf.AddPoseWatcher();
+        const auto readLeaf = [&] {
+            if (read == Read::Position) (void)leaf.Position();
+            if (read == Read::Rotation) (void)leaf.Rotation();
+            if (read == Read::Scale) (void)leaf.LossyScale();
+            if (read == Read::Matrix) (void)leaf.LocalToWorldMatrix();
+        };
+        readLeaf();
+        scene.ClearMoved();
+        const auto before = leaf.PoseChanges();
+        root.SetLocalPosition({5, 0, 0});
+        EXPECT_EQ(scene.MovedTransforms().size(), 1u);
+        EXPECT_NE(leaf.PoseChanges(), before);
+        readLeaf();
+        scene.ClearMoved();
+        root.SetLocalRotation(Yaw(90));
+        mid.SetLocalScale({2, 2, 2});
+        EXPECT_EQ(scene.MovedTransforms().size(), 1u);
+        ExpectNear(leaf.Position(), {7, 0, 0});
+        ExpectNear(leaf.Forward(), {1, 0, 0});
+        ExpectNear(leaf.LossyScale(), {2, 2, 2});
+        ExpectNear(leaf.TransformPoint({0, 0, 1}), {9, 0, 0});
+        ExpectNear(leaf.InverseTransformPoint({9, 0, 0}), {0, 0, 1});
+    }
+}
+
 TEST(Transform, MirroredParentFlipsChildPositions) {
     Scene scene;
     auto& room = scene.CreateGameObject("room").transform();
