@@ -106,18 +106,11 @@ const glm::mat4& Transform::WorldToLocalMatrix() const {
     return m_WorldInverse;
 }
 
-glm::vec3 Transform::Position() const {
-    UpdatePosition();
-    return glm::vec3(m_World[3]);
-}
 
-glm::quat Transform::Rotation() const {
-    if (!(m_Valid & kRotation)) {
-        m_WorldRotation = m_Parent ? glm::normalize(m_Parent->Rotation() * m_LocalRotation) : m_LocalRotation;
-        m_Valid |= kRotation;
-        m_Dirty = false;
-    }
-    return m_WorldRotation;
+void Transform::UpdateRotation() const {
+    m_WorldRotation = m_Parent ? glm::normalize(m_Parent->Rotation() * m_LocalRotation) : m_LocalRotation;
+    m_Valid |= kRotation;
+    m_Dirty = false;
 }
 
 glm::vec3 Transform::LossyScale() const {

@@ -25,8 +25,15 @@ public:
     void SetLocalScale(const glm::vec3& s);
     void SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& r);
 
-    glm::vec3 Position() const;
-    glm::quat Rotation() const;
+    // Read very often (agents, triggers, followers): the cached case stays inline.
+    glm::vec3 Position() const {
+        if (!(m_Valid & kPosition)) UpdatePosition();
+        return glm::vec3(m_World[3]);
+    }
+    glm::quat Rotation() const {
+        if (!(m_Valid & kRotation)) UpdateRotation();
+        return m_WorldRotation;
+    }
     // Product of the scales up the hierarchy (exact without rotated non-uniform parents).
     glm::vec3 LossyScale() const;
     void SetPosition(const glm::vec3& p);
@@ -85,6 +92,7 @@ private:
     void MarkDirty();
     void UpdateWorld() const;
     void UpdatePosition() const;
+    void UpdateRotation() const;
 
     // Parts of the world pose that are up to date (m_Valid bits).
     static constexpr std::uint8_t kPosition = 1, kMatrix = 2, kRotation = 4, kScale = 8, kInverse = 16;
