@@ -15,24 +15,53 @@ namespace Engine {
 void Transform::MarkDirty() {
     if (m_Dirty) return;  // a dirty node's subtree is dirty already
     m_Dirty = true;
+    m_Valid = 0;
     ++m_PoseChanges;
     if (m_PoseWatchers > 0) scene().NoteMoved(*this);
     for (Transform* child : m_Children) child->MarkDirty();
 }
 
+namespace {
+
+// One column of a * b, summed in the order glm's matrix product uses, so that a column computed
+// on its own has the same bits as that column of the full product.
+inline glm::vec4 Column(const glm::mat4& a, const glm::vec4& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
+}
+
+}  // namespace
+
+// Each part of the world pose is computed when first read after a change: positions are read far
+// more often than the full matrix (agents, triggers, followers), and a child's read pulls only
+// what it needs from above. Any read clears m_Dirty, so that the next change reaches the children.
+void Transform::UpdatePosition() const {
+    if (m_Valid & kPosition) return;
+    const glm::vec4 local(m_LocalPosition, 1.0f);
+    m_World[3] = m_Parent ? Column(m_Parent->LocalToWorldMatrix(), local) : local;
+    m_Valid |= kPosition;
+    m_Dirty = false;
+}
+
 void Transform::UpdateWorld() const {
-    if (!m_Dirty) return;
-    glm::mat4 local = glm::translate(glm::mat4(1), m_LocalPosition) * glm::toMat4(m_LocalRotation) *
-                      glm::scale(glm::mat4(1), m_LocalScale);
+    if (m_Valid & kMatrix) return;
+    UpdatePosition();
+    // The local matrix T * R * S written out: the same products glm's three matrices give,
+    // without two general 4x4 multiplications.
+    const glm::mat3 r = glm::toMat3(m_LocalRotation);
+    const glm::vec4 c0(r[0] * m_LocalScale.x, 0.0f);
+    const glm::vec4 c1(r[1] * m_LocalScale.y, 0.0f);
+    const glm::vec4 c2(r[2] * m_LocalScale.z, 0.0f);
     if (m_Parent) {
-        m_World = m_Parent->LocalToWorldMatrix() * local;
-        m_WorldRotation = glm::normalize(m_Parent->m_WorldRotation * m_LocalRotation);
-        m_WorldScale = m_Parent->m_WorldScale * m_LocalScale;
+        const glm::mat4& parent = m_Parent->LocalToWorldMatrix();
+        m_World[0] = Column(parent, c0);
+        m_World[1] = Column(parent, c1);
+        m_World[2] = Column(parent, c2);
     } else {
-        m_World = local;
-        m_WorldRotation = m_LocalRotation;
-        m_WorldScale = m_LocalScale;
+        m_World[0] = c0;
+        m_World[1] = c1;
+        m_World[2] = c2;
     }
+    m_Valid |= kMatrix;
     m_Dirty = false;
 }
 
@@ -66,17 +95,30 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
     return m_World;
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
-
-glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorldMatrix()[3]); }
-
-glm::quat Transform::Rotation() const {
+// Children placed in world space (SetPosition under a parent) ask their parent for this every
+// move; parents rarely move, so the inverse is kept until the world matrix is recomputed.
+const glm::mat4& Transform::WorldToLocalMatrix() const {
     UpdateWorld();
-    return m_WorldRotation;
+    if (!(m_Valid & kInverse)) {
+        m_WorldInverse = glm::inverse(m_World);
+        m_Valid |= kInverse;
+    }
+    return m_WorldInverse;
+}
+
+
+void Transform::UpdateRotation() const {
+    m_WorldRotation = m_Parent ? glm::normalize(m_Parent->Rotation() * m_LocalRotation) : m_LocalRotation;
+    m_Valid |= kRotation;
+    m_Dirty = false;
 }
 
 glm::vec3 Transform::LossyScale() const {
-    UpdateWorld();
+    if (!(m_Valid & kScale)) {
+        m_WorldScale = m_Parent ? m_Parent->LossyScale() * m_LocalScale : m_LocalScale;
+        m_Valid |= kScale;
+        m_Dirty = false;
+    }
     return m_WorldScale;
 }
 

@@ -25,8 +25,15 @@ public:
     void SetLocalScale(const glm::vec3& s);
     void SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& r);
 
-    glm::vec3 Position() const;
-    glm::quat Rotation() const;
+    // Read very often (agents, triggers, followers): the cached case stays inline.
+    glm::vec3 Position() const {
+        if (!(m_Valid & kPosition)) UpdatePosition();
+        return glm::vec3(m_World[3]);
+    }
+    glm::quat Rotation() const {
+        if (!(m_Valid & kRotation)) UpdateRotation();
+        return m_WorldRotation;
+    }
     // Product of the scales up the hierarchy (exact without rotated non-uniform parents).
     glm::vec3 LossyScale() const;
     void SetPosition(const glm::vec3& p);
@@ -52,7 +59,7 @@ public:
     void RemovePoseWatcher() {
         if (m_PoseWatchers > 0) --m_PoseWatchers;
     }
-    glm::mat4 WorldToLocalMatrix() const;
+    const glm::mat4& WorldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& p) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
     // Directions are rotated only; vectors are rotated and scaled.
@@ -84,6 +91,11 @@ private:
     friend class Scene;
     void MarkDirty();
     void UpdateWorld() const;
+    void UpdatePosition() const;
+    void UpdateRotation() const;
+
+    // Parts of the world pose that are up to date (m_Valid bits).
+    static constexpr std::uint8_t kPosition = 1, kMatrix = 2, kRotation = 4, kScale = 8, kInverse = 16;
 
     glm::vec3 m_LocalPosition{0};
     glm::quat m_LocalRotation{1, 0, 0, 0};
@@ -94,7 +106,10 @@ private:
     mutable glm::mat4 m_World{1};
     mutable glm::quat m_WorldRotation{1, 0, 0, 0};
     mutable glm::vec3 m_WorldScale{1};
+    mutable glm::mat4 m_WorldInverse{1};
+    // Dirty: changed and not read since, nor is anything below it (so a change stops here).
     mutable bool m_Dirty = true;
+    mutable std::uint8_t m_Valid = 0;
     std::uint64_t m_PoseChanges = 0;
     std::uint32_t m_PoseWatchers = 0;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -45,6 +46,81 @@ TEST(Transform, WorldPoseComposesDownTheHierarchy) {
     ExpectNear(child.Position(), {2, 5, 0});
     child.SetPosition({0, 0, 0});
     ExpectNear(child.LocalPosition(), {0, -2.5f, 0});
+}
+
+// The world matrix is built from the local values without general matrix products, and the
+// inverse is kept between moves: both must stay exactly what the general forms give, and the
+// kept inverse must follow every change above it.
+TEST(Transform, CachedMatricesMatchTheGeneralFormsAndFollowMovesAbove) {
+    Scene scene;
+    auto& root = scene.CreateGameObject("root").transform();
+    auto& mid = scene.CreateGameObject("mid", &root).transform();
+    auto& leaf = scene.CreateGameObject("leaf", &mid).transform();
+    root.SetLocalPosition({3.25f, -1.5f, 7.0f});
+    root.SetLocalRotation(Yaw(33) * glm::angleAxis(0.4f, glm::normalize(glm::vec3(1, 2, 3))));
+    root.SetLocalScale({1.5f, -0.75f, 2.0f});
+    mid.SetLocalPosition({-0.3f, 0.9f, 0.125f});
+    mid.SetLocalRotation(Yaw(-71));
+    leaf.SetLocalPosition({0.5f, 0.5f, -2.0f});
+    leaf.SetLocalScale({0.2f, 3.0f, 1.0f});
+
+    const auto general = [](const Transform& t) {
+        return glm::translate(glm::mat4(1), t.LocalPosition()) * glm::toMat4(t.LocalRotation()) *
+               glm::scale(glm::mat4(1), t.LocalScale());
+    };
+    const glm::mat4 expected = general(root) * general(mid) * general(leaf);
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) EXPECT_EQ(leaf.LocalToWorldMatrix()[c][r], expected[c][r]) << c << r;
+    }
+    EXPECT_EQ(mid.WorldToLocalMatrix(), glm::inverse(mid.LocalToWorldMatrix()));
+
+    // Each kind of change above the leaf's parent must reach the kept inverse.
+    const glm::vec3 target(1, 2, 3);
+    for (int step = 0; step < 3; ++step) {
+        if (step == 0) root.SetLocalPosition({-4, 0, 1});
+        if (step == 1) root.SetLocalRotation(Yaw(140));
+        if (step == 2) mid.SetLocalScale({2, 2, 0.5f});
+        EXPECT_EQ(mid.WorldToLocalMatrix(), glm::inverse(mid.LocalToWorldMatrix())) << step;
+        leaf.SetPosition(target);
+        ExpectNear(leaf.Position(), target, 1e-4f);
+    }
+}
+
+// A read of one part (position, rotation, scale) computes only that part; a change above must
+// still reach the child whichever part was read, and the other parts must come out right later.
+TEST(Transform, APartialReadStillSeesEveryLaterChangeAbove) {
+    enum class Read { Position, Rotation, Scale, Matrix };
+    for (Read read : {Read::Position, Read::Rotation, Read::Scale, Read::Matrix}) {
+        SCOPED_TRACE(static_cast<int>(read));
+        Scene scene;
+        auto& root = scene.CreateGameObject("root").transform();
+        auto& mid = scene.CreateGameObject("mid", &root).transform();
+        auto& leaf = scene.CreateGameObject("leaf", &mid).transform();
+        leaf.SetLocalPosition({0, 0, 1});
+        leaf.AddPoseWatcher();
+        const auto readLeaf = [&] {
+            if (read == Read::Position) (void)leaf.Position();
+            if (read == Read::Rotation) (void)leaf.Rotation();
+            if (read == Read::Scale) (void)leaf.LossyScale();
+            if (read == Read::Matrix) (void)leaf.LocalToWorldMatrix();
+        };
+        readLeaf();
+        scene.ClearMoved();
+        const auto before = leaf.PoseChanges();
+        root.SetLocalPosition({5, 0, 0});
+        EXPECT_EQ(scene.MovedTransforms().size(), 1u);
+        EXPECT_NE(leaf.PoseChanges(), before);
+        readLeaf();
+        scene.ClearMoved();
+        root.SetLocalRotation(Yaw(90));
+        mid.SetLocalScale({2, 2, 2});
+        EXPECT_EQ(scene.MovedTransforms().size(), 1u);
+        ExpectNear(leaf.Position(), {7, 0, 0});
+        ExpectNear(leaf.Forward(), {1, 0, 0});
+        ExpectNear(leaf.LossyScale(), {2, 2, 2});
+        ExpectNear(leaf.TransformPoint({0, 0, 1}), {9, 0, 0});
+        ExpectNear(leaf.InverseTransformPoint({9, 0, 0}), {0, 0, 1});
+    }
 }
 
 TEST(Transform, MirroredParentFlipsChildPositions) {
