@@ -239,17 +239,18 @@ struct IncomingGuard {
 };
 }  // namespace
 
+std::shared_ptr<StuffBundleController::LandingCounter> StuffBundleController::TakeLandingCounter() {
+    if (m_SpareCounters.empty()) return std::make_shared<LandingCounter>();
+    std::shared_ptr<LandingCounter> counter = std::move(m_SpareCounters.back());
+    m_SpareCounters.pop_back();
+    return counter;
+}
+
 Engine::Routine StuffBundleController::CR_AddStuffStack(glm::vec3 startPosition, int stuffValue, Landed callback) {
     IncomingGuard incoming(this, &m_IncomingValue, stuffValue);
     SetTotalValue(AddSaturated(m_TotalValue, stuffValue));
     const Split split = SplitValue(stuffValue);
-    std::shared_ptr<LandingCounter> counter;
-    if (m_SpareCounters.empty()) {
-        counter = std::make_shared<LandingCounter>();
-    } else {
-        counter = std::move(m_SpareCounters.back());
-        m_SpareCounters.pop_back();
-    }
+    std::shared_ptr<LandingCounter> counter = TakeLandingCounter();
     int overflowLeft = OverflowAllowance();
     Engine::Ref<StuffBundleController> self = this;
 
@@ -358,13 +359,7 @@ Engine::Routine StuffBundleController::CR_ThrowStuffTo(int stuffValue, glm::vec3
     if (wanted >= 1.0f) count = wanted >= static_cast<float>(listed) ? listed : static_cast<int>(wanted);
 
     SetTotalValue(AddSaturated(m_TotalValue, -static_cast<std::int64_t>(stuffValue)));
-    std::shared_ptr<LandingCounter> counter;
-    if (m_SpareCounters.empty()) {
-        counter = std::make_shared<LandingCounter>();
-    } else {
-        counter = std::move(m_SpareCounters.back());
-        m_SpareCounters.pop_back();
-    }
+    std::shared_ptr<LandingCounter> counter = TakeLandingCounter();
     Engine::Ref<StuffBundleController> self = this;
 
     if (count <= 0) {

@@ -139,6 +139,8 @@ private:
     int StackValue() const;
     int OverflowAllowance() const;
 
+    // A kept counter of a finished batch when there is one, else a new one.
+    std::shared_ptr<LandingCounter> TakeLandingCounter();
     Engine::Routine CR_AddStuffStack(glm::vec3 startPosition, int stuffValue, Landed callback);
     Engine::Routine CR_ThrowStuffTo(int stuffValue, glm::vec3 destination, Engine::Ref<Engine::Transform> targetRotation,
                                     std::function<void()> callback);

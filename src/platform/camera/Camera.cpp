@@ -12,6 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/matrix.hpp>
 
+#include "platform/core/ComponentsOfType.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 
@@ -84,29 +85,15 @@ Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
 }
 
 namespace {
-// Every camera of the last scene asked about, active or not, in the scene's order: found again
-// only after components were added or removed, so that the several calls a frame make scan a short list.
-struct CameraCache {
-    std::uint64_t sceneId = 0;
-    std::uint64_t serial = 0;
-    std::vector<Camera*> cameras;
-};
-thread_local CameraCache t_Cameras;
+thread_local ComponentsOfType<Camera> t_Cameras;
 }  // namespace
 
 Camera* Camera::Main(const Scene& scene) {
-    CameraCache& cache = t_Cameras;
-    if (cache.sceneId != scene.Id() || cache.serial != scene.ComponentSerial()) {
-        cache.sceneId = scene.Id();
-        cache.serial = scene.ComponentSerial();
-        scene.FindObjectsOfType(cache.cameras, true);
-    }
     static const std::string kMainTag = "MainCamera";
     Camera* first = nullptr;
-    for (Camera* camera : cache.cameras) {
+    for (Camera* camera : t_Cameras.Of(scene)) {
         if (!Scene::Visible(camera, false) || !camera->Enabled()) continue;
         if (camera->CompareTag(kMainTag)) return camera;
-        if (camera->CompareTag("MainCamera")) return camera;
         if (!first) first = camera;
     }
     return first;
