@@ -18,27 +18,13 @@
 #include "platform/core/Scene.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/store/MemoryStore.h"
+#include "support/app/ShippedHotel.h"
 
 namespace {
 
 using Lodgecraft::CameraFraming;
 
-struct ShippedHotel {
-    // Hotel `number` of the shipped list, alone, with a player past the introduction (or the second
-    // hotel's arrival), so no camera flight takes the view away from the player.
-    explicit ShippedHotel(int number = 1)
-        : assets(std::make_shared<const Lodgecraft::Content::ContentAssets>(
-              Lodgecraft::Content::ContentAssets::LoadLevel(Lodgecraft::App::AssetsDir(), "", number))) {
-        const std::string prefix = number > 1 ? "Level_" + std::to_string(number) + "_" : "";
-        store.SetInt(prefix + "FirstZonePassed", 1);
-        store.SetInt(prefix + "FirstRoomPassed", 1);
-    }
-    Engine::MemoryStore store;
-    std::shared_ptr<const Lodgecraft::Content::ContentAssets> assets;
-    Lodgecraft::App::GameHost host{store, assets, 1};
-    Lodgecraft::Content::HotelLevelController& Level() { return *host.Level(); }
-    Engine::Camera& MainCamera() { return *Engine::Camera::Main(host.GetScene()); }
-};
+using Lodgecraft::TestSupport::ShippedHotel;
 
 struct Shape {
     const char* name;

@@ -16,24 +16,11 @@
 #include "platform/input/KeyCode.h"
 #include "platform/input/ScriptedInputSource.h"
 #include "platform/store/MemoryStore.h"
+#include "support/app/ShippedHotel.h"
 
 namespace {
 
-struct ShippedHotel {
-    // Hotel `number` alone, past its introduction, so that steering is free from the start.
-    explicit ShippedHotel(int number)
-        : assets(std::make_shared<const Lodgecraft::Content::ContentAssets>(
-              Lodgecraft::Content::ContentAssets::LoadLevel(Lodgecraft::App::AssetsDir(), "", number))) {
-        const std::string prefix = number > 1 ? "Level_" + std::to_string(number) + "_" : "";
-        store.SetInt(prefix + "FirstZonePassed", 1);
-        store.SetInt(prefix + "FirstRoomPassed", 1);
-    }
-    Engine::MemoryStore store;
-    std::shared_ptr<const Lodgecraft::Content::ContentAssets> assets;
-    Lodgecraft::App::GameHost host{store, assets, 1};
-    Lodgecraft::Content::HotelLevelController& Level() { return *host.Level(); }
-    glm::vec3 Player() { return Level().player.body->transform().Position(); }
-};
+using Lodgecraft::TestSupport::ShippedHotel;
 
 // True when `p` stands on one of the hotel's floors (a little slack for the body's radius).
 bool OnAFloor(const Lodgecraft::Content::ContentAssets& assets, const glm::vec3& p) {

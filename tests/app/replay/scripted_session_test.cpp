@@ -71,6 +71,27 @@ void ExpectSameReport(const nlohmann::ordered_json& recorded, const nlohmann::or
     EXPECT_TRUE(Lodgecraft::App::ReportDifferences(recorded, replayed).empty()) << how;
 }
 
+// Starts recording `game`, a window session of seed kSeed on a memory save, into `path`; null (and
+// the test failed) when it cannot.
+std::unique_ptr<Lodgecraft::App::SessionRecorder> RecordWindow(WindowedGame& game, const std::string& path) {
+    Lodgecraft::App::Options options;
+    options.savePath = ":memory:";
+    options.seed = kSeed;
+    Lodgecraft::App::RecordingHeader header;
+    std::string error;
+    if (!Lodgecraft::App::SessionRecorder::PrepareHeader(options, path, "window", header, error)) {
+        ADD_FAILURE() << error;
+        return nullptr;
+    }
+    auto recorder = Lodgecraft::App::SessionRecorder::Start(path, header, game.Host(), error);
+    if (!recorder) {
+        ADD_FAILURE() << error;
+        return nullptr;
+    }
+    recorder->FollowWindow(game.Runner());
+    return recorder;
+}
+
 class ScriptedSession : public Lodgecraft::TestSupport::FolderTest {
 protected:
     ScriptedSession() : FolderTest("lc-replay-session") {}
@@ -142,14 +163,8 @@ TEST_F(ScriptedSession, RecordedInTheWindowItReplaysHeadlessAndInTheWindowToTheS
             if (t > 8 * 60) runner.GetWindow().RequestClose();  // a failed script ends too
         };
 
-        Lodgecraft::App::Options options;
-        options.savePath = ":memory:";
-        options.seed = kSeed;
-        Lodgecraft::App::RecordingHeader header;
-        ASSERT_TRUE(Lodgecraft::App::SessionRecorder::PrepareHeader(options, path, "window", header, error)) << error;
-        auto recorder = Lodgecraft::App::SessionRecorder::Start(path, header, game->Host(), error);
-        ASSERT_TRUE(recorder) << error;
-        recorder->FollowWindow(runner);
+        auto recorder = RecordWindow(*game, path);
+        ASSERT_TRUE(recorder);
         const auto result = game->Run();
         ASSERT_EQ(result.exitCode, 0) << result.error;
         ASSERT_GT(handedOver, 0) << "the introduction never handed the player over";
@@ -277,14 +292,8 @@ TEST_F(ScriptedSession, EscClosingTheUpgradeMenuIsRecordedAndBothReplaysCloseItI
             if (closedFrame > 0 && scene.GetTime().FrameCount() > closedFrame + 120) runner.GetWindow().RequestClose();
             if (scene.GetTime().GameTimeExact() > 5 * 60) runner.GetWindow().RequestClose();  // a failed script ends too
         };
-        Lodgecraft::App::Options options;
-        options.savePath = ":memory:";
-        options.seed = kSeed;
-        Lodgecraft::App::RecordingHeader header;
-        ASSERT_TRUE(Lodgecraft::App::SessionRecorder::PrepareHeader(options, path, "window", header, error)) << error;
-        auto recorder = Lodgecraft::App::SessionRecorder::Start(path, header, game->Host(), error);
-        ASSERT_TRUE(recorder) << error;
-        recorder->FollowWindow(runner);
+        auto recorder = RecordWindow(*game, path);
+        ASSERT_TRUE(recorder);
         const auto result = game->Run();
         ASSERT_EQ(result.exitCode, 0) << result.error;
         ASSERT_GT(closedFrame, 0) << "Esc never closed the menu";
