@@ -145,15 +145,21 @@ void EventSystem::OnFrameBegin(Scene& scene) {
     m_Data.delta = m_Input->PointerDelta();
     m_Data.position = position;
 
-    m_RootCanvases.Get(scene, m_Canvases);
-    Graphic* hit = Raycast(position, m_Canvases);
-    // Handlers may destroy what the pointer is over: keep it as a checked reference.
-    const Ref<GameObject> over = hit ? &hit->gameObject() : nullptr;
-    m_PointerOverUI = hit != nullptr;
-
     const bool down = m_Input->GetPointerDown();
     const bool up = m_Input->GetPointerUp();
     const bool held = m_Input->GetPointerHeld();
+    m_Scene = &scene;
+    m_OverKnown = false;
+    // Only a press and a release look at what is under the pointer (a drag goes to the press's
+    // target): a frame without either does no hit test, which was a walk of every canvas element.
+    if (!down && !up && !(m_Pressing && !held)) {
+        if (m_Pressing && held) Drag();
+        return;
+    }
+
+    Graphic* hit = HitNow();
+    // Handlers may destroy what the pointer is over: keep it as a checked reference.
+    const Ref<GameObject> over = hit ? &hit->gameObject() : nullptr;
     if (down && up && held) {
         // Released and pressed again within the frame.
         Release(over);
@@ -163,6 +169,19 @@ void EventSystem::OnFrameBegin(Scene& scene) {
     if (down) Press(over);
     if (m_Pressing && held) Drag();
     if (up || (m_Pressing && !held)) Release(over);
+}
+
+Graphic* EventSystem::HitNow() const {
+    m_RootCanvases.Get(*m_Scene, m_Canvases);
+    Graphic* hit = Raycast(m_Data.position, m_Canvases);
+    m_PointerOverUI = hit != nullptr;
+    m_OverKnown = true;
+    return hit;
+}
+
+bool EventSystem::IsPointerOverUI() const {
+    if (!m_OverKnown && m_Scene) HitNow();
+    return m_PointerOverUI;
 }
 
 void EventSystem::Press(const Ref<GameObject>& over) {

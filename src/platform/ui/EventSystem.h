@@ -35,8 +35,9 @@ public:
 
     void OnFrameBegin(Scene& scene) override;
 
-    // The primary pointer is over a graphic that blocks hits, this frame.
-    bool IsPointerOverUI() const { return m_PointerOverUI; }
+    // The primary pointer (at this frame's position) is over a graphic that blocks hits. Tested on
+    // a press or release frame as the frame began, otherwise on the first call, as things are then.
+    bool IsPointerOverUI() const;
     // The current press (or the last one, once released) began over such a graphic: a drag that
     // starts on the interface is the interface's, not the game's.
     bool PressBeganOverUI() const { return m_PressBeganOverUI; }
@@ -55,18 +56,22 @@ public:
 private:
     // Over these root canvases, in drawing order.
     static Graphic* Raycast(glm::vec2 screenPoint, const std::vector<Canvas*>& canvases);
+    // Hit-tests this frame's pointer position now and notes whether it is over the interface.
+    Graphic* HitNow() const;
     void Press(const Ref<GameObject>& over);
     void Drag();
     void Release(const Ref<GameObject>& over);
 
     const Input* m_Input;
-    RootCanvasCache m_RootCanvases;
-    std::vector<Canvas*> m_Canvases;
+    const Scene* m_Scene = nullptr;  // the scene of the last frame begun
+    mutable RootCanvasCache m_RootCanvases;
+    mutable std::vector<Canvas*> m_Canvases;
     PointerEventData m_Data;
     Ref<GameObject> m_Press;  // the object that took the press (down handler, else click handler)
     Ref<GameObject> m_Drag;   // the object that would take a drag of this press
     bool m_Pressing = false;
-    bool m_PointerOverUI = false;
+    mutable bool m_PointerOverUI = false;
+    mutable bool m_OverKnown = false;  // m_PointerOverUI is this frame's
     bool m_PressBeganOverUI = false;
     float m_DragThreshold = 10;
 };
