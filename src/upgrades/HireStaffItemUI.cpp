@@ -47,8 +47,12 @@ void HireStaffItemUI::Refresh() {
             default: break;  // the authored price stays
         }
     }
-    UpgradeItemRules::ShowHire(priceText.Get(), buyButton.Get(), checkmark.Get(), hasHiredStaff && hasHiredStaff->Get(),
-                               price, Money());
+    // Shown again only when something it shows changed (the price text is formatted).
+    const Shown now{{priceText.Get(), buyButton.Get(), checkmark.Get()}, hasHiredStaff && hasHiredStaff->Get(), price, Money()};
+    if (m_HasShown && now == m_Shown) return;
+    m_Shown = now;
+    m_HasShown = true;
+    UpgradeItemRules::ShowHire(priceText.Get(), buyButton.Get(), checkmark.Get(), now.hired, price, now.money);
 }
 
 void HireStaffItemUI::HireStaff() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 
 #include "platform/core/Component.h"
@@ -41,6 +42,16 @@ private:
     void Refresh();
     int Money() const;
 
+    struct Shown {
+        std::array<const void*, 3> widgets{};
+        bool hired = false;
+        int price = 0;
+        int money = 0;
+        bool operator==(const Shown&) const = default;
+    };
+
     Engine::Event<>::Token m_ClickToken = 0;
     bool m_Wired = false;
+    Shown m_Shown;
+    bool m_HasShown = false;
 };

@@ -1,6 +1,7 @@
 #include "upgrades/UpgradeItemUI.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "framework/persistent/PPrefFloat.h"
 #include "framework/persistent/PPrefInt.h"
@@ -61,7 +62,31 @@ void UpgradeItemUI::Refresh() {
     Show();
 }
 
+UpgradeItemUI::Shown UpgradeItemUI::WhatIsShown() const {
+    const Side side = GetSide();
+    const UpgradeItemRules::Tuning t =
+        upgradeMenu && upgradeMenu->gameConfigs ? GetTuning(*upgradeMenu->gameConfigs) : UpgradeItemRules::Tuning{};
+    Shown s;
+    s.widgets = {levelText.Get(), valueText.Get(), priceText.Get(), buyButton.Get(), checkmark.Get()};
+    s.values = {side.capability, side.cleaningTime};
+    s.type = static_cast<int>(type);
+    s.level = std::bit_cast<std::uint32_t>(level);
+    s.maxLevel = MaxLevel();
+    s.price = price;
+    s.money = Money();
+    s.capability = side.capability ? side.capability->Get() : 0;
+    s.cleaningTime = side.cleaningTime ? std::bit_cast<std::uint32_t>(side.cleaningTime->Get()) : 0;
+    s.capabilityAmount = t.capabilityAmount;
+    s.cleaningSpeedRate = std::bit_cast<std::uint32_t>(t.cleaningSpeedRate);
+    return s;
+}
+
 void UpgradeItemUI::Show() {
+    // Items refresh every frame: the texts are formatted again only when something they show changed.
+    const Shown now = WhatIsShown();
+    if (m_HasShown && now == m_Shown) return;
+    m_Shown = now;
+    m_HasShown = true;
     UpgradeItemRules::ShowUpgrade(levelText.Get(), priceText.Get(), buyButton.Get(), checkmark.Get(), level, MaxLevel(),
                                   price, Money());
     if (Engine::Text* text = valueText.Get()) text->SetText(ValueText());

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -71,6 +73,25 @@ private:
     void Show();
     int Money() const;
 
+    // Everything the widgets show is made from, floats by their bits.
+    struct Shown {
+        std::array<const void*, 5> widgets{};
+        std::array<const void*, 2> values{};
+        int type = 0;
+        std::uint32_t level = 0;
+        int maxLevel = 0;
+        int price = 0;
+        int money = 0;
+        int capability = 0;
+        std::uint32_t cleaningTime = 0;
+        int capabilityAmount = 0;
+        std::uint32_t cleaningSpeedRate = 0;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown WhatIsShown() const;
+
     Engine::Event<>::Token m_ClickToken = 0;
     bool m_Wired = false;
+    Shown m_Shown;
+    bool m_HasShown = false;
 };

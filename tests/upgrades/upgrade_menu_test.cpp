@@ -546,3 +546,36 @@ TEST(UpgradeMenu, TheWindowScalesToFitPortraitAndLandscapeScreens) {
     EXPECT_NEAR(fit.ScaleFor({1280, 720}), 720 * 0.9f / 1000, 1e-4);
     EXPECT_FLOAT_EQ(fit.ScaleFor({0, 720}), 1.0f);  // no room yet: left alone
 }
+
+TEST(UpgradeMenu, CardsFollowValuesChangedElsewhereOnTheNextFrameAfterFramesThatChangedNothing) {
+    Save save;
+    save.money->Set(90);
+    Game game(save);
+    game.OpenMenu();
+    game.Frames(5);  // nothing changes: the cards keep what they show
+    PlayerUpgradeItemUI& capability = *game.panel.playerCapability;
+    PlayerUpgradeItemUI& cleaning = *game.panel.playerCleaningSpeed;
+    HireStaffItemUI& hire = *game.panel.hireStaff[0];
+    EXPECT_EQ(capability.valueText->GetText(), "1 \u2192 2 groups");
+    EXPECT_EQ(capability.priceText->Color(), UpgradeItemRules::kTooExpensiveColor);
+
+    // Each input of a card changed by something other than the card itself.
+    save.playerCapability->Set(3);
+    save.playerCleaningTime->Set(5.0f);
+    save.money->Set(250);
+    game.Step();
+    EXPECT_EQ(capability.valueText->GetText(), "3 \u2192 4 groups");
+    EXPECT_EQ(cleaning.valueText->GetText(), "5.0 s \u2192 4.0 s");
+    EXPECT_EQ(capability.priceText->Color(), UpgradeItemRules::kAffordableColor);
+    EXPECT_TRUE(capability.buyButton->IsInteractable());
+    EXPECT_EQ(hire.priceText->Color(), UpgradeItemRules::kAffordableColor);
+
+    save.playerCapabilityLevel->Set(4);  // the level value moved on (a restored save, say)
+    save.hired[0]->Set(true);
+    game.Step();
+    EXPECT_EQ(capability.levelText->GetText(), "LVL.4");
+    EXPECT_EQ(capability.priceText->GetText(), "MAX");
+    EXPECT_TRUE(Shown(capability.checkmark.Get()));
+    EXPECT_TRUE(Shown(hire.checkmark.Get()));
+    EXPECT_FALSE(Shown(hire.buyButton.Get()));
+}
