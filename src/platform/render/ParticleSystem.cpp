@@ -65,10 +65,23 @@ void ParticleSystem::OnDisable() { StopSelf(ParticleStopBehavior::StopEmittingAn
 void ParticleSystem::LateUpdate() {
     // Stopped with nothing left to move: Simulate would do nothing until Play or Emit.
     if (!m_Playing && m_Particles.empty()) {
+        m_UndrawnTime = 0;
         SleepFrameCalls();
         return;
     }
-    Simulate(scene().GetTime().DeltaTime());
+    float dt = scene().GetTime().DeltaTime();
+    if (!scene().IsDrawn()) {
+        // Nobody sees the particles (a headless run, a fast-forward): move them in coarse steps.
+        // Nothing of the game reads them, and the effect keeps its rate, cycles and bursts.
+        if (dt > 0) m_UndrawnTime += dt;
+        if (m_UndrawnTime < kUndrawnStep) return;
+        dt = m_UndrawnTime;
+        m_UndrawnTime = 0;
+    } else if (m_UndrawnTime > 0) {
+        dt += m_UndrawnTime;  // the first drawn frame catches up
+        m_UndrawnTime = 0;
+    }
+    Simulate(dt);
 }
 
 namespace {

@@ -56,9 +56,9 @@ struct Particle {
     float angularVelocity = 0;
 };
 
-// A particle effect simulated on the CPU every frame (after LateUpdate of the frame's scripts),
-// so it runs the same with or without a window. The renderer draws the particles as camera-facing
-// sprites. Fields are editor-set; change them before Play for a clean start.
+// A particle effect simulated on the CPU every drawn frame (after LateUpdate of the frame's
+// scripts); in frames that nothing draws, every tenth of a second. The renderer draws the
+// particles as camera-facing sprites. Fields are editor-set; change them before Play for a clean start.
 class ParticleSystem : public RenderComponent {
 public:
     bool playOnAwake = true;
@@ -138,6 +138,9 @@ private:
     float m_DelayLeft = 0;
     float m_EmitAccumulator = 0;
     std::vector<bool> m_BurstFired;
+    // Frames that nothing draws are simulated together, at most this far apart.
+    static constexpr float kUndrawnStep = 0.1f;
+    float m_UndrawnTime = 0;  // not yet simulated
 };
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Scene.h"
+#include "platform/core/SceneSystem.h"
 #include "platform/render/ParticleSystem.h"
 
 using namespace Engine;
@@ -8,6 +9,17 @@ using namespace Engine;
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+
+// Stands for a window: particles move every frame only while something draws the scene.
+struct Viewer final : SceneSystem {
+    bool drawing = true;
+    bool DrawsScene() const override { return drawing; }
+};
+
+// A scene with a window on it, as the behaviour below is seen.
+struct DrawnScene : Scene {
+    Viewer& viewer = AddSystem<Viewer>();
+};
 
 // A system with constant values, so counts and positions are exact.
 ParticleSystem& MakeSystem(Scene& scene, const char* name = "FX", std::uint32_t seed = 42) {
@@ -31,7 +43,7 @@ void StepFrames(Scene& scene, int frames) {
 }  // namespace
 
 TEST(ParticleSystem, NothingIsEmittedUntilPlayedAndNothingRunsWithoutTime) {
-    Scene scene;
+    DrawnScene scene;
     ParticleSystem& ps = MakeSystem(scene);
     ps.Stop();
     StepFrames(scene, 30);
@@ -45,7 +57,7 @@ TEST(ParticleSystem, NothingIsEmittedUntilPlayedAndNothingRunsWithoutTime) {
 }
 
 TEST(ParticleSystem, EmitsAtItsRateAndFiresBurstsOncePerCycle) {
-    Scene scene;
+    DrawnScene scene;
     ParticleSystem& ps = MakeSystem(scene);
     ps.startLifetime = 10;
     ps.duration = 1;
@@ -62,7 +74,7 @@ TEST(ParticleSystem, EmitsAtItsRateAndFiresBurstsOncePerCycle) {
 }
 
 TEST(ParticleSystem, ParticlesMoveWithTheirSpeedAndDieAtTheEndOfTheirLife) {
-    Scene scene;
+    DrawnScene scene;
     ParticleSystem& ps = MakeSystem(scene);
     ps.emissionRate = 0;
     ps.Emit(1);
@@ -77,7 +89,7 @@ TEST(ParticleSystem, ParticlesMoveWithTheirSpeedAndDieAtTheEndOfTheirLife) {
 }
 
 TEST(ParticleSystem, GravityAndDragBendTheFlight) {
-    Scene scene;
+    DrawnScene scene;
     ParticleSystem& ps = MakeSystem(scene);
     ps.emissionRate = 0;
     ps.gravityModifier = 1;
@@ -94,7 +106,7 @@ TEST(ParticleSystem, GravityAndDragBendTheFlight) {
 }
 
 TEST(ParticleSystem, StopEndsEmissionButLetsParticlesLiveOutUnlessCleared) {
-    Scene scene;
+    DrawnScene scene;
     ParticleSystem& ps = MakeSystem(scene);
     StepFrames(scene, 30);
     const int alive = ps.ParticleCount();
@@ -114,7 +126,7 @@ TEST(ParticleSystem, StopEndsEmissionButLetsParticlesLiveOutUnlessCleared) {
 }
 
 TEST(ParticleSystem, AOneShotEffectStopsPlayingWhenItsLastParticleDies) {
-    Scene scene;
+    DrawnScene scene;
     ParticleSystem& ps = MakeSystem(scene);
     ps.loop = false;
     ps.duration = 0.5f;
@@ -133,7 +145,7 @@ TEST(ParticleSystem, AOneShotEffectStopsPlayingWhenItsLastParticleDies) {
 }
 
 TEST(ParticleSystem, StartDelayHoldsTheFirstEmission) {
-    Scene scene;
+    DrawnScene scene;
     ParticleSystem& ps = MakeSystem(scene);
     ps.startDelay = 0.5f;
     ps.bursts = {{0, 4}};
@@ -146,7 +158,7 @@ TEST(ParticleSystem, StartDelayHoldsTheFirstEmission) {
 }
 
 TEST(ParticleSystem, NeverHoldsMoreThanItsMaximum) {
-    Scene scene;
+    DrawnScene scene;
     ParticleSystem& ps = MakeSystem(scene);
     ps.maxParticles = 7;
     ps.emissionRate = 1000;
@@ -161,7 +173,7 @@ TEST(ParticleSystem, NeverHoldsMoreThanItsMaximum) {
 }
 
 TEST(ParticleSystem, LocalParticlesFollowTheEmitterAndWorldParticlesStayBehind) {
-    Scene scene;
+    DrawnScene scene;
     ParticleSystem& local = MakeSystem(scene, "Local");
     ParticleSystem& world = MakeSystem(scene, "World");
     world.simulationSpace = SimulationSpace::World;
@@ -177,7 +189,7 @@ TEST(ParticleSystem, LocalParticlesFollowTheEmitterAndWorldParticlesStayBehind) 
 
 TEST(ParticleSystem, TheSameSeedGivesTheSameEffect) {
     auto sample = [](std::uint32_t seed) {
-        Scene scene;
+        DrawnScene scene;
         ParticleSystem& ps = MakeSystem(scene, "FX", seed);
         ps.shape = EmitterShape::Sphere;
         ps.startSpeed = {0.5f, 2};
@@ -192,7 +204,7 @@ TEST(ParticleSystem, TheSameSeedGivesTheSameEffect) {
 }
 
 TEST(ParticleSystem, ANewSeedTakesEffectAtTheNextPlay) {
-    Scene scene;
+    DrawnScene scene;
     ParticleSystem& a = MakeSystem(scene, "A", 1);
     ParticleSystem& b = MakeSystem(scene, "B", 2);
     for (ParticleSystem* ps : {&a, &b}) {
@@ -209,7 +221,7 @@ TEST(ParticleSystem, ANewSeedTakesEffectAtTheNextPlay) {
 }
 
 TEST(ParticleSystem, DeactivationClearsAndReactivationPlaysAgain) {
-    Scene scene;
+    DrawnScene scene;
     ParticleSystem& ps = MakeSystem(scene);
     StepFrames(scene, 20);
     ASSERT_GT(ps.ParticleCount(), 0);
@@ -221,7 +233,7 @@ TEST(ParticleSystem, DeactivationClearsAndReactivationPlaysAgain) {
 }
 
 TEST(ParticleSystem, PlayAndStopReachChildSystemsUnlessAskedNotTo) {
-    Scene scene;
+    DrawnScene scene;
     ParticleSystem& parent = MakeSystem(scene, "Parent");
     ParticleSystem* child = nullptr;
     {
@@ -243,7 +255,7 @@ TEST(ParticleSystem, PlayAndStopReachChildSystemsUnlessAskedNotTo) {
 // A stopped system with nothing left leaves the frame passes; Play and Emit bring it back, and it
 // then runs as one that never left.
 TEST(ParticleSystem, AStoppedSystemSleepsUntilPlayOrEmitAndThenRunsAsBefore) {
-    Scene scene;
+    DrawnScene scene;
     ParticleSystem& ps = MakeSystem(scene);
     ps.Stop(true, ParticleStopBehavior::StopEmittingAndClear);
     StepFrames(scene, 30);
@@ -258,4 +270,35 @@ TEST(ParticleSystem, AStoppedSystemSleepsUntilPlayOrEmitAndThenRunsAsBefore) {
     StepFrames(scene, 60);
     EXPECT_NEAR(ps.ParticleCount(), 10, 1);
     EXPECT_TRUE(ps.IsEmitting());
+}
+
+TEST(ParticleSystem, UndrawnFramesMoveInCoarseStepsKeepingTheRateAndBurstsAndTheFirstDrawnFrameCatchesUp) {
+    DrawnScene scene;
+    scene.viewer.drawing = false;
+    ParticleSystem& ps = MakeSystem(scene);
+    ps.startLifetime = 10;
+    ps.duration = 1;
+    ps.loop = false;
+    ps.bursts = {{0, 5}, {0.5f, 3}};
+    ps.Stop(true, ParticleStopBehavior::StopEmittingAndClear);
+    ps.Play();
+    StepFrames(scene, 3);
+    EXPECT_EQ(ps.ParticleCount(), 0);  // not a tenth of a second yet
+    StepFrames(scene, 57);
+    // The cycle's rate and both bursts, as when drawn (give or take the step's rounding).
+    EXPECT_NEAR(ps.ParticleCount(), 18, 1);
+    StepFrames(scene, 7);
+    EXPECT_FALSE(ps.IsEmitting());  // the one cycle ended within a step of its end
+    const int count = ps.ParticleCount();
+    EXPECT_NEAR(count, 18, 1);
+
+    // Drawn again: the time not yet simulated is taken in the first drawn frame.
+    StepFrames(scene, 3);
+    scene.viewer.drawing = true;
+    StepFrames(scene, 1);
+    ASSERT_EQ(ps.ParticleCount(), count);
+    // The burst at 0 was made at the end of the first step (a tenth of a second), and no time is lost since.
+    const Particle& first = ps.Particles()[0];
+    EXPECT_NEAR(first.age, 71 * kFrame - 0.1, kFrame + 1e-4);
+    EXPECT_NEAR(first.position.y, first.age, 1e-3);  // speed 1, straight up
 }
