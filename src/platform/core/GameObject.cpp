@@ -22,6 +22,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c.m_GameObject = this;
     m_Components.push_back(std::move(component));
     m_Scene->Register(c);
+    m_Transform->NoteBelowChanged();
     if (m_Scene->m_BuildDepth > 0) {
         if (m_Built) m_Scene->m_PendingBuild.emplace_back(this);  // awakes when the scope closes
         return;

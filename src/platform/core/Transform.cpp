@@ -177,6 +177,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     Scene& s = scene();
     if (m_Parent) {
+        m_Parent->NoteBelowChanged();
         auto& siblings = m_Parent->m_Children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     } else {
@@ -202,6 +203,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     m_Dirty = false;
     MarkDirty();
+    NoteBelowChanged();
     ++s.m_Reparents;
     s.SubtreeMoved(*this);
     gameObject().RefreshPendingDestroy(parent && parent->gameObject().m_PendingDestroy);

@@ -52,6 +52,9 @@ public:
     // Moves on whenever the world pose may have changed since it was last read (this transform,
     // one above it or its parent changed): a cache of world poses compares it instead of the matrix.
     std::uint64_t PoseChanges() const { return m_PoseChanges; }
+    // Moves on whenever a component was added to this object or one below it, or an object was
+    // moved into or out of this subtree: a cache of what sits below compares it.
+    std::uint64_t BelowChanges() const { return m_BelowChanges; }
     // A system that follows world poses (the physics world) watches the transforms it cares
     // about: each change of a watched one is noted on the scene's moved list, so that the system
     // looks at what moved instead of at everything it holds.
@@ -90,6 +93,10 @@ private:
     friend class GameObject;
     friend class Scene;
     void MarkDirty();
+    // Counts a change of what sits below, here and on every transform above.
+    void NoteBelowChanged() {
+        for (Transform* t = this; t; t = t->m_Parent) ++t->m_BelowChanges;
+    }
     void UpdateWorld() const;
     void UpdatePosition() const;
     void UpdateRotation() const;
@@ -111,6 +118,7 @@ private:
     mutable bool m_Dirty = true;
     mutable std::uint8_t m_Valid = 0;
     std::uint64_t m_PoseChanges = 0;
+    std::uint64_t m_BelowChanges = 0;
     std::uint32_t m_PoseWatchers = 0;
 };
 

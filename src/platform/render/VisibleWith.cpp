@@ -15,10 +15,10 @@ void VisibleWith::LateUpdate() {
         ShowAgain();
         return;
     }
-    // Hidden and nothing came, went or moved since the last hidden frame: what is hidden stays
+    // Hidden and nothing came or moved below since the last hidden frame: what is hidden stays
     // so (nothing else sets the flag of what this hides), and an idle stand-in costs nothing.
-    const Scene& s = scene();
-    if (m_Hiding && s.ReparentSerial() == m_BelowReparents && s.ComponentSerial() == m_BelowComponents) return;
+    const std::uint64_t below = transform().BelowChanges();
+    if (m_Hiding && below == m_BelowWalked) return;
     m_Hiding = true;
     // A renderer that left (an item handed on while hidden) is no longer ours to hide.
     std::erase_if(m_Hidden, [this](const Ref<RenderComponent>& r) {
@@ -29,17 +29,16 @@ void VisibleWith::LateUpdate() {
         return true;
     });
     // Looked at every hidden frame: items may arrive below this object meanwhile. The walk is
-    // redone only when the scene's components or parents changed since the last one.
-    if (s.ReparentSerial() != m_BelowReparents || s.ComponentSerial() != m_BelowComponents) {
-        m_BelowReparents = s.ReparentSerial();
-        m_BelowComponents = s.ComponentSerial();
+    // redone only when components came or objects moved below this one since the last one.
+    if (below != m_BelowWalked) {
+        m_BelowWalked = below;
         m_Scratch.clear();
         gameObject().GetComponentsInChildren(m_Scratch, true);
         m_Below.clear();
         for (RenderComponent* rc : m_Scratch) m_Below.emplace_back(rc);
     }
-    for (const Ref<RenderComponent>& below : m_Below) {
-        RenderComponent* rc = below.Get();
+    for (const Ref<RenderComponent>& ref : m_Below) {
+        RenderComponent* rc = ref.Get();
         if (!rc || !rc->visible) continue;
         rc->visible = false;
         m_Hidden.emplace_back(rc);

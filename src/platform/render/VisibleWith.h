@@ -36,11 +36,10 @@ private:
     bool m_Hiding = false;
     std::vector<Ref<RenderComponent>> m_Hidden;
     std::vector<RenderComponent*> m_Scratch;
-    // The renderers below, as last collected, and the scene serials they were collected at: the
-    // set changes only when components come or go or something is reparented.
+    // The renderers below, as last collected, and this transform's BelowChanges then: the set
+    // changes only when components come below or something moves in or out (the gone read null).
     std::vector<Ref<RenderComponent>> m_Below;
-    std::uint64_t m_BelowReparents = ~0ull;
-    std::uint64_t m_BelowComponents = ~0ull;
+    std::uint64_t m_BelowWalked = ~0ull;
 };
 
 }  // namespace Engine

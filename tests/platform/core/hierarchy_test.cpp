@@ -316,3 +316,36 @@ TEST(Transform, WatchedTransformsNoteTheirPoseChangesOnTheScene) {
     scene.ClearMoved();
     EXPECT_FALSE(scene.MovedOverflowed());
 }
+
+TEST(Transform, BelowChangesCountsComponentsAddedBelowAndObjectsMovedInOrOutButNothingElsewhere) {
+    Scene scene;
+    Transform& root = scene.CreateGameObject("root").transform();
+    Transform& holder = scene.CreateGameObject("holder", &root).transform();
+    Transform& deep = scene.CreateGameObject("deep", &holder).transform();
+    Transform& elsewhere = scene.CreateGameObject("elsewhere").transform();
+    GameObject& item = scene.CreateGameObject("item", &elsewhere);
+
+    const std::uint64_t holderAt = holder.BelowChanges();
+    const std::uint64_t rootAt = root.BelowChanges();
+    elsewhere.gameObject().AddComponent<Marker>();
+    item.AddComponent<Marker>();
+    item.transform().SetLocalPosition({1, 2, 3});  // a move of the pose is not a change of what sits below
+    holder.SetLocalPosition({4, 0, 0});
+    EXPECT_EQ(holder.BelowChanges(), holderAt);
+    EXPECT_EQ(root.BelowChanges(), rootAt);
+
+    deep.gameObject().AddComponent<Marker>();  // counts on the object and every one above
+    EXPECT_GT(deep.BelowChanges(), 0u);
+    EXPECT_GT(holder.BelowChanges(), holderAt);
+    EXPECT_GT(root.BelowChanges(), rootAt);
+
+    const std::uint64_t beforeIn = holder.BelowChanges();
+    const std::uint64_t elsewhereBefore = elsewhere.BelowChanges();
+    item.transform().SetParent(&deep);  // moved in: counts on both sides
+    EXPECT_GT(holder.BelowChanges(), beforeIn);
+    EXPECT_GT(elsewhere.BelowChanges(), elsewhereBefore);
+
+    const std::uint64_t beforeOut = holder.BelowChanges();
+    item.transform().SetParent(nullptr);  // and out again
+    EXPECT_GT(holder.BelowChanges(), beforeOut);
+}

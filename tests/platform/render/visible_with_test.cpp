@@ -86,3 +86,28 @@ TEST(VisibleWith, AStandInIsDrawnOnlyWhileItsTargetIsHiddenAndGivesWayWhenItIsSh
     s.Frame();
     EXPECT_TRUE(s.note.visible);
 }
+
+TEST(VisibleWith, WhileHiddenARendererAddedToAnObjectBelowOrMovedInDeepHidesToo) {
+    CarriedStack s;
+    s.character.SetActive(false);
+    s.Frame();
+    ASSERT_FALSE(s.note.visible);
+    // A renderer added to an object already below, not moved in.
+    auto& added = s.note.gameObject().AddComponent<ShapeRenderer>();
+    s.Frame();
+    EXPECT_FALSE(added.visible);
+    // A renderer moved in under a grandchild, after frames in which nothing changed below.
+    GameObject& inner = s.scene.CreateGameObject("Inner", &s.note.transform());
+    s.Frame();
+    s.Frame();
+    auto& deep = s.scene.CreateGameObject("Deep").AddComponent<ShapeRenderer>();
+    s.Frame();
+    EXPECT_TRUE(deep.visible);  // not below yet
+    deep.transform().SetParent(&inner.transform(), true);
+    s.Frame();
+    EXPECT_FALSE(deep.visible);
+    s.character.SetActive(true);
+    s.Frame();
+    EXPECT_TRUE(added.visible);
+    EXPECT_TRUE(deep.visible);
+}
