@@ -16,6 +16,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "BenchParties.h"
@@ -27,6 +28,7 @@
 #include "content/ContentAssets.h"
 #include "content/GameValues.h"
 #include "content/HotelLevelController.h"
+#include "framework/StateGameController.h"
 #include "framework/persistent/PPrefBool.h"
 #include "framework/persistent/PPrefInt.h"
 #include "content/LevelLoader.h"
@@ -86,8 +88,9 @@ void PrintSites(double frames) {
         return a.quiet != b.quiet ? a.quiet > b.quiet : a.count > b.count;
     });
     for (int i = 0; i < std::min(g_SiteCount, 200); ++i) {
-        std::printf("--- %.3f allocations per frame (%.3f in frames that made no object)\n",
-                    static_cast<double>(g_Sites[i].count) / frames, static_cast<double>(g_Sites[i].quiet) / frames);
+        std::printf("--- %.3f allocations per frame (%.3f in frames that made no object; %ld and %ld in all)\n",
+                    static_cast<double>(g_Sites[i].count) / frames, static_cast<double>(g_Sites[i].quiet) / frames, g_Sites[i].count,
+                    g_Sites[i].quiet);
         char** names = backtrace_symbols(g_Sites[i].frames, g_Sites[i].depth);
         for (int f = 2; f < g_Sites[i].depth && names; ++f) {
             std::string line = names[f];
@@ -223,6 +226,75 @@ void BM_FullHotelFrame(benchmark::State& state) {
 }
 // A fixed number of frames: 100 s of game time after two minutes of warm-up.
 BENCHMARK(BM_FullHotelFrame)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The shipped game as a player starts it: a fresh save, the introduction, the hotels in order, the
+// autoplay driver playing for LC_BENCH_GAME_MINUTES game minutes (20 by default). Counts the frames
+// that allocate though no object was made in them, over the whole run (nothing is skipped as
+// warm-up: a level's first minutes count). LC_BENCH_ALLOC_SITES=1 lists the sites as above.
+void BM_AutoplayGameAllocations(benchmark::State& state) {
+    const char* minutesEnv = std::getenv("LC_BENCH_GAME_MINUTES");
+    const double minutes = minutesEnv && std::atof(minutesEnv) > 0 ? std::atof(minutesEnv) : 20.0;
+    const auto levels = Lodgecraft::Content::ContentAssets::LoadLevels(Lodgecraft::App::AssetsDir(), "", 1);
+    const char* traceEnv = std::getenv("LC_BENCH_ALLOC_SITES");
+    const bool traceSites = traceEnv && *traceEnv && *traceEnv != '0';
+    if (traceSites) {
+        void* warm[2];
+        backtrace(warm, 2);
+    }
+    for (auto _ : state) {
+        Engine::MemoryStore store;
+        Lodgecraft::App::GameHost host(store, levels, 1);
+        if (!host.Load()) {
+            state.SkipWithError("the hotel level did not load");
+            return;
+        }
+        std::optional<Lodgecraft::App::AutoplayDriver> driver;
+        Lodgecraft::Content::HotelLevelController* current = nullptr;
+        Lodgecraft::App::PanelTapper tapper(host.Input());
+        host.OnLevelLeaving([&](Lodgecraft::Content::HotelLevelController&, const Lodgecraft::App::GameHost::LeftLevel&) {
+            driver.reset();
+            current = nullptr;
+        });
+        const auto frames = static_cast<long>(minutes * 60.0 / Lodgecraft::App::GameHost::kFrameTime + 0.5);
+        long allocations = 0, quietAllocations = 0, quietFrames = 0, quietAllocating = 0;
+        for (long i = 0; i < frames; ++i) {
+            if (auto* level = host.Level(); level && level != current) {
+                current = level;
+                driver.emplace(*level, host.Input());
+            }
+            if (current) {
+                if (host.GameController()->CurrentState() == Quillon::StateGameController::State::GameEnded) tapper.Update(host.GameState());
+                else if (driver) driver->Update();
+            }
+            const long before = g_Allocations.load(std::memory_order_relaxed);
+            const auto createdBefore = host.GetScene().ObjectsCreated();
+            g_TraceSites = traceSites;
+            host.Step();
+            g_TraceSites = false;
+            const long made = g_Allocations.load(std::memory_order_relaxed) - before;
+            const bool madeObjects = host.GetScene().ObjectsCreated() != createdBefore;
+            allocations += made;
+            if (!madeObjects) {
+                ++quietFrames;
+                quietAllocations += made;
+                quietAllocating += made > 0 ? 1 : 0;
+            }
+            if (traceSites) EndTracedFrame(madeObjects);
+        }
+        if (traceSites) PrintSites(static_cast<double>(frames));
+        state.counters["frames"] = static_cast<double>(frames);
+        state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+        state.counters["alloc_no_spawn%"] = 100.0 * static_cast<double>(quietAllocating) / static_cast<double>(frames);
+        state.counters["no_spawn_frames_allocating"] = static_cast<double>(quietAllocating);
+        state.counters["no_spawn_allocs"] = static_cast<double>(quietAllocations);
+        state.counters["level"] = host.LevelIndex() + 1;
+    }
+}
+BENCHMARK(BM_AutoplayGameAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -44,6 +44,13 @@ const char* RoleName(GuestType role) {
 // One of the four dance blends 0, 1/3, 2/3 and 1.
 constexpr float kDanceBlendStep = 0.33333334f;
 
+// Who each stay brings back together before it leaves.
+constexpr GuestType kCoupleRoles[] = {GuestType::Male1, GuestType::Female1};
+constexpr GuestType kFamilyRoles[] = {GuestType::Male1, GuestType::Female1, GuestType::Kid1, GuestType::Kid2};
+constexpr GuestType kPartyRoles[] = {GuestType::Male1, GuestType::Female1, GuestType::Male2, GuestType::Female2,
+                                     GuestType::Male3, GuestType::Female3, GuestType::Speaker};
+constexpr std::size_t kPartySize = std::size(kPartyRoles);
+
 }  // namespace
 
 // What a stay has changed that must be put right when its routine is stopped before the end
@@ -58,7 +65,8 @@ struct ActionInRoomController::StayGuard {
     ActionInRoomController* owner;
     Engine::Ref<GuestGroupController> group;
     GuestGroupType type;
-    std::vector<Lying> inBed;
+    std::array<Lying, 2> inBed;  // the two adults: no list made per stay
+    std::size_t inBedCount = 0;
     Engine::Ref<SpeakerMusicFXController> speaker;
     bool loveFXPlaying = false;
     bool finished = false;
@@ -77,7 +85,8 @@ struct ActionInRoomController::StayGuard {
     // Puts the lying adults back under the objects they came from. An adult whose group's holder
     // has gone would otherwise be left behind in the bed: it goes too.
     void GetUp() {
-        for (Lying& lying : inBed) {
+        for (std::size_t i = 0; i < inBedCount; ++i) {
+            Lying& lying = inBed[i];
             GuestController* guest = lying.guest.Get();
             if (!guest || !Usable(&guest->gameObject())) continue;
             Engine::Transform* parent = lying.parent.Get();
@@ -87,11 +96,14 @@ struct ActionInRoomController::StayGuard {
             }
             guest->transform().SetParent(lying.hadParent ? parent : nullptr, true);
         }
-        inBed.clear();
+        for (std::size_t i = 0; i < inBedCount; ++i) inBed[i] = {};
+        inBedCount = 0;
     }
 };
 
 void ActionInRoomController::Awake() {
+    m_WalkRoutines.reserve(kPartySize + 1);  // a party's walks, the most a stay runs at once
+    for (std::shared_ptr<int>& counter : m_WalkCounters) counter = std::make_shared<int>(0);
     if (!roomLightController) roomLightController = GetComponentInParent<RoomLightController>(true);
     if (!guestManager) guestManager = scene().FindObjectOfType<GuestManager>(true);
 }
@@ -139,8 +151,7 @@ Engine::Routine ActionInRoomController::CR_CoupleAnimation(Engine::Ref<GuestGrou
     if (!group) co_return;
 
     // 12.-13.
-    const std::vector<GuestType> regroup{GuestType::Male1, GuestType::Female1};
-    co_await CR_RegroupAndLeave(group, regroup, &guard);
+    co_await CR_RegroupAndLeave(group, kCoupleRoles, &guard);
 }
 
 Engine::Routine ActionInRoomController::CR_FamilyAnimation(Engine::Ref<GuestGroupController> group) {
@@ -166,19 +177,17 @@ Engine::Routine ActionInRoomController::CR_FamilyAnimation(Engine::Ref<GuestGrou
                        gameConfigs ? gameConfigs->familyUsingRoomTime : 0.0f, false, &guard);
     if (!group) co_return;
 
-    const std::vector<GuestType> regroup{GuestType::Male1, GuestType::Female1, GuestType::Kid1, GuestType::Kid2};
-    co_await CR_RegroupAndLeave(group, regroup, &guard);
+    co_await CR_RegroupAndLeave(group, kFamilyRoles, &guard);
 }
 
 Engine::Routine ActionInRoomController::CR_PartyAnimation(Engine::Ref<GuestGroupController> group) {
     GuestGroupController* g = group.Get();
     if (!g) co_return;
     StayGuard guard{this, group, g->Type()};
-    const std::vector<GuestType> roles{GuestType::Male1, GuestType::Female1, GuestType::Male2, GuestType::Female2,
-                                       GuestType::Male3, GuestType::Female3, GuestType::Speaker};
-    const std::vector<Engine::Ref<Engine::GameObject>> spots{male1Destination, female1Destination, male2Destination,
-                                                             female2Destination, male3Destination, female3Destination,
-                                                             speakerDestination};
+    const std::span<const GuestType> roles = kPartyRoles;
+    const std::array<Engine::Ref<Engine::GameObject>, kPartySize> spots{male1Destination, female1Destination, male2Destination,
+                                                                         female2Destination, male3Destination, female3Destination,
+                                                                         speakerDestination};
 
     // 1.
     Enter(*g);
@@ -241,7 +250,7 @@ Engine::Routine ActionInRoomController::CR_UseBed(Engine::Ref<GuestGroupControll
         GuestController* a = adult.Get();
         if (!a || !blanket) continue;
         Engine::Transform* parent = a->transform().Parent();
-        guard->inBed.push_back(StayGuard::Lying{adult, parent, parent != nullptr});
+        if (guard->inBedCount < guard->inBed.size()) guard->inBed[guard->inBedCount++] = StayGuard::Lying{adult, parent, parent != nullptr};
         a->transform().SetParent(blanket, true);
     }
     TriggerBed("CoverBlanket");
@@ -281,11 +290,11 @@ Engine::Routine ActionInRoomController::CR_UseBed(Engine::Ref<GuestGroupControll
     if (GuestGroupController* g = group.Get()) Pay(*g, male);
 }
 
-Engine::Routine ActionInRoomController::CR_Regroup(Engine::Ref<GuestGroupController> group, std::vector<GuestType> roles) {
+Engine::Routine ActionInRoomController::CR_Regroup(Engine::Ref<GuestGroupController> group, std::span<const GuestType> roles) {
     GuestGroupController* g = group.Get();
     if (!g) co_return;
     CancelWalks();
-    auto remaining = std::make_shared<int>(static_cast<int>(roles.size()));
+    const std::shared_ptr<int> remaining = TakeWalkCounter(static_cast<int>(roles.size()));
     for (const GuestType role : roles) {
         const auto member = Member(*g, role, false);
         glm::vec3 place = member ? member->transform().Position() : glm::vec3(0);
@@ -303,8 +312,8 @@ Engine::Routine ActionInRoomController::CR_Regroup(Engine::Ref<GuestGroupControl
 }
 
 Engine::Routine ActionInRoomController::CR_RegroupAndLeave(Engine::Ref<GuestGroupController> group,
-                                                           std::vector<GuestType> roles, StayGuard* guard) {
-    co_await CR_Regroup(group, std::move(roles));
+                                                           std::span<const GuestType> roles, StayGuard* guard) {
+    co_await CR_Regroup(group, roles);
     if (!group) co_return;
     Leave(*guard);
 }
@@ -338,7 +347,7 @@ ActionInRoomController::BedPlaces ActionInRoomController::GetBedPlaces() const {
 std::shared_ptr<int> ActionInRoomController::WalkToBedside(const Engine::Ref<GuestController>& male,
                                                            const Engine::Ref<GuestController>& female,
                                                            const BedPlaces& bed) {
-    auto adults = std::make_shared<int>(2);
+    std::shared_ptr<int> adults = TakeWalkCounter(2);
     const Engine::GameObject* maleSpot = bed.maleSpot.Get();
     const Engine::GameObject* femaleSpot = bed.femaleSpot.Get();
     StartWalk(Walk{male, maleSpot ? maleSpot->transform().Position() : glm::vec3(0), {}, Arrival::None, adults});
@@ -358,6 +367,21 @@ ActionInRoomController::Walk ActionInRoomController::WalkToSpot(const Engine::Re
         walk.facing = g->transform().Rotation();
     }
     return walk;
+}
+
+std::shared_ptr<int> ActionInRoomController::TakeWalkCounter(int count) {
+    // Only a counter that no walk or wait holds any more can be set anew.
+    for (std::shared_ptr<int>& kept : m_WalkCounters) {
+        if (kept && kept.use_count() == 1) {
+            *kept = count;
+            return kept;
+        }
+    }
+    auto made = std::make_shared<int>(count);
+    // Kept in a free place, else in place of one still held (which its holders keep alive).
+    auto free = std::find_if(m_WalkCounters.begin(), m_WalkCounters.end(), [](const auto& kept) { return !kept; });
+    *(free != m_WalkCounters.end() ? free : m_WalkCounters.begin()) = made;
+    return made;
 }
 
 void ActionInRoomController::StartWalk(Walk walk) {

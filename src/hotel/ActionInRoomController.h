@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -119,9 +120,10 @@ private:
     Engine::Routine CR_Slide(Blends blends, float duration,
                              std::shared_ptr<const Quillon::Utils::AnimationConfig> curve);
     // Walks every listed member back to its place in the group; ends when all arrived or after the timeout.
-    Engine::Routine CR_Regroup(Engine::Ref<GuestGroupController> group, std::vector<GuestType> roles);
+    // `roles` points at a fixed list (a stay's own constant), not at a copy.
+    Engine::Routine CR_Regroup(Engine::Ref<GuestGroupController> group, std::span<const GuestType> roles);
     // The end of every stay: regroups the listed members, then sends the group to the exit.
-    Engine::Routine CR_RegroupAndLeave(Engine::Ref<GuestGroupController> group, std::vector<GuestType> roles,
+    Engine::Routine CR_RegroupAndLeave(Engine::Ref<GuestGroupController> group, std::span<const GuestType> roles,
                                        StayGuard* guard);
 
     BedPlaces GetBedPlaces() const;
@@ -132,6 +134,9 @@ private:
     static Walk WalkToSpot(const Engine::Ref<GuestController>& guest, const Engine::Ref<Engine::GameObject>& spot,
                            Arrival arrival);
     void StartWalk(Walk walk);
+    // A walk counter set to `count`: a kept one that no walk holds any more, else a new one. A
+    // stay uses two at a time (the walks to the bed, the regroup), so a steady hotel makes none.
+    std::shared_ptr<int> TakeWalkCounter(int count);
     void CancelWalks();
     void OnArrived(const Walk& walk);
     void Enter(GuestGroupController& group);
@@ -145,6 +150,7 @@ private:
 
     Engine::RoutineHandle m_StayRoutine;
     std::vector<Engine::RoutineHandle> m_WalkRoutines;
+    std::array<std::shared_ptr<int>, 2> m_WalkCounters;
     Engine::Ref<GuestGroupController> m_PaidGroup;  // the group whose stay has paid, until it leaves
 };
 

@@ -18,11 +18,16 @@
 namespace IdleArcade {
 
 namespace {
-constexpr std::size_t kSpareCounters = 8;  // batches landing on one pile at once, a few at most
+// Batches landing on one pile at once: the carried stack takes one per banknote collected, a few
+// dozen at a time while a full pile is emptied.
+constexpr std::size_t kSpareCounters = 64;
+constexpr std::size_t kPreparedCounters = 2;
 }  // namespace
 
 void StuffBundleController::Awake() {
     m_SpareCounters.reserve(kSpareCounters);
+    // A pile takes and pays batches a few at a time: their counters are made with the pile.
+    for (std::size_t i = 0; i < kPreparedCounters; ++i) m_SpareCounters.push_back(std::make_shared<LandingCounter>());
     if (!store) {
         if (auto* commit = scene().GetSystem<Engine::StoreCommitSystem>()) store = &commit->Store();
     }
@@ -246,6 +251,14 @@ std::shared_ptr<StuffBundleController::LandingCounter> StuffBundleController::Ta
     return counter;
 }
 
+void StuffBundleController::KeepLandingCounter(std::shared_ptr<LandingCounter>& counter) {
+    // Nothing else holds the counter any more (every item landed and let go of it): it is kept.
+    if (counter.use_count() == 1 && m_SpareCounters.size() < kSpareCounters) {
+        counter->remaining = 0;
+        m_SpareCounters.push_back(std::move(counter));
+    }
+}
+
 Engine::Routine StuffBundleController::CR_AddStuffStack(glm::vec3 startPosition, int stuffValue, Landed callback) {
     IncomingGuard incoming(this, &m_IncomingValue, stuffValue);
     SetTotalValue(AddSaturated(m_TotalValue, stuffValue));
@@ -285,11 +298,7 @@ Engine::Routine StuffBundleController::CR_AddStuffStack(glm::vec3 startPosition,
         co_await Engine::Until{[landing] { return landing->remaining <= 0; }};
     }
     incoming.Release();
-    // Nothing else holds the counter any more (every item landed and let go of it): it is kept.
-    if (counter.use_count() == 1 && m_SpareCounters.size() < kSpareCounters) {
-        counter->remaining = 0;
-        m_SpareCounters.push_back(std::move(counter));
-    }
+    KeepLandingCounter(counter);
     if (callback) callback();
 }
 
@@ -335,7 +344,7 @@ void StuffBundleController::SetStuffStackImmediately(int stuffValue) {
 // ---- Paying out ----
 
 void StuffBundleController::ThrowStuffTo(int stuffValue, const glm::vec3& destination, Engine::Transform* targetRotation,
-                                         std::function<void()> callback) {
+                                         Landed callback) {
     if (!gameObject().ActiveInHierarchy() || IsDestroying()) {
         if (stuffValue > 0) SetTotalValue(AddSaturated(m_TotalValue, -static_cast<std::int64_t>(stuffValue)));
         if (callback) callback();
@@ -346,7 +355,7 @@ void StuffBundleController::ThrowStuffTo(int stuffValue, const glm::vec3& destin
 
 Engine::Routine StuffBundleController::CR_ThrowStuffTo(int stuffValue, glm::vec3 destination,
                                                        Engine::Ref<Engine::Transform> targetRotation,
-                                                       std::function<void()> callback) {
+                                                       Landed callback) {
     if (stuffValue <= 0) {  // nothing to pay: the caller still hears back
         if (callback) callback();
         co_return;
@@ -401,6 +410,7 @@ Engine::Routine StuffBundleController::CR_ThrowStuffTo(int stuffValue, glm::vec3
         const LandingCounter* landing = counter.get();
         co_await Engine::Until{[landing] { return landing->remaining <= 0; }};
     }
+    KeepLandingCounter(counter);
     if (callback) callback();
 }
 

@@ -83,9 +83,9 @@ public:
     // 0 or less, or the present total, does nothing; a value below the total places no item.
     void SetStuffStackImmediately(int stuffValue);
     // The total shrinks at once; items fly from the top of the pile to destination; callback runs
-    // once they have landed (at once when the payment is worth less than one item).
-    void ThrowStuffTo(int stuffValue, const glm::vec3& destination, Engine::Transform* targetRotation,
-                      std::function<void()> callback);
+    // once they have landed (at once when the payment is worth less than one item). Payments fly
+    // several times a second: the callback is kept in place like a landing one.
+    void ThrowStuffTo(int stuffValue, const glm::vec3& destination, Engine::Transform* targetRotation, Landed callback);
     // Empties the pile amountPerFrame items every delayPerFrame seconds, reporting each item's
     // position and value. The total is 0 and CanCollect false at once. The reports add up to exactly
     // the total taken: an item reports at most what is left of it, and what the items could not
@@ -141,9 +141,11 @@ private:
 
     // A kept counter of a finished batch when there is one, else a new one.
     std::shared_ptr<LandingCounter> TakeLandingCounter();
+    // Keeps a finished batch's counter for the next batch, once nothing else holds it.
+    void KeepLandingCounter(std::shared_ptr<LandingCounter>& counter);
     Engine::Routine CR_AddStuffStack(glm::vec3 startPosition, int stuffValue, Landed callback);
     Engine::Routine CR_ThrowStuffTo(int stuffValue, glm::vec3 destination, Engine::Ref<Engine::Transform> targetRotation,
-                                    std::function<void()> callback);
+                                    Landed callback);
     Engine::Routine CR_CollectStuffGradually(int amountPerFrame, float delayPerFrame, ReportStuff report);
 
     void SetTotalValue(int value);

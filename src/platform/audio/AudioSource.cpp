@@ -256,6 +256,8 @@ bool AudioSource::Refresh() {
 void AudioSource::OnEnable() {
     // Room for a few one-shots at once, made with the object rather than at its first sound.
     if (m_OneShots.capacity() == 0) m_OneShots.reserve(4);
+    // And for its name, which every voice's request carries.
+    if (m_Request.sourceName.capacity() < name().size()) m_Request.sourceName.reserve(name().size());
     if (m_PlayOnAwake && !IsPlaying()) Play();
 }
 

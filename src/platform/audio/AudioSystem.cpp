@@ -5,10 +5,15 @@
 
 namespace Engine {
 
-AudioSystem::AudioSystem() : m_Backend(std::make_unique<NullAudioBackend>()) {}
+namespace {
+constexpr std::size_t kTrackedReserve = 64;  // sources sounding at once in a busy hotel, with room
+}  // namespace
+
+AudioSystem::AudioSystem() : m_Backend(std::make_unique<NullAudioBackend>()) { m_Tracked.reserve(kTrackedReserve); }
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : m_Backend(std::move(backend)) {
     if (!m_Backend) m_Backend = std::make_unique<NullAudioBackend>();
+    m_Tracked.reserve(kTrackedReserve);
 }
 
 AudioSystem::~AudioSystem() = default;

@@ -1,9 +1,49 @@
 #include "platform/audio/NullAudioBackend.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace Engine {
 
+NullAudioBackend::NullAudioBackend() {
+    m_SpareNodes.reserve(kSpareNodes);
+    // Nodes for the first voices, their names with room for a scene object's name.
+    std::map<VoiceId, Voice> made;
+    for (std::size_t i = 0; i < kPreparedNodes; ++i) made[i].request.sourceName.reserve(kRecordedName);
+    while (!made.empty()) m_SpareNodes.push_back(made.extract(made.begin()));
+}
+
+void NullAudioBackend::Record(const VoiceRequest& request) {
+    Recorded& r = m_Record[m_RecordCount % kRecorded];
+    ++m_RecordCount;
+    r.clip = request.clip;
+    r.loop = request.loop;
+    r.gain = request.gain;
+    r.pitch = request.pitch;
+    r.oneShot = request.oneShot;
+    r.nameLength = std::min(request.sourceName.size(), kRecordedName);
+    std::memcpy(r.name, request.sourceName.data(), r.nameLength);
+}
+
+std::vector<VoiceRequest> NullAudioBackend::Played() const {
+    const std::size_t n = std::min(m_RecordCount, kRecorded);
+    std::vector<VoiceRequest> out;
+    out.reserve(n);
+    for (std::size_t i = m_RecordCount - n; i < m_RecordCount; ++i) {
+        const Recorded& r = m_Record[i % kRecorded];
+        VoiceRequest& request = out.emplace_back();
+        request.clip = r.clip;
+        request.loop = r.loop;
+        request.gain = r.gain;
+        request.pitch = r.pitch;
+        request.oneShot = r.oneShot;
+        request.sourceName.assign(r.name, r.nameLength);
+    }
+    return out;
+}
+
 VoiceId NullAudioBackend::Play(const VoiceRequest& request) {
-    m_Played.push_back(request);
+    Record(request);
     if (!request.clip) return 0;
     const VoiceId id = m_NextId++;
     if (m_SpareNodes.empty()) {
@@ -48,8 +88,8 @@ void NullAudioBackend::SetLoop(VoiceId voice, bool loop, double) {
 
 int NullAudioBackend::CountPlayed(std::string_view clipName) const {
     int n = 0;
-    for (const auto& r : m_Played) {
-        if (r.clip && r.clip->Name() == clipName) ++n;
+    for (std::size_t i = 0; i < std::min(m_RecordCount, kRecorded); ++i) {
+        if (m_Record[i].clip && m_Record[i].clip->Name() == clipName) ++n;
     }
     return n;
 }
