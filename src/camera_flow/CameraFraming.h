@@ -34,9 +34,10 @@ public:
         float pitchDegrees = 65;     // down from the horizon
         float fieldOfView = 38;      // vertical, degrees
         float shortSideMetres = 15;  // ground across the screen's shorter side at the anchor
-        // Ground across the screen at the anchor at most: a landscape window showing the whole
-        // width of the hotel would have no room to follow the player to the side rooms.
-        float widthMetres = 21;
+        // Ground across the screen at the anchor at most, for windows wider than 16:9 (a 16:9 one
+        // shows its 15 m short side, as much ground as an upright phone; held to 21 m it saw little
+        // more than half of that, and the side rooms are still followed at 27).
+        float widthMetres = 27;
         // The nearest a camera comes to keep its source in sight, as a fraction of the distance.
         float nearestFraction = 0.7f;
         // The safe area holds the source's feet and this far above them (a player's head, which

@@ -63,7 +63,8 @@ struct HotelInAWindow {
     double drawFrom = 0;
     std::function<void()> everyFrame;
 
-    HotelInAWindow(const std::string& screenshot, double after) {
+    // `before` plays on the save first (without a window), as an earlier game would have.
+    HotelInAWindow(const std::string& screenshot, double after, const std::function<void(Engine::MemoryStore&)>& before = {}) {
         WindowRunOptions o;
         o.window.hidden = true;
         o.sound = false;
@@ -78,6 +79,7 @@ struct HotelInAWindow {
             error = e.what();
             return;
         }
+        if (before) before(store);
         game = WindowedGame::Open(o, store, assets, 1, Lodgecraft::App::ServicesOptions::Silent(), false, &error);
         if (!game) return;
         // The screen's size is known from the first poll on; interface places are asked before it.
@@ -170,6 +172,40 @@ TEST(HotelWindow, OnAFreshSaveADragWalksThePlayerAndTheScreenshotShowsHotelPlaye
     EXPECT_EQ(h.game->Dressing().hud.moneyText->GetText(), std::to_string(startMoney));
     // The walk took the hint away.
     EXPECT_FALSE(h.game->Dressing().hud.hint->gameObject().ActiveSelf());
+}
+
+// A save played only headless (by the autoplay, past its first room) opened in the window: its
+// player has walked, so no walk hint; it once showed as on a fresh save, since only a walk in the
+// window noted it.
+TEST(HotelWindow, ASavePlayedOnlyHeadlessShowsNoWalkHint) {
+    bool firstRoom = false;
+    HotelInAWindow h("unused.png", 1e9, [&](Engine::MemoryStore& store) {
+        const auto assets = std::make_shared<const Lodgecraft::Content::ContentAssets>(
+            Lodgecraft::Content::ContentAssets::Load(Lodgecraft::App::AssetsDir(), ""));
+        Lodgecraft::App::GameHost host(store, assets, 3);
+        ASSERT_TRUE(host.Load());
+        AutoplayDriver driver(*host.Level(), host.Input());
+        while (!host.Level()->values->firstRoom->Get() && host.GameSeconds() < 300) {
+            driver.Update();
+            host.Step();
+        }
+        firstRoom = host.Level()->values->firstRoom->Get();
+    });
+    ASSERT_TRUE(h.game) << h.error;
+    ASSERT_TRUE(firstRoom) << "the autoplay never bought the first room";
+    h.drawFrom = 1e9;
+    bool everShown = false;
+    int frames = 0;
+    h.everyFrame = [&] {
+        // Before each frame from the second on: what the frame before drew.
+        if (frames++ > 0) everShown = everShown || h.game->Dressing().hud.hint->gameObject().ActiveSelf();
+        if (h.Scene().GetTime().GameTimeExact() > 1.5) h.game->Runner().GetWindow().RequestClose();
+    };
+    const auto result = h.game->Run();
+    ASSERT_EQ(result.exitCode, 0) << result.error;
+    EXPECT_GT(frames, 30);
+    EXPECT_FALSE(everShown);
+    EXPECT_FALSE(h.game->Level().values->isBlockInputPlayer->Get()) << "the player could not steer, which hides the hint anyway";
 }
 
 TEST(HotelWindow, TheSettingsPanelOpensOverTheHotelAndItsSwitchesReachTheSave) {

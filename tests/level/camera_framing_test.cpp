@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -145,6 +146,48 @@ TEST(CameraFraming, APlayerAgainstTheWestWallOfANewGameIsSeenFromNearlyTheUsualH
     while (host.GameSeconds() < 21) host.Step();
     EXPECT_GT(player.Position().x, -14.0f) << "the player never walked back";
     EXPECT_NEAR(cam.transform().Position().y, usual, 0.05f);
+}
+
+// The ground a camera sees, in square metres (its footprint's area).
+float FootprintArea(const Engine::Camera& cam) {
+    const auto f = CameraFraming::GroundFootprint(cam.transform().Position(), cam.transform().Rotation(), cam.fieldOfView, cam.Aspect());
+    if (!f) return 0;
+    float twice = 0;
+    for (std::size_t i = 0; i < f->size(); ++i) {
+        const glm::vec2 a = (*f)[i], b = (*f)[(i + 1) % f->size()];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return 0.5f * std::abs(twice);
+}
+
+// A landscape monitor once saw the hotel from 17 m away, 21 m across, little more than half the
+// ground an upright phone sees: it sees as much as the phone (its shorter side shows the same 15 m),
+// also by the side walls, where the camera comes only a little nearer.
+TEST(CameraFraming, ALandscapeWindowSeesAsMuchGroundAsAnUprightPhone) {
+    ShippedHotel hotel;
+    ASSERT_TRUE(hotel.host.Load());
+    const auto& plan = hotel.assets->level;
+    const auto standAt = [&](glm::vec2 at) {
+        hotel.Level().player.controller->TeleportTo(glm::vec3(at.x, 0, at.y), glm::quat(1, 0, 0, 0));
+        for (int i = 0; i < 90; ++i) hotel.host.Step();
+    };
+    hotel.MainCamera().SetScreenSize(540, 960);
+    standAt(plan.player.position);
+    const float phone = FootprintArea(hotel.MainCamera());
+    ASSERT_GT(phone, 300.0f);
+    hotel.MainCamera().SetScreenSize(1920, 1080);
+    standAt(plan.player.position);
+    const float wide = FootprintArea(hotel.MainCamera());
+    EXPECT_GE(wide, 0.95f * phone) << "landscape " << wide << " m2, upright " << phone << " m2";
+    const CameraFraming::Rig& rig = hotel.Level().cameraFraming->rig;
+    const float shortSide = 2 * std::tan(rig.fieldOfView * 0.5f * 3.14159265f / 180) * hotel.Level().cameraFraming->Current().distance;
+    EXPECT_NEAR(shortSide, rig.shortSideMetres, 0.05f);
+    // Against the lobby's west and east walls (the camera's side of the lobby, with the player low
+    // on the screen, is where it comes nearest).
+    for (const float x : {plan.floors.front().min.x + 0.8f, plan.floors.front().max.x - 0.8f}) {
+        standAt({x, 3});
+        EXPECT_GE(FootprintArea(hotel.MainCamera()), 0.7f * phone) << "player at x " << x;
+    }
 }
 
 TEST(CameraFraming, AWindowWiderThanTheLevelComesNearerInsteadOfShowingMore) {

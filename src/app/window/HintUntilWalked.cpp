@@ -11,6 +11,7 @@ void HintUntilWalked::Update() {
     Engine::GameObject* h = hint.Get();
     if (!h) return;
     if (!m_Done && store && store->GetInt(kWalkedKey, 0) != 0) m_Done = true;
+    if (!m_Done && walkedBefore && walkedBefore->Get()) m_Done = true;
     if (!m_Done && !autoplay && joystick && joystick->Dragging() && joystick->NormalizedDrag() != glm::vec2(0)) {
         m_Steered += scene().GetTime().UnscaledDeltaTime();
         m_Done = m_Steered >= secondsToHide;

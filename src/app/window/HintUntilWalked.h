@@ -17,12 +17,15 @@ namespace Lodgecraft::App {
 
 // Shows its hint ("drag to walk") while the player may walk and has not yet: hidden while steering
 // is blocked (the introduction's camera flights), never while the game plays itself, and never again
-// in this save once the joystick has steered for a moment (kept in the store under kWalkedKey).
+// in this save once the joystick has steered for a moment (kept in the store under kWalkedKey) or
+// once `walkedBefore` is set (the save's first room was bought, which takes a walk: a save played
+// only headless has no hint to have hidden but was walked all the same).
 class HintUntilWalked final : public Engine::Component {
 public:
     std::shared_ptr<VirtualJoyStickSharedData> joystick;  // editor-set
     Engine::Ref<Engine::GameObject> hint;                 // editor-set: a child, shown and hidden
     std::shared_ptr<Quillon::PPrefBool> blocked;          // editor-set, may be empty
+    std::shared_ptr<Quillon::PPrefBool> walkedBefore;     // editor-set, may be empty
     Engine::KeyValueStore* store = nullptr;               // editor-set, may be null: this session only
     bool autoplay = false;                                // editor-set
     float secondsToHide = 0.6f;

@@ -102,7 +102,8 @@ HotelDressing HotelDressing::Dress(Engine::Scene& scene, Content::HotelLevelCont
 HudBuilder::Hud HotelDressing::BuildHud(Engine::Scene& scene, Content::HotelLevelController& level, Engine::KeyValueStore& store,
                                         bool autoplay) {
     return HudBuilder::Build(scene, level.values ? level.values->money : nullptr, level.player.joystickData,
-                             level.values ? level.values->isBlockInputPlayer : nullptr, &store, autoplay);
+                             level.values ? level.values->isBlockInputPlayer : nullptr, &store, autoplay,
+                             level.values ? level.values->firstRoom : nullptr);
 }
 
 bool CloseTopPanel(GameHost& host, const HotelDressing& dressing) {

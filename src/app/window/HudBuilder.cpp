@@ -43,7 +43,8 @@ Engine::Image& Picture(Scene& scene, const char* name, Transform& parent, glm::v
 }  // namespace
 
 HudBuilder::Hud HudBuilder::Build(Scene& scene, std::shared_ptr<Quillon::PPrefInt> money, std::shared_ptr<VirtualJoyStickSharedData> joystick,
-                                  std::shared_ptr<Quillon::PPrefBool> blockedSteering, Engine::KeyValueStore* store, bool autoplay) {
+                                  std::shared_ptr<Quillon::PPrefBool> blockedSteering, Engine::KeyValueStore* store, bool autoplay,
+                                  std::shared_ptr<Quillon::PPrefBool> walkedBefore) {
     auto build = scene.Build();
     Hud out;
     GameObject& hudObject = scene.CreateGameObject("HUD");
@@ -98,6 +99,7 @@ HudBuilder::Hud HudBuilder::Build(Scene& scene, std::shared_ptr<Quillon::PPrefIn
     hider.joystick = std::move(joystick);
     hider.hint = &hint.gameObject();
     hider.blocked = std::move(blockedSteering);
+    hider.walkedBefore = std::move(walkedBefore);
     hider.store = store;
     hider.autoplay = autoplay;
     out.hint = &hint;

@@ -34,10 +34,11 @@ public:
         Engine::Ref<Engine::Image> hint;
     };
     // `blockedSteering` (may be empty) hides the hint while the player cannot steer; `store` (may be
-    // null) remembers that this save's player has walked; `autoplay` shows no hint at all.
+    // null) remembers that this save's player has walked; `walkedBefore` (may be empty) is a flag of
+    // the save that only a walk sets; `autoplay` shows no hint at all.
     static Hud Build(Engine::Scene& scene, std::shared_ptr<Quillon::PPrefInt> money, std::shared_ptr<VirtualJoyStickSharedData> joystick,
                      std::shared_ptr<Quillon::PPrefBool> blockedSteering = nullptr, Engine::KeyValueStore* store = nullptr,
-                     bool autoplay = false);
+                     bool autoplay = false, std::shared_ptr<Quillon::PPrefBool> walkedBefore = nullptr);
 };
 
 }  // namespace Lodgecraft::App

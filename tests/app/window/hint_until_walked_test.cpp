@@ -30,7 +30,9 @@ struct Hud {
     Engine::GameObject* hint = nullptr;
     HintUntilWalked* hider = nullptr;
 
-    Hud(Engine::KeyValueStore* store, bool autoplay) {
+    std::shared_ptr<Quillon::PPrefBool> walkedBefore;
+
+    Hud(Engine::KeyValueStore* store, bool autoplay, bool firstRoomBought = false) {
         auto build = scene.Build();
         auto& root = scene.CreateGameObject("Hud");
         stick = &root.AddComponent<Stick>();
@@ -41,6 +43,11 @@ struct Hud {
         hider->hint = hint;
         hider->store = store;
         hider->autoplay = autoplay;
+        if (store) {
+            walkedBefore = std::make_shared<Quillon::PPrefBool>(*store, "FirstRoomPassed", false);
+            if (firstRoomBought) walkedBefore->Set(true);
+            hider->walkedBefore = walkedBefore;
+        }
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) scene.Step(1.0 / 60.0);
@@ -52,6 +59,7 @@ TEST(HintUntilWalked, ShowsUntilThisSavesPlayerWalkedAndNeverInAutoplay) {
     struct Case {
         const char* name;
         bool walkedBefore;  // the save says so
+        bool firstRoomBought;  // a walk did, maybe in a game without a window
         bool autoplay;
         double walkSeconds;  // this session
         bool shownAtStart;
@@ -59,15 +67,16 @@ TEST(HintUntilWalked, ShowsUntilThisSavesPlayerWalkedAndNeverInAutoplay) {
         bool savedWalked;
     };
     const Case cases[] = {
-        {"a fresh save shows it until a walk", false, false, 1.0, true, false, true},
-        {"a moment's drag is not a walk yet", false, false, 0.2, true, true, false},
-        {"a save whose player walked shows it no more", true, false, 0, false, false, true},
-        {"autoplay never shows it and walks for nobody", false, true, 1.0, false, false, false},
+        {"a fresh save shows it until a walk", false, false, false, 1.0, true, false, true},
+        {"a moment's drag is not a walk yet", false, false, false, 0.2, true, true, false},
+        {"a save whose player walked shows it no more", true, false, false, 0, false, false, true},
+        {"a save whose first room was bought shows it no more", false, true, false, 0, false, false, false},
+        {"autoplay never shows it and walks for nobody", false, false, true, 1.0, false, false, false},
     };
     for (const Case& c : cases) {
         Engine::MemoryStore store;
         if (c.walkedBefore) store.SetInt(HintUntilWalked::kWalkedKey, 1);
-        Hud hud(&store, c.autoplay);
+        Hud hud(&store, c.autoplay, c.firstRoomBought);
         hud.Frames(2);
         EXPECT_EQ(hud.Shown(), c.shownAtStart) << c.name;
         hud.stick->dragging = true;
