@@ -16,6 +16,7 @@
 #include "content/GameValues.h"
 #include "content/HotelLevelController.h"
 #include "content/PrefabKit.h"
+#include "content/ZoneOpening.h"
 #include "framework/persistent/PPrefBool.h"
 #include "framework/persistent/PPrefInt.h"
 #include "hotel/CheckInReception.h"
@@ -466,10 +467,10 @@ void AutoplayDriver::WalkTo(const glm::vec3& goal) {
     if (nav && (++m_PathAge >= kReplanFrames || Flat(goal, m_PathGoal) > 0.5f)) {
         m_PathAge = 0;
         m_PathGoal = goal;
-        if (!nav->CalculatePath(here, goal, m_Path)) m_Path.ClearCorners();
+        Plan(*nav, here, goal);
     }
     // The first corner is where the path began; aim at the next one not reached yet.
-    const auto& corners = m_Path.Corners();
+    const auto& corners = m_Route;
     if (m_PathAge == 0) m_Corner = 1;
     while (m_Corner < corners.size() && Flat(corners[m_Corner], here) <= 0.25f) ++m_Corner;
     // Past the path's last corner (the goal snapped onto the mesh) the goal itself is aimed at.
@@ -478,6 +479,51 @@ void AutoplayDriver::WalkTo(const glm::vec3& goal) {
     const float length = glm::length(d);
     if (length < 1e-4f) return;
     Steer(d / length);
+}
+
+bool AutoplayDriver::Barred(const std::vector<glm::vec3>& corners, const glm::vec3& end) const {
+    constexpr float kBody = 0.5f;  // the player's radius and a little
+    auto barred = [this](glm::vec2 a, glm::vec2 b) {
+        for (const Content::ZoneParts& zone : m_Level.zones) {
+            const Content::ZoneOpening* opening = zone.opening.Get();
+            if (!opening) continue;
+            if (opening->Blocks(a, b, kBody)) return true;
+            for (const auto& shared : opening->Shared()) {
+                if (shared && shared->Blocks(a, b, kBody)) return true;
+            }
+        }
+        return false;
+    };
+    if (corners.empty()) return false;
+    glm::vec2 at(corners.front().x, corners.front().z);
+    for (std::size_t i = 1; i <= corners.size(); ++i) {
+        const glm::vec3& p = i < corners.size() ? corners[i] : end;
+        const glm::vec2 next(p.x, p.z);
+        if (barred(at, next)) return true;
+        at = next;
+    }
+    return false;
+}
+
+void AutoplayDriver::Plan(const Engine::NavMeshSystem& nav, const glm::vec3& here, const glm::vec3& goal) {
+    m_Route.clear();
+    if (!nav.CalculatePath(here, goal, m_Path)) return;
+    m_Route.assign(m_Path.Corners().begin(), m_Path.Corners().end());
+    if (!Barred(m_Route, goal)) return;
+    // A closed wing stands in the way (the mesh goes through it, the player's body does not): round
+    // it through the middle of a floor both halves reach freely. None: the straight path is tried.
+    float best = std::numeric_limits<float>::max();
+    for (const Content::FloorLayout& floor : m_Level.assets->level.floors) {
+        const glm::vec3 via = Content::PrefabKit::At((floor.min + floor.max) * 0.5f);
+        if (!nav.CalculatePath(here, via, m_Path) || Barred(m_Path.Corners(), m_Path.Corners().back())) continue;
+        const glm::vec3 turn = m_Path.Corners().back();
+        if (!nav.CalculatePath(turn, goal, m_Leg) || Barred(m_Leg.Corners(), goal)) continue;
+        const float length = m_Path.Length() + m_Leg.Length();
+        if (length >= best) continue;
+        best = length;
+        m_Route.assign(m_Path.Corners().begin(), m_Path.Corners().end());
+        m_Route.insert(m_Route.end(), m_Leg.Corners().begin() + 1, m_Leg.Corners().end());
+    }
 }
 
 void AutoplayDriver::Update() {

@@ -14,6 +14,7 @@
 
 namespace Engine {
 class GameObject;
+class NavMeshSystem;
 class Scene;
 class ScriptedInputSource;
 }  // namespace Engine
@@ -72,6 +73,11 @@ private:
     void Start(Choice choice);
     void Finish(bool failed);
     void WalkTo(const glm::vec3& goal);
+    // The corners to walk to `goal`: the mesh's path, or, where a closed wing's barrier stands on it,
+    // the shortest path round through the middle of a floor.
+    void Plan(const Engine::NavMeshSystem& nav, const glm::vec3& here, const glm::vec3& goal);
+    // Whether walking `corners` (from their first) and on to `end` runs into a barrier.
+    bool Barred(const std::vector<glm::vec3>& corners, const glm::vec3& end) const;
     // Steers along `direction` (world x, z; unit length) through the chosen source.
     void Steer(glm::vec2 direction);
     void Release();
@@ -102,6 +108,8 @@ private:
     glm::vec3 m_OutPoint{0};
 
     Engine::NavMeshPath m_Path;
+    Engine::NavMeshPath m_Leg;   // a detour's second half
+    std::vector<glm::vec3> m_Route;  // the corners walked
     glm::vec3 m_PathGoal{1e9f};
     int m_PathAge = 0;
     std::size_t m_Corner = 1;

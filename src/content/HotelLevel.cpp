@@ -1,6 +1,7 @@
 #include "content/HotelLevel.h"
 
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -296,6 +297,11 @@ HotelLevelController& BuildLevel(Scene& s, std::shared_ptr<const ContentAssets> 
     naming.level = plan.level;
     level.saveController = &naming;
     std::vector<Transform*> zoneContent;
+    std::vector<std::string> closedFloors;
+    for (const ZoneLayout& z : plan.zones) {
+        if (!z.open) closedFloors.push_back(z.name);
+    }
+    std::vector<std::pair<ZoneOpening*, const FloorLayout*>> openings;
     for (const ZoneLayout& z : plan.zones) {
         ZoneParts parts;
         parts.name = z.name;
@@ -313,7 +319,9 @@ HotelLevelController& BuildLevel(Scene& s, std::shared_ptr<const ContentAssets> 
         }
         if (!z.open) {
             for (const FloorLayout& f : plan.floors) {
-                if (f.name == z.name) parts.opening = &ZoneOpening::Build(s, t, f, plan);
+                if (f.name != z.name) continue;
+                parts.opening = &ZoneOpening::Build(s, t, f, plan, closedFloors);
+                openings.emplace_back(parts.opening.Get(), &f);
             }
         }
         GameObject& content = PrefabKit::Child(s, zoneRoot.transform(), "Content");
@@ -321,6 +329,12 @@ HotelLevelController& BuildLevel(Scene& s, std::shared_ptr<const ContentAssets> 
         if (parts.appear) parts.appear->zone = &content;
         zoneContent.push_back(&content.transform());
         level.zones.push_back(parts);
+    }
+    // Two closed wings side by side with no wall between them share the barrier on their edge.
+    for (std::size_t i = 0; i < openings.size(); ++i) {
+        for (std::size_t j = i + 1; j < openings.size(); ++j) {
+            ZoneOpening::BuildShared(s, t, *openings[i].first, *openings[i].second, *openings[j].first, *openings[j].second, plan);
+        }
     }
     GameObject& structure = PrefabKit::Child(s, t, "RoomStructures");
     for (const RoomLayout& r : plan.rooms) {
