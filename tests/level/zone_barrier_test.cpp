@@ -133,6 +133,19 @@ TEST(ZoneBarrier, InTheFirstHotelAWingBoughtInAnEarlierGameIsOpenAtLoadAndTheOth
     ExpectHeld(hotel, {"up into the west wing", {-6, 11}, KeyCode::UpArrow, 16.4f, 15.0f});
 }
 
+TEST(ZoneBarrier, InTheFirstHotelBothWingsBoughtInAnEarlierGameLeaveNoRopeBetweenThem) {
+    ShippedHotel hotel(1);
+    hotel.store.SetInt("Level_1_UnlockableSlot_3", 0);
+    hotel.store.SetInt("Level_1_UnlockableSlot_7", 0);
+    ASSERT_TRUE(hotel.host.Load());
+    for (int i = 0; i < 30; ++i) hotel.host.Step();
+    const auto& shared = Zone(hotel, "EastWing").opening->Shared();
+    ASSERT_EQ(shared.size(), 1u);
+    EXPECT_TRUE(shared.front()->Opened());
+    EXPECT_FALSE(shared.front()->barrier->ActiveInHierarchy());
+    ExpectWalksIn(hotel, {"west across the shared edge", {6, 26}, KeyCode::LeftArrow, 0, 0}, 3);
+}
+
 TEST(ZoneBarrier, InTheSecondHotelAClosedWingHoldsFromTheLobbyAndFromTheHallBehindItUntilBought) {
     ShippedHotel hotel(2);
     ASSERT_TRUE(hotel.host.Load());
