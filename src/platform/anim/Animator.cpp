@@ -107,9 +107,18 @@ Animator::Parameter* Animator::Writable(const std::string& name, AnimatorParamet
     return &m_Parameters.back();
 }
 
-void Animator::Record(const std::string& name, AnimatorParameterType type, float value, bool changed) {
+void Animator::Record(const Parameter& p, float value, bool changed) {
     if (historyCapacity == 0) return;
-    m_History.Push(AnimatorRecord{scene().GetTime().GameTimeExact(), name, type, value, changed}, historyCapacity);
+    // Parameters are only ever added, so the index names the parameter for good.
+    const auto index = static_cast<std::uint32_t>(&p - m_Parameters.data());
+    m_History.Push(Write{scene().GetTime().GameTimeExact(), index, p.type, value, changed}, historyCapacity);
+}
+
+std::vector<AnimatorRecord> Animator::History() const {
+    std::vector<AnimatorRecord> out;
+    out.reserve(m_History.size());
+    for (const Write& w : m_History) out.push_back(AnimatorRecord{w.time, m_Parameters[w.parameter].name, w.type, w.value, w.changed});
+    return out;
 }
 
 void Animator::SetFloat(const std::string& name, float value) {
@@ -117,7 +126,7 @@ void Animator::SetFloat(const std::string& name, float value) {
     if (!p) return;
     const bool changed = p->f != value;
     p->f = value;
-    Record(name, AnimatorParameterType::Float, value, changed);
+    Record(*p, value, changed);
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -130,7 +139,7 @@ void Animator::SetInteger(const std::string& name, int value) {
     if (!p) return;
     const bool changed = p->i != value;
     p->i = value;
-    Record(name, AnimatorParameterType::Int, static_cast<float>(value), changed);
+    Record(*p, static_cast<float>(value), changed);
 }
 
 int Animator::GetInteger(std::string_view name) const {
@@ -143,7 +152,7 @@ void Animator::SetBool(const std::string& name, bool value) {
     if (!p) return;
     const bool changed = p->b != value;
     p->b = value;
-    Record(name, AnimatorParameterType::Bool, value ? 1.0f : 0.0f, changed);
+    Record(*p, value ? 1.0f : 0.0f, changed);
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -159,7 +168,7 @@ void Animator::SetTrigger(const std::string& name) {
         p->b = true;
         m_PendingTriggers.push_back(name);
     }
-    Record(name, AnimatorParameterType::Trigger, 1.0f, changed);
+    Record(*p, 1.0f, changed);
 }
 
 void Animator::ResetTrigger(const std::string& name) {
@@ -171,7 +180,7 @@ void Animator::ResetTrigger(const std::string& name) {
         m_PendingTriggers.erase(std::remove(m_PendingTriggers.begin(), m_PendingTriggers.end(), name),
                                 m_PendingTriggers.end());
     }
-    Record(name, AnimatorParameterType::Trigger, 0.0f, changed);
+    Record(*p, 0.0f, changed);
 }
 
 bool Animator::GetTrigger(std::string_view name) const {
@@ -181,8 +190,8 @@ bool Animator::GetTrigger(std::string_view name) const {
 
 std::vector<float> Animator::HistoryOf(std::string_view parameter, bool changesOnly) const {
     std::vector<float> out;
-    for (const auto& r : m_History) {
-        if (r.parameter == parameter && (r.changed || !changesOnly)) out.push_back(r.value);
+    for (const Write& w : m_History) {
+        if (m_Parameters[w.parameter].name == parameter && (w.changed || !changesOnly)) out.push_back(w.value);
     }
     return out;
 }
@@ -192,6 +201,7 @@ std::vector<float> Animator::HistoryOf(std::string_view parameter, bool changesO
 void Animator::AddClip(AnimationClip clip) {
     std::stable_sort(clip.events.begin(), clip.events.end(),
                      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    ++m_ClipsSerial;
     for (auto& c : m_Clips) {
         if (c->name == clip.name) {
             c = std::make_shared<const AnimationClip>(std::move(clip));
@@ -244,14 +254,20 @@ void Animator::Update() {
 }
 
 void Animator::AdvanceClip(float deltaTime) {
-    std::shared_ptr<const AnimationClip> held;
-    for (const auto& c : m_Clips) {
-        if (c->name == m_CurrentPose) {
-            held = c;
-            break;
+    // The current pose's clip, looked up again only after a pose change or a new clip. Held by
+    // the member, so that a handler replacing it below does not free what is being read.
+    if (m_ClipPoseSerial != m_PoseSerial || m_ClipClipsSerial != m_ClipsSerial) {
+        m_ClipPoseSerial = m_PoseSerial;
+        m_ClipClipsSerial = m_ClipsSerial;
+        m_Clip.reset();
+        for (const auto& c : m_Clips) {
+            if (c->name == m_CurrentPose) {
+                m_Clip = c;
+                break;
+            }
         }
     }
-    const AnimationClip* clip = held.get();
+    const AnimationClip* clip = m_Clip.get();
     if (!clip || !(clip->length > 0)) {
         m_ClipFresh = false;
         return;

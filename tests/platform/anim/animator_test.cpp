@@ -239,3 +239,31 @@ TEST(Animator, TheMovementBlendFollowsItsParameterWithDamping) {
     s.Step();
     EXPECT_EQ(s.animator.MovementBlend(), 0.0f);
 }
+
+TEST(Animator, AClipAddedOrReplacedForTheCurrentPoseTimesItFromTheNextUpdateEvenFromAHandler) {
+    AnimatorScene s;
+    auto& recorder = s.object.AddComponent<EventRecorder>();
+    recorder.Listen(s.animator, "Tick");
+    recorder.Listen(s.animator, "Tock");
+    s.Step(10);  // in "Idle" without a clip: the clock stands
+    EXPECT_EQ(s.animator.ClipTime(), 0.0f);
+
+    s.animator.AddClip(AnimationClip{"Idle", 1.0f, true, {{0.25f, "Tick"}}});
+    s.Step(30);  // half a second of the new clip
+    EXPECT_EQ(recorder.seen, std::vector<std::string>{"Tick"});
+    EXPECT_NEAR(s.animator.ClipTime(), 0.5f, 1e-4f);
+
+    // The Tick handler replaces the clip it is fired from: the rest of this advance reads the old
+    // clip, the next one the new (two events a quarter-second apart, half as long).
+    s.animator.AddEventHandler("Tick", recorder, [&s] {
+        s.animator.AddClip(AnimationClip{"Idle", 0.5f, true, {{0.1f, "Tock"}, {0.35f, "Tock"}}});
+    });
+    recorder.seen.clear();
+    s.Step(50);  // past 1.0 (wraps) and on to about 0.33 of the old clip: Tick fires, the clip is replaced
+    ASSERT_EQ(recorder.seen, std::vector<std::string>{"Tick"});
+    recorder.seen.clear();
+    s.Step(30);  // the new clip's clock goes on from where it stood
+    EXPECT_FALSE(recorder.seen.empty());
+    for (const std::string& e : recorder.seen) EXPECT_EQ(e, "Tock");
+    EXPECT_LT(s.animator.ClipTime(), 0.5f);
+}
