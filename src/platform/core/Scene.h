@@ -86,7 +86,7 @@ public:
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : m_Registry) {
             if (!Visible(c, includeInactive)) continue;
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+            if (auto* t = ComponentAs<T>(c)) return t;
         }
         return nullptr;
     }
@@ -102,7 +102,7 @@ public:
         out.clear();
         for (Component* c : m_Registry) {
             if (!Visible(c, includeInactive)) continue;
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c)) out.push_back(t);
         }
     }
     // An active object by name or path ("Level/Rooms/Room1"), or the first with a tag.
