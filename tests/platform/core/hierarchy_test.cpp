@@ -383,3 +383,20 @@ TEST(Lookup, AFinalClassIsFoundExactlyAsACastFindsItAndBasesAndInterfacesStillFi
     EXPECT_EQ(scene.FindObjectOfType<FinalMarker>(), &fin2);
     EXPECT_EQ(scene.FindObjectOfType<DerivedMarker>(true), nullptr);
 }
+
+namespace {
+class BaseSystem : public SceneSystem {};
+class FinalSystem final : public BaseSystem {};
+class OtherSystem final : public SceneSystem {};
+}  // namespace
+
+TEST(Lookup, SystemsAreFoundByTheirFinalClassOrThroughABase) {
+    Scene scene;
+    EXPECT_EQ(scene.GetSystem<FinalSystem>(), nullptr);
+    auto& other = scene.AddSystem<OtherSystem>();
+    auto& fin = scene.AddSystem<FinalSystem>();
+    EXPECT_EQ(scene.GetSystem<FinalSystem>(), &fin);
+    EXPECT_EQ(scene.GetSystem<OtherSystem>(), &other);
+    EXPECT_EQ(scene.GetSystem<BaseSystem>(), static_cast<BaseSystem*>(&fin));  // a base: by a cast
+    EXPECT_EQ(scene.GetSystem<const FinalSystem>(), &fin);
+}
