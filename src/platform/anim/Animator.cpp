@@ -1,6 +1,7 @@
 #include "platform/anim/Animator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <exception>
 
@@ -50,7 +51,7 @@ const std::string& Animator::CurrentPose() const { return m_PoseEntered ? m_Curr
 
 float Animator::PoseBlend() const {
     if (!(poseBlendTime > 0)) return 1;
-    return std::clamp(m_PoseTime / poseBlendTime, 0.0f, 1.0f);
+    return std::clamp(PoseTime() / poseBlendTime, 0.0f, 1.0f);
 }
 
 float Animator::NormalizedClipTime() const {
@@ -94,6 +95,7 @@ std::optional<AnimatorParameterType> Animator::ParameterType(std::string_view na
 }
 
 Animator::Parameter* Animator::Writable(const std::string& name, AnimatorParameterType type, const char* setter) {
+    if (m_Asleep) Wake();
     if (Parameter* p = Find(name)) {
         if (p->type == type) return p;
         if (std::find(m_Warned.begin(), m_Warned.end(), name) == m_Warned.end()) {
@@ -199,6 +201,7 @@ std::vector<float> Animator::HistoryOf(std::string_view parameter, bool changesO
 // ---- Poses ----
 
 void Animator::AddClip(AnimationClip clip) {
+    if (m_Asleep) Wake();
     std::stable_sort(clip.events.begin(), clip.events.end(),
                      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
     ++m_ClipsSerial;
@@ -221,6 +224,7 @@ const AnimationClip* Animator::FindClip(std::string_view pose) const {
 void Animator::Play(const std::string& pose) { EnterPose(pose); }
 
 void Animator::EnterPose(const std::string& pose) {
+    if (m_Asleep) Wake();
     m_PreviousPose = m_PoseEntered ? m_CurrentPose : std::string();
     m_CurrentPose = pose;
     m_PoseEntered = true;
@@ -233,6 +237,10 @@ void Animator::EnterPose(const std::string& pose) {
 
 void Animator::Update() {
     const float dt = scene().GetTime().DeltaTime();
+    if (m_Asleep) {  // woken by the engine, not by a call of ours: the frames before this one count
+        m_PoseTime += static_cast<float>(scene().GetTime().GameTimeExact() - dt - m_AsleepSince);
+        m_Asleep = false;
+    }
 
     // One trigger per update, the oldest first, as a state machine takes one transition a frame.
     if (!m_PendingTriggers.empty()) {
@@ -250,6 +258,32 @@ void Animator::Update() {
         m_Movement = target;
     } else if (dt > 0) {
         m_Movement += (target - m_Movement) * (1.0f - std::exp(-dt / movementDampTime));
+    }
+    // Nothing left that an update would change (no clip, no trigger, the blend settled: a bed):
+    // it sleeps until a parameter, a pose or a clip is set. The pose clock goes on while it sleeps.
+    if (m_Clips.empty() && m_PendingTriggers.empty() && std::bit_cast<std::uint32_t>(m_Movement) == std::bit_cast<std::uint32_t>(target)) {
+        m_Asleep = true;
+        m_AsleepSince = scene().GetTime().GameTimeExact();
+        SleepFrameCalls();
+    }
+}
+
+float Animator::PoseTime() const {
+    if (!m_Asleep) return m_PoseTime;
+    return m_PoseTime + static_cast<float>(scene().GetTime().GameTimeExact() - m_AsleepSince);
+}
+
+void Animator::Wake() {
+    m_PoseTime = PoseTime();
+    m_Asleep = false;
+    WakeFrameCalls();
+}
+
+void Animator::OnDisable() {
+    // A disabled animator holds its clock: the time slept so far counts, the time off does not.
+    if (m_Asleep) {
+        m_PoseTime = PoseTime();
+        m_Asleep = false;
     }
 }
 

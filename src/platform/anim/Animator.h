@@ -50,6 +50,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    void OnDisable() override;
 
     // ---- Parameters ----
     // Declares a parameter at its zero value (a re-declaration of the same type keeps the value).
@@ -77,7 +78,7 @@ public:
     const std::string& CurrentPose() const;
     const std::string& PreviousPose() const { return m_PreviousPose; }
     // Seconds of scaled time spent in the current pose.
-    float PoseTime() const { return m_PoseTime; }
+    float PoseTime() const;
     // 0 right after a pose change, 1 once poseBlendTime has passed.
     float PoseBlend() const;
     // The current pose's clip clock in seconds (wrapped for a looping clip), and as a share of its length.
@@ -134,6 +135,8 @@ private:
     };
     void Record(const Parameter& p, float value, bool changed);
     void EnterPose(const std::string& pose);
+    // Back to updating every frame, the time asleep added to the pose clock.
+    void Wake();
     void AdvanceClip(float deltaTime);
 
     std::vector<Parameter> m_Parameters;
@@ -156,6 +159,8 @@ private:
     float m_Movement = 0;
     std::uint64_t m_PoseSerial = 0;
     std::uint64_t m_ClipsSerial = 0;  // counts AddClip
+    bool m_Asleep = false;     // frame calls put to sleep by Update (see there)
+    double m_AsleepSince = 0;  // the game time of the last update before
     // The clip of the current pose as last looked up, and the serials it was looked up at.
     std::shared_ptr<const AnimationClip> m_Clip;
     std::uint64_t m_ClipPoseSerial = ~0ull;

@@ -267,3 +267,38 @@ TEST(Animator, AClipAddedOrReplacedForTheCurrentPoseTimesItFromTheNextUpdateEven
     for (const std::string& e : recorder.seen) EXPECT_EQ(e, "Tock");
     EXPECT_LT(s.animator.ClipTime(), 0.5f);
 }
+
+TEST(Animator, AnIdleAnimatorWithoutClipsKeepsItsPoseClockAndAnswersTriggersParametersAndClipsAsBefore) {
+    AnimatorScene s;
+    s.Step(120);  // no clip, no trigger, the blend settled: nothing to update
+    EXPECT_NEAR(s.animator.PoseTime(), 120 * kFrame, 1e-3);
+    EXPECT_EQ(s.animator.PoseBlend(), 1.0f);
+
+    s.animator.SetTrigger("Dirty");  // taken at the next update, as always
+    EXPECT_EQ(s.animator.CurrentPose(), "Idle");
+    s.Step();
+    EXPECT_EQ(s.animator.CurrentPose(), "Dirty");
+    EXPECT_NEAR(s.animator.PoseTime(), kFrame, 1e-4);
+    s.Step(59);
+    EXPECT_NEAR(s.animator.PoseTime(), 60 * kFrame, 1e-3);
+
+    s.animator.SetFloat("MovingBlendKey", 1.0f);  // the blend follows again
+    s.Step(60);
+    EXPECT_NEAR(s.animator.MovementBlend(), 1.0f, 1e-3);
+    EXPECT_NEAR(s.animator.PoseTime(), 120 * kFrame, 1e-3);
+
+    // Off, it holds its clock; on again, it goes on from there.
+    s.Step(60);
+    s.animator.SetEnabled(false);
+    s.Step(60);
+    EXPECT_NEAR(s.animator.PoseTime(), 180 * kFrame, 1e-3);
+    s.animator.SetEnabled(true);
+    s.Step(30);
+    EXPECT_NEAR(s.animator.PoseTime(), 210 * kFrame, 1e-3);
+
+    // A clip added to a sleeping animator runs from the next update.
+    s.Step(30);
+    s.animator.AddClip(AnimationClip{"Dirty", 1.0f, true, {}});
+    s.Step(30);
+    EXPECT_NEAR(s.animator.ClipTime(), 0.5f, 1e-3);
+}
