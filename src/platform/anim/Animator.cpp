@@ -1,8 +1,8 @@
 #include "platform/anim/Animator.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <exception>
 
 #include "platform/core/GameObject.h"
@@ -32,6 +32,9 @@ const char* SetterFor(AnimatorParameterType type) {
     }
     return "?";
 }
+
+// The exact bits of a float (memcpy, not bit_cast: the web toolchain's library has none).
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The per-cycle limit keeps a tiny clip under a huge frame from firing without end.
 constexpr int kMaxLoopsPerUpdate = 16;
@@ -261,7 +264,7 @@ void Animator::Update() {
     }
     // Nothing left that an update would change (no clip, no trigger, the blend settled: a bed):
     // it sleeps until a parameter, a pose or a clip is set. The pose clock goes on while it sleeps.
-    if (m_Clips.empty() && m_PendingTriggers.empty() && std::bit_cast<std::uint32_t>(m_Movement) == std::bit_cast<std::uint32_t>(target)) {
+    if (m_Clips.empty() && m_PendingTriggers.empty() && SameBits(m_Movement, target)) {
         m_Asleep = true;
         m_AsleepSince = scene().GetTime().GameTimeExact();
         SleepFrameCalls();
