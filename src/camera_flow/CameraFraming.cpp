@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/camera/Camera.h"
@@ -167,19 +168,31 @@ void CameraFraming::Apply(float deltaTime) {
     }
     const bool snap = deltaTime < 0 || m_Distances.size() != follows.size();
     m_Distances.resize(follows.size(), m_Solution.distance);
+    m_Placed.resize(follows.size());
     for (std::size_t i = 0; i < follows.size(); ++i) {
         const Follow& f = follows[i];
         Engine::Transform* anchor = f.anchor.Get();
         if (!anchor) continue;
         Solution framing = m_Solution;
         if (const Engine::Transform* source = f.source.Get()) {
-            // The distance eases; any distance keeps the view inside (the anchor is held for it).
-            const float wanted = Keeping(rig, aspect, restLo, restHi, boundsMin, boundsMax, m_Solution, source->Position());
             const float k = snap || !(zoomLag > 0) ? 1.0f : 1.0f - std::pow(0.01f, std::max(deltaTime, 0.0f) / zoomLag);
-            m_Distances[i] += (wanted - m_Distances[i]) * k;
-            framing = Solve(rig, aspect, restLo, restHi, m_Distances[i]);
-            const Solution hard = Solve(rig, aspect, boundsMin, boundsMax, framing.distance);
-            anchor->SetPosition(Place(rig, aspect, framing, hard, source->Position()));
+            // A source that stands still at a settled distance gets what it got last frame: the
+            // search below is a few dozen framings.
+            Placed& last = m_Placed[i];
+            const Placed::Key key{source->Position(), m_Distances[i], k, aspect, restLo, restHi, boundsMin, boundsMax, rig};
+            if (!last.valid || std::memcmp(&last.key, &key, sizeof key) != 0) {
+                last.key = key;
+                last.valid = true;
+                // The distance eases; any distance keeps the view inside (the anchor is held for it).
+                const float wanted = Keeping(rig, aspect, restLo, restHi, boundsMin, boundsMax, m_Solution, key.source);
+                last.distance = m_Distances[i] + (wanted - m_Distances[i]) * k;
+                last.framing = Solve(rig, aspect, restLo, restHi, last.distance);
+                const Solution hard = Solve(rig, aspect, boundsMin, boundsMax, last.framing.distance);
+                last.anchor = Place(rig, aspect, last.framing, hard, key.source);
+            }
+            m_Distances[i] = last.distance;
+            framing = last.framing;
+            anchor->SetPosition(last.anchor);
         }
         if (Engine::VirtualCamera* camera = f.camera.Get()) {
             camera->follow = anchor;

@@ -97,6 +97,23 @@ private:
     float m_SolvedAspect = -1;
     float m_Aspect = 9.0f / 16.0f;
     std::vector<float> m_Distances;  // per follow, as eased
+    // Per follow: what the last placement was made from (compared bit for bit) and what it gave.
+    struct Placed {
+        struct Key {
+            glm::vec3 source{0};
+            float distance = 0;
+            float ease = 0;
+            float aspect = 0;
+            glm::vec2 restLo{0}, restHi{0}, boundsLo{0}, boundsHi{0};
+            Rig rig;
+        };
+        Key key;
+        bool valid = false;
+        float distance = 0;
+        Solution framing;
+        glm::vec3 anchor{0};
+    };
+    std::vector<Placed> m_Placed;
 };
 
 }  // namespace Lodgecraft

@@ -15,7 +15,7 @@ namespace Lodgecraft::Content {
 // spawned and served by kind (VIP groups count as VIP whatever their type), rooms cleaned, and the
 // room charges paid into the rooms' piles; and how long groups waited at the desk and in a line
 // (the player's or a staff member's), reported by each group's GroupTally.
-class HotelStats : public Engine::Component {
+class HotelStats final : public Engine::Component {
 public:
     enum Wait { AtDesk = 0, InLine = 1 };
     static constexpr int kWaits = 2;

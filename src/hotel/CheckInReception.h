@@ -15,7 +15,7 @@ namespace Lodgecraft {
 class GuestGroupController;
 
 // The check-in queue. Groups occupy positions 0..n-1 without gaps, in the order they joined.
-class CheckInReception : public Engine::Component, public IGuestGroupList {
+class CheckInReception final : public Engine::Component, public IGuestGroupList {
 public:
     std::vector<Engine::Ref<Engine::GameObject>> waitingSlots;  // editor-set, the front first
     std::vector<Engine::Ref<GuestGroupController>> waitingGuests;  // as long as waitingSlots; null = free

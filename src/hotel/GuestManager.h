@@ -24,7 +24,7 @@ struct GameConfigs;
 
 // Spawns guest groups while the queue has room and there are rooms for them, and is the exit:
 // groups that join it walk to its position and are destroyed there.
-class GuestManager : public Engine::Component, public IGuestGroupList {
+class GuestManager final : public Engine::Component, public IGuestGroupList {
 public:
     // Editor-set.
     std::shared_ptr<const GameConfigs> gameConfigs;

@@ -1,7 +1,7 @@
 #include "upgrades/UpgradeItemUI.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 
 #include "framework/persistent/PPrefFloat.h"
 #include "framework/persistent/PPrefInt.h"
@@ -62,6 +62,15 @@ void UpgradeItemUI::Refresh() {
     Show();
 }
 
+namespace {
+// The exact bits of a float (memcpy, not bit_cast: the web toolchain's library has none).
+std::uint32_t Bits(float f) {
+    std::uint32_t u = 0;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+}  // namespace
+
 UpgradeItemUI::Shown UpgradeItemUI::WhatIsShown() const {
     const Side side = GetSide();
     const UpgradeItemRules::Tuning t =
@@ -70,14 +79,14 @@ UpgradeItemUI::Shown UpgradeItemUI::WhatIsShown() const {
     s.widgets = {levelText.Get(), valueText.Get(), priceText.Get(), buyButton.Get(), checkmark.Get()};
     s.values = {side.capability, side.cleaningTime};
     s.type = static_cast<int>(type);
-    s.level = std::bit_cast<std::uint32_t>(level);
+    s.level = Bits(level);
     s.maxLevel = MaxLevel();
     s.price = price;
     s.money = Money();
     s.capability = side.capability ? side.capability->Get() : 0;
-    s.cleaningTime = side.cleaningTime ? std::bit_cast<std::uint32_t>(side.cleaningTime->Get()) : 0;
+    s.cleaningTime = side.cleaningTime ? Bits(side.cleaningTime->Get()) : 0;
     s.capabilityAmount = t.capabilityAmount;
-    s.cleaningSpeedRate = std::bit_cast<std::uint32_t>(t.cleaningSpeedRate);
+    s.cleaningSpeedRate = Bits(t.cleaningSpeedRate);
     return s;
 }
 

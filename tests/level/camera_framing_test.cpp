@@ -202,3 +202,50 @@ TEST(CameraFraming, AWindowWiderThanTheLevelComesNearerInsteadOfShowingMore) {
 }
 
 }  // namespace
+
+namespace {
+// Where a framing with no easing puts the anchor for a source, worked out from the static steps.
+glm::vec3 SettledAnchor(const CameraFraming& f, const glm::vec3& source) {
+    const float aspect = 9.0f / 16.0f;
+    const glm::vec2 restLo = glm::clamp(f.restMin, f.boundsMin, f.boundsMax), restHi = glm::clamp(f.restMax, f.boundsMin, f.boundsMax);
+    const CameraFraming::Solution base = CameraFraming::Solve(f.rig, aspect, restLo, restHi);
+    const float wanted = CameraFraming::Keeping(f.rig, aspect, restLo, restHi, f.boundsMin, f.boundsMax, base, source);
+    const CameraFraming::Solution rest = CameraFraming::Solve(f.rig, aspect, restLo, restHi, wanted);
+    const CameraFraming::Solution hard = CameraFraming::Solve(f.rig, aspect, f.boundsMin, f.boundsMax, rest.distance);
+    return CameraFraming::Place(f.rig, aspect, rest, hard, source);
+}
+}  // namespace
+
+TEST(CameraFraming, AnAnchorKeptForAStillSourceFollowsAsSoonAsTheSourceOrTheBoundsChange) {
+    Engine::Scene scene;
+    Engine::GameObject& player = scene.CreateGameObject("Player");
+    Engine::GameObject& anchor = scene.CreateGameObject("Anchor");
+    auto& framing = scene.CreateGameObject("Framing").AddComponent<CameraFraming>();
+    framing.zoomLag = 0;  // no easing: every frame is settled
+    framing.boundsMin = framing.restMin = {-10, -30};
+    framing.boundsMax = framing.restMax = {10, 30};
+    framing.follows.push_back({&player.transform(), &anchor.transform(), nullptr});
+    const auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) scene.Step(1.0 / 60);
+    };
+    const auto expectAt = [&](const glm::vec3& want) {
+        const glm::vec3 got = anchor.transform().Position();
+        EXPECT_FLOAT_EQ(got.x, want.x);
+        EXPECT_FLOAT_EQ(got.z, want.z);
+    };
+
+    player.transform().SetPosition({-9, 0, -29});  // a corner: held back, and nearer
+    frames(3);
+    expectAt(SettledAnchor(framing, player.transform().Position()));
+    anchor.transform().SetPosition({0, 0, 0});  // moved by someone else: placed again all the same
+    frames(2);
+    expectAt(SettledAnchor(framing, player.transform().Position()));
+
+    player.transform().SetPosition({3, 0, 4});
+    frames(1);
+    expectAt(SettledAnchor(framing, player.transform().Position()));
+
+    framing.boundsMin = framing.restMin = {0, 0};  // the level's bounds change under a still player
+    frames(1);
+    expectAt(SettledAnchor(framing, player.transform().Position()));
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 
 #include "platform/core/GameObject.h"
@@ -32,6 +33,9 @@ const char* SetterFor(AnimatorParameterType type) {
     return "?";
 }
 
+// The exact bits of a float (memcpy, not bit_cast: the web toolchain's library has none).
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 // The per-cycle limit keeps a tiny clip under a huge frame from firing without end.
 constexpr int kMaxLoopsPerUpdate = 16;
 
@@ -50,7 +54,7 @@ const std::string& Animator::CurrentPose() const { return m_PoseEntered ? m_Curr
 
 float Animator::PoseBlend() const {
     if (!(poseBlendTime > 0)) return 1;
-    return std::clamp(m_PoseTime / poseBlendTime, 0.0f, 1.0f);
+    return std::clamp(PoseTime() / poseBlendTime, 0.0f, 1.0f);
 }
 
 float Animator::NormalizedClipTime() const {
@@ -94,6 +98,7 @@ std::optional<AnimatorParameterType> Animator::ParameterType(std::string_view na
 }
 
 Animator::Parameter* Animator::Writable(const std::string& name, AnimatorParameterType type, const char* setter) {
+    if (m_Asleep) Wake();
     if (Parameter* p = Find(name)) {
         if (p->type == type) return p;
         if (std::find(m_Warned.begin(), m_Warned.end(), name) == m_Warned.end()) {
@@ -107,9 +112,18 @@ Animator::Parameter* Animator::Writable(const std::string& name, AnimatorParamet
     return &m_Parameters.back();
 }
 
-void Animator::Record(const std::string& name, AnimatorParameterType type, float value, bool changed) {
+void Animator::Record(const Parameter& p, float value, bool changed) {
     if (historyCapacity == 0) return;
-    m_History.Push(AnimatorRecord{scene().GetTime().GameTimeExact(), name, type, value, changed}, historyCapacity);
+    // Parameters are only ever added, so the index names the parameter for good.
+    const auto index = static_cast<std::uint32_t>(&p - m_Parameters.data());
+    m_History.Push(Write{scene().GetTime().GameTimeExact(), index, p.type, value, changed}, historyCapacity);
+}
+
+std::vector<AnimatorRecord> Animator::History() const {
+    std::vector<AnimatorRecord> out;
+    out.reserve(m_History.size());
+    for (const Write& w : m_History) out.push_back(AnimatorRecord{w.time, m_Parameters[w.parameter].name, w.type, w.value, w.changed});
+    return out;
 }
 
 void Animator::SetFloat(const std::string& name, float value) {
@@ -117,7 +131,7 @@ void Animator::SetFloat(const std::string& name, float value) {
     if (!p) return;
     const bool changed = p->f != value;
     p->f = value;
-    Record(name, AnimatorParameterType::Float, value, changed);
+    Record(*p, value, changed);
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -130,7 +144,7 @@ void Animator::SetInteger(const std::string& name, int value) {
     if (!p) return;
     const bool changed = p->i != value;
     p->i = value;
-    Record(name, AnimatorParameterType::Int, static_cast<float>(value), changed);
+    Record(*p, static_cast<float>(value), changed);
 }
 
 int Animator::GetInteger(std::string_view name) const {
@@ -143,7 +157,7 @@ void Animator::SetBool(const std::string& name, bool value) {
     if (!p) return;
     const bool changed = p->b != value;
     p->b = value;
-    Record(name, AnimatorParameterType::Bool, value ? 1.0f : 0.0f, changed);
+    Record(*p, value ? 1.0f : 0.0f, changed);
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -159,7 +173,7 @@ void Animator::SetTrigger(const std::string& name) {
         p->b = true;
         m_PendingTriggers.push_back(name);
     }
-    Record(name, AnimatorParameterType::Trigger, 1.0f, changed);
+    Record(*p, 1.0f, changed);
 }
 
 void Animator::ResetTrigger(const std::string& name) {
@@ -171,7 +185,7 @@ void Animator::ResetTrigger(const std::string& name) {
         m_PendingTriggers.erase(std::remove(m_PendingTriggers.begin(), m_PendingTriggers.end(), name),
                                 m_PendingTriggers.end());
     }
-    Record(name, AnimatorParameterType::Trigger, 0.0f, changed);
+    Record(*p, 0.0f, changed);
 }
 
 bool Animator::GetTrigger(std::string_view name) const {
@@ -181,8 +195,8 @@ bool Animator::GetTrigger(std::string_view name) const {
 
 std::vector<float> Animator::HistoryOf(std::string_view parameter, bool changesOnly) const {
     std::vector<float> out;
-    for (const auto& r : m_History) {
-        if (r.parameter == parameter && (r.changed || !changesOnly)) out.push_back(r.value);
+    for (const Write& w : m_History) {
+        if (m_Parameters[w.parameter].name == parameter && (w.changed || !changesOnly)) out.push_back(w.value);
     }
     return out;
 }
@@ -190,8 +204,10 @@ std::vector<float> Animator::HistoryOf(std::string_view parameter, bool changesO
 // ---- Poses ----
 
 void Animator::AddClip(AnimationClip clip) {
+    if (m_Asleep) Wake();
     std::stable_sort(clip.events.begin(), clip.events.end(),
                      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    ++m_ClipsSerial;
     for (auto& c : m_Clips) {
         if (c->name == clip.name) {
             c = std::make_shared<const AnimationClip>(std::move(clip));
@@ -211,6 +227,7 @@ const AnimationClip* Animator::FindClip(std::string_view pose) const {
 void Animator::Play(const std::string& pose) { EnterPose(pose); }
 
 void Animator::EnterPose(const std::string& pose) {
+    if (m_Asleep) Wake();
     m_PreviousPose = m_PoseEntered ? m_CurrentPose : std::string();
     m_CurrentPose = pose;
     m_PoseEntered = true;
@@ -223,6 +240,10 @@ void Animator::EnterPose(const std::string& pose) {
 
 void Animator::Update() {
     const float dt = scene().GetTime().DeltaTime();
+    if (m_Asleep) {  // woken by the engine, not by a call of ours: the frames before this one count
+        m_PoseTime += static_cast<float>(scene().GetTime().GameTimeExact() - dt - m_AsleepSince);
+        m_Asleep = false;
+    }
 
     // One trigger per update, the oldest first, as a state machine takes one transition a frame.
     if (!m_PendingTriggers.empty()) {
@@ -241,17 +262,49 @@ void Animator::Update() {
     } else if (dt > 0) {
         m_Movement += (target - m_Movement) * (1.0f - std::exp(-dt / movementDampTime));
     }
+    // Nothing left that an update would change (no clip, no trigger, the blend settled: a bed):
+    // it sleeps until a parameter, a pose or a clip is set. The pose clock goes on while it sleeps.
+    if (m_Clips.empty() && m_PendingTriggers.empty() && SameBits(m_Movement, target)) {
+        m_Asleep = true;
+        m_AsleepSince = scene().GetTime().GameTimeExact();
+        SleepFrameCalls();
+    }
+}
+
+float Animator::PoseTime() const {
+    if (!m_Asleep) return m_PoseTime;
+    return m_PoseTime + static_cast<float>(scene().GetTime().GameTimeExact() - m_AsleepSince);
+}
+
+void Animator::Wake() {
+    m_PoseTime = PoseTime();
+    m_Asleep = false;
+    WakeFrameCalls();
+}
+
+void Animator::OnDisable() {
+    // A disabled animator holds its clock: the time slept so far counts, the time off does not.
+    if (m_Asleep) {
+        m_PoseTime = PoseTime();
+        m_Asleep = false;
+    }
 }
 
 void Animator::AdvanceClip(float deltaTime) {
-    std::shared_ptr<const AnimationClip> held;
-    for (const auto& c : m_Clips) {
-        if (c->name == m_CurrentPose) {
-            held = c;
-            break;
+    // The current pose's clip, looked up again only after a pose change or a new clip. Held by
+    // the member, so that a handler replacing it below does not free what is being read.
+    if (m_ClipPoseSerial != m_PoseSerial || m_ClipClipsSerial != m_ClipsSerial) {
+        m_ClipPoseSerial = m_PoseSerial;
+        m_ClipClipsSerial = m_ClipsSerial;
+        m_Clip.reset();
+        for (const auto& c : m_Clips) {
+            if (c->name == m_CurrentPose) {
+                m_Clip = c;
+                break;
+            }
         }
     }
-    const AnimationClip* clip = held.get();
+    const AnimationClip* clip = m_Clip.get();
     if (!clip || !(clip->length > 0)) {
         m_ClipFresh = false;
         return;

@@ -50,6 +50,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    void OnDisable() override;
 
     // ---- Parameters ----
     // Declares a parameter at its zero value (a re-declaration of the same type keeps the value).
@@ -77,7 +78,7 @@ public:
     const std::string& CurrentPose() const;
     const std::string& PreviousPose() const { return m_PreviousPose; }
     // Seconds of scaled time spent in the current pose.
-    float PoseTime() const { return m_PoseTime; }
+    float PoseTime() const;
     // 0 right after a pose change, 1 once poseBlendTime has passed.
     float PoseBlend() const;
     // The current pose's clip clock in seconds (wrapped for a looping clip), and as a share of its length.
@@ -100,7 +101,8 @@ public:
     int FireEvent(std::string_view functionName);
 
     // ---- Record ----
-    const RingBuffer<AnimatorRecord>& History() const { return m_History; }
+    // The writes kept, oldest first (made on each call).
+    std::vector<AnimatorRecord> History() const;
     // The values written to one parameter, oldest first; only writes that changed it when asked.
     std::vector<float> HistoryOf(std::string_view parameter, bool changesOnly = false) const;
     void ClearHistory() { m_History.clear(); }
@@ -123,8 +125,18 @@ private:
     const Parameter* Find(std::string_view name) const;
     // The parameter to write, declared if new; null (and logged once) on a type clash.
     Parameter* Writable(const std::string& name, AnimatorParameterType type, const char* setter);
-    void Record(const std::string& name, AnimatorParameterType type, float value, bool changed);
+    // One write as kept: the parameter by its index, so that a write copies no name.
+    struct Write {
+        double time = 0;
+        std::uint32_t parameter = 0;
+        AnimatorParameterType type = AnimatorParameterType::Float;
+        float value = 0;
+        bool changed = false;
+    };
+    void Record(const Parameter& p, float value, bool changed);
     void EnterPose(const std::string& pose);
+    // Back to updating every frame, the time asleep added to the pose clock.
+    void Wake();
     void AdvanceClip(float deltaTime);
 
     std::vector<Parameter> m_Parameters;
@@ -135,7 +147,7 @@ private:
     std::vector<EventHandler> m_Handlers;
     std::vector<std::shared_ptr<const Handler>> m_CallStack;  // FireEvent's handlers, nested calls stacked
     std::vector<std::string> m_Warned;  // names already warned about
-    RingBuffer<AnimatorRecord> m_History;
+    RingBuffer<Write> m_History;
 
     std::string m_CurrentPose;
     std::string m_PreviousPose;
@@ -146,6 +158,13 @@ private:
     int m_ClipLoops = 0;
     float m_Movement = 0;
     std::uint64_t m_PoseSerial = 0;
+    std::uint64_t m_ClipsSerial = 0;  // counts AddClip
+    bool m_Asleep = false;     // frame calls put to sleep by Update (see there)
+    double m_AsleepSince = 0;  // the game time of the last update before
+    // The clip of the current pose as last looked up, and the serials it was looked up at.
+    std::shared_ptr<const AnimationClip> m_Clip;
+    std::uint64_t m_ClipPoseSerial = ~0ull;
+    std::uint64_t m_ClipClipsSerial = ~0ull;
 };
 
 }  // namespace Engine

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/core/TypeId.h"
 #include "platform/routine/Routine.h"
 
 namespace Engine {
@@ -127,5 +128,16 @@ private:
     bool m_FrameCalls = true;  // WantsFrameCalls(), read once when attached
     bool m_CollisionCalls = true;
 };
+
+// The component as a T, or null. A final class is told by its class id: a component's class is
+// the one it was added as, and a final class has no subclass. Others (bases, interfaces) by a cast.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+        return c->TypeId() == TypeIdOf<std::remove_cv_t<T>>() ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
 
 }  // namespace Engine

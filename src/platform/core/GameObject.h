@@ -65,7 +65,7 @@ public:
     T* GetComponent() const {
         for (const auto& c : m_Components) {
             if (c->m_Destroying) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentAs<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -73,7 +73,7 @@ public:
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : m_Components) {
             if (c->m_Destroying) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
         }
     }
     template <class T>

@@ -70,7 +70,7 @@ public:
             return;
         }
         m_Items[m_Head] = item;
-        m_Head = (m_Head + 1) % capacity;
+        if (++m_Head == capacity) m_Head = 0;
     }
 
 private:

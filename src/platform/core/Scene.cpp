@@ -20,6 +20,7 @@ Scene::~Scene() {
     // Roots last to first, so that later objects (which may hold earlier ones) go first.
     while (!m_Roots.empty()) DestroyImmediate(&m_Roots.back()->gameObject());
     m_Systems.clear();
+    m_SystemTypes.clear();
 }
 
 void Scene::Call(Component& component, void (*call)(Component&), const char* what) {

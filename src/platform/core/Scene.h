@@ -86,7 +86,7 @@ public:
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : m_Registry) {
             if (!Visible(c, includeInactive)) continue;
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+            if (auto* t = ComponentAs<T>(c)) return t;
         }
         return nullptr;
     }
@@ -102,7 +102,7 @@ public:
         out.clear();
         for (Component* c : m_Registry) {
             if (!Visible(c, includeInactive)) continue;
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c)) out.push_back(t);
         }
     }
     // An active object by name or path ("Level/Rooms/Room1"), or the first with a tag.
@@ -150,12 +150,21 @@ public:
         auto made = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *made;
         m_Systems.push_back(std::move(made));
+        m_SystemTypes.push_back(TypeIdOf<T>());
         return ref;
     }
+    // A final system class is told by its class id (asked for several times a frame), others by a cast.
     template <class T>
     T* GetSystem() const {
-        for (const auto& s : m_Systems) {
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        if constexpr (std::is_final_v<T>) {
+            const std::uint32_t id = TypeIdOf<std::remove_cv_t<T>>();
+            for (std::size_t i = 0; i < m_Systems.size(); ++i) {
+                if (m_SystemTypes[i] == id) return static_cast<T*>(m_Systems[i].get());
+            }
+        } else {
+            for (const auto& s : m_Systems) {
+                if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            }
         }
         return nullptr;
     }
@@ -224,6 +233,7 @@ private:
     Random m_Random;
     RoutineScheduler m_Routines{m_Time};
     std::vector<std::unique_ptr<SceneSystem>> m_Systems;
+    std::vector<std::uint32_t> m_SystemTypes;  // the class each system was added as
     std::vector<std::unique_ptr<GameObject>> m_Objects;
     std::vector<Transform*> m_Roots;
     std::vector<Component*> m_Registry;  // creation order; holes until compacted

@@ -42,7 +42,9 @@ void Input::PollFrame(double unscaledTime, const double* stepSeconds) {
     if (!Finite(next.screenSize) || next.screenSize.x < 1 || next.screenSize.y < 1) next.screenSize = previous.screenSize;
 
     ReconcileEdges(previous.pointerHeld, next.pointerHeld, next.pointerWentDown, next.pointerWentUp);
-    for (std::size_t i = 0; i < kKeyCount; ++i) {
+    // Only keys whose held state changed or that report an edge have anything to reconcile.
+    const bool anyKey = ((previous.keysHeld ^ next.keysHeld) | next.keysWentDown | next.keysWentUp).any();
+    for (std::size_t i = 0; anyKey && i < kKeyCount; ++i) {
         bool down = next.keysWentDown.test(i);
         bool up = next.keysWentUp.test(i);
         ReconcileEdges(previous.keysHeld.test(i), next.keysHeld.test(i), down, up);

@@ -1,7 +1,8 @@
 #pragma once
 #include <functional>
-#include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/StoreValue.h"
@@ -31,7 +32,13 @@ public:
 private:
     void Put(std::string_view key, StoreValue value);
 
-    std::map<std::string, StoreValue, std::less<>> m_Values;
+    // Hashed, looked up by a string view: values are read many times a frame (the money, the
+    // levels), and a tree of keys that share long prefixes compared several of them per read.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    std::unordered_map<std::string, StoreValue, KeyHash, std::equal_to<>> m_Values;
 };
 
 }  // namespace Engine

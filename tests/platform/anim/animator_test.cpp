@@ -239,3 +239,66 @@ TEST(Animator, TheMovementBlendFollowsItsParameterWithDamping) {
     s.Step();
     EXPECT_EQ(s.animator.MovementBlend(), 0.0f);
 }
+
+TEST(Animator, AClipAddedOrReplacedForTheCurrentPoseTimesItFromTheNextUpdateEvenFromAHandler) {
+    AnimatorScene s;
+    auto& recorder = s.object.AddComponent<EventRecorder>();
+    recorder.Listen(s.animator, "Tick");
+    recorder.Listen(s.animator, "Tock");
+    s.Step(10);  // in "Idle" without a clip: the clock stands
+    EXPECT_EQ(s.animator.ClipTime(), 0.0f);
+
+    s.animator.AddClip(AnimationClip{"Idle", 1.0f, true, {{0.25f, "Tick"}}});
+    s.Step(30);  // half a second of the new clip
+    EXPECT_EQ(recorder.seen, std::vector<std::string>{"Tick"});
+    EXPECT_NEAR(s.animator.ClipTime(), 0.5f, 1e-4f);
+
+    // The Tick handler replaces the clip it is fired from: the rest of this advance reads the old
+    // clip, the next one the new (two events a quarter-second apart, half as long).
+    s.animator.AddEventHandler("Tick", recorder, [&s] {
+        s.animator.AddClip(AnimationClip{"Idle", 0.5f, true, {{0.1f, "Tock"}, {0.35f, "Tock"}}});
+    });
+    recorder.seen.clear();
+    s.Step(50);  // past 1.0 (wraps) and on to about 0.33 of the old clip: Tick fires, the clip is replaced
+    ASSERT_EQ(recorder.seen, std::vector<std::string>{"Tick"});
+    recorder.seen.clear();
+    s.Step(30);  // the new clip's clock goes on from where it stood
+    EXPECT_FALSE(recorder.seen.empty());
+    for (const std::string& e : recorder.seen) EXPECT_EQ(e, "Tock");
+    EXPECT_LT(s.animator.ClipTime(), 0.5f);
+}
+
+TEST(Animator, AnIdleAnimatorWithoutClipsKeepsItsPoseClockAndAnswersTriggersParametersAndClipsAsBefore) {
+    AnimatorScene s;
+    s.Step(120);  // no clip, no trigger, the blend settled: nothing to update
+    EXPECT_NEAR(s.animator.PoseTime(), 120 * kFrame, 1e-3);
+    EXPECT_EQ(s.animator.PoseBlend(), 1.0f);
+
+    s.animator.SetTrigger("Dirty");  // taken at the next update, as always
+    EXPECT_EQ(s.animator.CurrentPose(), "Idle");
+    s.Step();
+    EXPECT_EQ(s.animator.CurrentPose(), "Dirty");
+    EXPECT_NEAR(s.animator.PoseTime(), kFrame, 1e-4);
+    s.Step(59);
+    EXPECT_NEAR(s.animator.PoseTime(), 60 * kFrame, 1e-3);
+
+    s.animator.SetFloat("MovingBlendKey", 1.0f);  // the blend follows again
+    s.Step(60);
+    EXPECT_NEAR(s.animator.MovementBlend(), 1.0f, 1e-3);
+    EXPECT_NEAR(s.animator.PoseTime(), 120 * kFrame, 1e-3);
+
+    // Off, it holds its clock; on again, it goes on from there.
+    s.Step(60);
+    s.animator.SetEnabled(false);
+    s.Step(60);
+    EXPECT_NEAR(s.animator.PoseTime(), 180 * kFrame, 1e-3);
+    s.animator.SetEnabled(true);
+    s.Step(30);
+    EXPECT_NEAR(s.animator.PoseTime(), 210 * kFrame, 1e-3);
+
+    // A clip added to a sleeping animator runs from the next update.
+    s.Step(30);
+    s.animator.AddClip(AnimationClip{"Dirty", 1.0f, true, {}});
+    s.Step(30);
+    EXPECT_NEAR(s.animator.ClipTime(), 0.5f, 1e-3);
+}

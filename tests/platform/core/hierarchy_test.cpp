@@ -21,6 +21,15 @@ glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm:
 
 class Marker : public Component {};
 class OtherMarker : public Component {};
+// A final class with a second base: lookups tell it by its class id and must still hand out the
+// right address.
+class Listed {
+public:
+    virtual ~Listed() = default;
+    int listed = 7;
+};
+class FinalMarker final : public Component, public Listed {};
+class DerivedMarker final : public Marker {};
 
 }  // namespace
 
@@ -348,4 +357,46 @@ TEST(Transform, BelowChangesCountsComponentsAddedBelowAndObjectsMovedInOrOutButN
     const std::uint64_t beforeOut = holder.BelowChanges();
     item.transform().SetParent(nullptr);  // and out again
     EXPECT_GT(holder.BelowChanges(), beforeOut);
+}
+
+TEST(Lookup, AFinalClassIsFoundExactlyAsACastFindsItAndBasesAndInterfacesStillFindTheirSubclasses) {
+    Scene scene;
+    GameObject& a = scene.CreateGameObject("a");
+    auto& plain = a.AddComponent<Marker>();
+    auto& derived = a.AddComponent<DerivedMarker>();
+    auto& fin = a.AddComponent<FinalMarker>();
+    GameObject& b = scene.CreateGameObject("b");
+    auto& fin2 = b.AddComponent<FinalMarker>();
+
+    EXPECT_EQ(a.GetComponent<FinalMarker>(), &fin);
+    EXPECT_EQ(a.GetComponent<DerivedMarker>(), &derived);
+    EXPECT_EQ(a.GetComponent<Marker>(), &plain);  // a base: its subclasses count too
+    EXPECT_EQ(a.GetComponents<Marker>().size(), 2u);
+    EXPECT_EQ(a.GetComponent<Listed>(), static_cast<Listed*>(&fin));
+    EXPECT_EQ(a.GetComponent<Listed>()->listed, 7);
+    EXPECT_EQ(b.GetComponent<DerivedMarker>(), nullptr);
+    EXPECT_EQ(scene.FindObjectOfType<FinalMarker>(), &fin);
+    EXPECT_EQ(scene.FindObjectsOfType<FinalMarker>(), (std::vector<FinalMarker*>{&fin, &fin2}));
+    EXPECT_EQ(scene.FindObjectsOfType<Listed>().size(), 2u);
+
+    scene.DestroyImmediate(&a);
+    EXPECT_EQ(scene.FindObjectOfType<FinalMarker>(), &fin2);
+    EXPECT_EQ(scene.FindObjectOfType<DerivedMarker>(true), nullptr);
+}
+
+namespace {
+class BaseSystem : public SceneSystem {};
+class FinalSystem final : public BaseSystem {};
+class OtherSystem final : public SceneSystem {};
+}  // namespace
+
+TEST(Lookup, SystemsAreFoundByTheirFinalClassOrThroughABase) {
+    Scene scene;
+    EXPECT_EQ(scene.GetSystem<FinalSystem>(), nullptr);
+    auto& other = scene.AddSystem<OtherSystem>();
+    auto& fin = scene.AddSystem<FinalSystem>();
+    EXPECT_EQ(scene.GetSystem<FinalSystem>(), &fin);
+    EXPECT_EQ(scene.GetSystem<OtherSystem>(), &other);
+    EXPECT_EQ(scene.GetSystem<BaseSystem>(), static_cast<BaseSystem*>(&fin));  // a base: by a cast
+    EXPECT_EQ(scene.GetSystem<const FinalSystem>(), &fin);
 }

@@ -341,3 +341,32 @@ TEST(Rigidbody, AListenerAddedToARestingPairHearsItFromTheNextStep) {
         EXPECT_NEAR(std::abs(r.lastCollision.contacts[0].normal.y), 1.0f, 1e-3f);
     }
 }
+
+TEST(Rigidbody, BodiesKeepMeetingRestingCollidersAfterSomeOfThemAndOtherBodiesAreRemoved) {
+    Scene scene;
+    scene.AddSystem<PhysicsWorld>();
+    // A row of resting walls, and two falling balls added between them.
+    std::vector<GameObject*> walls;
+    for (int i = 0; i < 6; ++i) walls.push_back(&Box(scene, "Wall" + std::to_string(i), glm::vec3(i * 3.0f, 0, 10), glm::vec3(1)));
+    GameObject& first = Ball(scene, "First", glm::vec3(0, 5, 0), 0.5f);
+    AddBody(first, false);
+    GameObject& floor = Box(scene, "Floor", glm::vec3(6, -0.5f, 0), glm::vec3(40, 1, 40));
+    auto& floorLog = floor.AddComponent<PhysicsTestKit::Recorder>();
+    GameObject& second = Ball(scene, "Second", glm::vec3(9, 5, 0), 0.5f);
+    AddBody(second, false);
+    scene.Step(kStep);
+    // Removals move the world's last objects into the holes: the bodies' order is taken again.
+    scene.DestroyImmediate(walls[1]);
+    scene.DestroyImmediate(walls[4]);
+    scene.DestroyImmediate(&first);
+    for (int i = 0; i < 150; ++i) scene.Step(kStep);
+    EXPECT_NEAR(second.transform().Position().y, 0.5f, 0.05f);  // fell and rests on the floor
+    EXPECT_EQ(floorLog.enters, 1);  // the second ball (the first was gone before it landed)
+
+    // A resting collider moved by hand is met where it is now.
+    GameObject& wall = *walls[2];
+    wall.transform().SetPosition(glm::vec3(9, 3, 0));
+    second.transform().SetPosition(glm::vec3(9, 6, 0));
+    for (int i = 0; i < 100; ++i) scene.Step(kStep);
+    EXPECT_NEAR(second.transform().Position().y, 4.0f, 0.05f);  // on top of the wall
+}

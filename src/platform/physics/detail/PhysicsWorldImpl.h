@@ -17,6 +17,7 @@
 #include "platform/physics/ColliderShape.h"
 #include "platform/physics/ContactPoint.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/detail/AwakeOnlyWorld.h"
 #include "platform/physics/detail/ShapeMath.h"
 
 namespace Engine {
@@ -211,7 +212,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    detail::AwakeOnlyWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     btEmptyShape emptyShape;
 
