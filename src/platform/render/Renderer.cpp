@@ -695,7 +695,9 @@ void Renderer::BeginFrame(int width, int height) {
     glViewport(0, 0, r.width, r.height);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.5f, 0.5f, 0.5f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Colour only: the scene pass clears the depth of its own rectangle, the 2D layer has none (a
+    // software rasteriser writes every byte of a clear).
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void Renderer::DrawScene(const Scene& scene) {
