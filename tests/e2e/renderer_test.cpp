@@ -366,6 +366,48 @@ TEST_F(RendererTest, TheEdgeSmoothingSwitchDecidesWhetherOutlinesGetInBetweenCol
     EXPECT_GT(inBetween(true), 100);
 }
 
+// Handing the scene to the rasteriser in pieces (as on a software GL) changes nothing in the
+// picture: shadows, depth order and blending come out the same as from one piece per pass.
+TEST_F(RendererTest, ASceneHandedOverInPiecesLooksTheSameAsInOne) {
+    Scene scene;
+    AddCamera(scene);
+    scene.CreateGameObject("Sun").AddComponent<Light>().transform().SetForward({0.4f, -1, 0.5f});
+    auto& floor = scene.CreateGameObject("Floor").AddComponent<ShapeRenderer>();
+    floor.size = glm::vec3(30, 0.2f, 30);
+    floor.transform().SetPosition({0, -0.1f, 0});
+    const ShapeType kinds[] = {ShapeType::RoundedBox, ShapeType::Capsule, ShapeType::Sphere, ShapeType::Cylinder};
+    for (int i = 0; i < 300; ++i) {
+        GameObject& go = scene.CreateGameObject("Shape");
+        go.transform().SetPosition({static_cast<float>(i % 20) * 0.9f - 9, 0.4f, static_cast<float>(i / 20) * 0.9f - 7});
+        auto& s = go.AddComponent<ShapeRenderer>();
+        s.shape = kinds[i % 4];
+        s.size = glm::vec3(0.7f, 0.8f + 0.1f * static_cast<float>(i % 5), 0.7f);
+        s.color = glm::vec4(0.2f + 0.1f * static_cast<float>(i % 7), 0.5f, 0.9f - 0.1f * static_cast<float>(i % 6), i % 9 == 0 ? 0.5f : 1.0f);
+    }
+    auto draw = [&](int chunkTriangles) {
+        RendererOptions options;
+        options.msaaSamples = 0;
+        options.chunkTriangles = chunkTriangles;
+        std::string error;
+        auto renderer = Renderer::Create(*s_Window, options, &error);
+        EXPECT_TRUE(renderer) << error;
+        Bitmap image;
+        if (!renderer) return image;
+        renderer->BeginFrame(400, 600);
+        renderer->DrawScene(scene);
+        renderer->EndFrame();
+        renderer->ReadPixels(image);
+        return image;
+    };
+    const Bitmap whole = draw(0);
+    const Bitmap pieces = draw(1);
+    ASSERT_EQ(whole.rgba.size(), pieces.rgba.size());
+    ASSERT_FALSE(whole.rgba.empty());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < whole.rgba.size(); ++i) differing += whole.rgba[i] != pieces.rgba[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
+}
+
 // Shapes cut to a fill amount go through the lit shader's second build (the plain one has no
 // cut): half a disc stays, the other half shows the background, and a whole disc beside it is
 // drawn whole in the same frame.

@@ -163,6 +163,8 @@ struct Renderer::Impl {
     std::int64_t frame = 0;
     std::chrono::steady_clock::time_point frameStart;
     int errorsLogged = 0;
+    int chunkTriangles = 0;       // flush after this many triangles drawn (0: never mid-pass)
+    int unflushedTriangles = 0;
 
     ~Impl() {
         for (auto& level : shapes) {
@@ -333,8 +335,16 @@ struct Renderer::Impl {
         samples = options.msaaSamples > 1 ? std::min(options.msaaSamples, static_cast<int>(maxSamples)) : 0;
         if (samples < 2) samples = 0;
         smoothEdges = options.edgeSmoothing && samples == 0;
+        chunkTriangles = options.chunkTriangles >= 0 ? options.chunkTriangles : SoftwareRasteriser() ? RendererOptions::kSoftwareChunkTriangles : 0;
         CheckErrors("start-up");
         return true;
+    }
+
+    static bool SoftwareRasteriser() {
+        const auto* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string name = device ? device : "";
+        return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+               name.find("SwiftShader") != std::string::npos;
     }
 
     void CheckErrors(const char* where) {
@@ -462,6 +472,11 @@ struct Renderer::Impl {
             glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, Offset(at + offsetof(ShapeInstance, bend)));
             glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
             ++stats.drawCalls;
+            unflushedTriangles += gpu->indexCount / 3 * static_cast<int>(b.count);
+            if (chunkTriangles > 0 && unflushedTriangles >= chunkTriangles) {
+                glFlush();
+                unflushedTriangles = 0;
+            }
             if (shadowPass) {
                 ++stats.shadowDrawCalls;
             } else {
@@ -579,6 +594,11 @@ struct Renderer::Impl {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             SmoothOnto(rx, ry, rw, rh);
         }
+        // The rest of the scene (or its smoothing) rasterises while the 2D layer is recorded.
+        if (chunkTriangles > 0) {
+            glFlush();
+            unflushedTriangles = 0;
+        }
         stats.culled = d.culled;
         stats.lineRenderers = d.lineRenderers;
         stats.particles = d.particleCount;
@@ -675,7 +695,9 @@ void Renderer::BeginFrame(int width, int height) {
     glViewport(0, 0, r.width, r.height);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.5f, 0.5f, 0.5f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Colour only: the scene pass clears the depth of its own rectangle, the 2D layer has none (a
+    // software rasteriser writes every byte of a clear).
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void Renderer::DrawScene(const Scene& scene) {

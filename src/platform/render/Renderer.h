@@ -27,6 +27,13 @@ struct RendererOptions {
     // camera sees of the floor (DrawList::SetUpLighting): at 768 a texel of the full hotel's view
     // is ≈ 5 cm, finer than 1024 over the whole view was.
     int shadowMapSize = 768;
+    // On a software rasteriser (llvmpipe) vertices are shaded and triangles binned on the thread
+    // that draws, and the rasteriser threads start only when the commands are flushed: the scene
+    // is handed over in pieces of about this many triangles, so they raster the first pieces while
+    // the rest are binned. 0: one piece per framebuffer (what a GPU driver does by itself); -1: 0
+    // on a GPU, kSoftwareChunkTriangles on a software rasteriser.
+    int chunkTriangles = -1;
+    static constexpr int kSoftwareChunkTriangles = 2500;
 };
 
 // Draws scenes with OpenGL 3.3 core (keeping to what OpenGL ES 3.0 also has): shapes and meshes
