@@ -101,9 +101,12 @@ struct ActionInRoomController::StayGuard {
     }
 };
 
-void ActionInRoomController::Awake() {
+void ActionInRoomController::ReserveStorage() {
     m_WalkRoutines.reserve(kPartySize + 1);  // a party's walks, the most a stay runs at once
     for (std::shared_ptr<int>& counter : m_WalkCounters) counter = std::make_shared<int>(0);
+}
+
+void ActionInRoomController::Awake() {
     if (!roomLightController) roomLightController = GetComponentInParent<RoomLightController>(true);
     if (!guestManager) guestManager = scene().FindObjectOfType<GuestManager>(true);
 }

@@ -24,10 +24,13 @@ constexpr std::size_t kSpareCounters = 64;
 constexpr std::size_t kPreparedCounters = 2;
 }  // namespace
 
-void StuffBundleController::Awake() {
+void StuffBundleController::ReserveStorage() {
     m_SpareCounters.reserve(kSpareCounters);
     // A pile takes and pays batches a few at a time: their counters are made with the pile.
-    for (std::size_t i = 0; i < kPreparedCounters; ++i) m_SpareCounters.push_back(std::make_shared<LandingCounter>());
+    while (m_SpareCounters.size() < kPreparedCounters) m_SpareCounters.push_back(std::make_shared<LandingCounter>());
+}
+
+void StuffBundleController::Awake() {
     if (!store) {
         if (auto* commit = scene().GetSystem<Engine::StoreCommitSystem>()) store = &commit->Store();
     }
