@@ -21,13 +21,21 @@ namespace {
 // Batches landing on one pile at once: the carried stack takes one per banknote collected, a few
 // dozen at a time while a full pile is emptied.
 constexpr std::size_t kSpareCounters = 64;
-constexpr std::size_t kPreparedCounters = 2;
+constexpr std::size_t kPreparedCounters = 8;
+// Items of one pile in the air at once, which fly below the pile's topmost object.
+constexpr std::size_t kFlyingItems = 64;
 }  // namespace
 
 void StuffBundleController::ReserveStorage() {
     m_SpareCounters.reserve(kSpareCounters);
     // A pile takes and pays batches a few at a time: their counters are made with the pile.
     while (m_SpareCounters.size() < kPreparedCounters) m_SpareCounters.push_back(std::make_shared<LandingCounter>());
+    // Items come back below the pile after a flight, and fly below the topmost object.
+    std::size_t cells = 0;
+    for (const SubBundle& grid : subBundleList) cells += static_cast<std::size_t>(std::max(0, grid.size.x * grid.size.y * grid.size.z));
+    transform().ReserveChildren(transform().Children().size() + std::min<std::size_t>(cells, 1024) + kFlyingItems);
+    Engine::Transform& top = transform().Root();
+    top.ReserveChildren(top.Children().size() + kFlyingItems);
 }
 
 void StuffBundleController::Awake() {
