@@ -21,7 +21,7 @@ namespace {
 // Batches landing on one pile at once: the carried stack takes one per banknote collected, a few
 // dozen at a time while a full pile is emptied.
 constexpr std::size_t kSpareCounters = 64;
-constexpr std::size_t kPreparedCounters = 8;
+constexpr std::size_t kPreparedCounters = 16;  // the carried stack takes a batch per banknote
 // Items of one pile in the air at once, which fly below the pile's topmost object.
 constexpr std::size_t kFlyingItems = 64;
 }  // namespace
@@ -36,6 +36,7 @@ void StuffBundleController::ReserveStorage() {
     transform().ReserveChildren(transform().Children().size() + std::min<std::size_t>(cells, 1024) + kFlyingItems);
     Engine::Transform& top = transform().Root();
     top.ReserveChildren(top.Children().size() + kFlyingItems);
+    OnCanCollectChanged.Reserve(2);  // the pile's collector subscribes when it first wakes
 }
 
 void StuffBundleController::Awake() {
