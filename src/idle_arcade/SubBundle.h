@@ -29,15 +29,18 @@ public:
         m_Head = (m_Head + 1) % m_Items.size();
         --m_Count;
     }
+    void reserve(std::size_t count) {
+        if (count > m_Items.size()) Grow(count);
+    }
     void emplace_back(StuffController* item) {
-        if (m_Count == m_Items.size()) Grow();
+        if (m_Count == m_Items.size()) Grow(std::max<std::size_t>(16, 2 * m_Items.size()));
         m_Items[(m_Head + m_Count) % m_Items.size()] = item;
         ++m_Count;
     }
 
 private:
-    void Grow() {
-        std::vector<Engine::Ref<StuffController>> grown(std::max<std::size_t>(16, 2 * m_Items.size()));
+    void Grow(std::size_t size) {
+        std::vector<Engine::Ref<StuffController>> grown(size);
         for (std::size_t i = 0; i < m_Count; ++i) grown[i] = std::move(m_Items[(m_Head + i) % m_Items.size()]);
         m_Items = std::move(grown);
         m_Head = 0;
