@@ -21,6 +21,7 @@ void AdManager::Awake() {
 void AdManager::Start() {
     if (!m_Runtime) return;
     m_Runtime->ShowBanner(Engine::BannerPosition::Bottom);
+    m_Runtime->OnInterstitialCompleted.Reserve(2);  // the loop listens during every show
     StartRoutine(CR_InterstitialLoop());
     m_InitializedToken = m_Runtime->OnInitialized.Subscribe([] { Engine::Log::Info("Advertising runtime initialised"); });
 }
