@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,6 +40,7 @@ namespace Lodgecraft::App {
 class GameHost {
 public:
     static constexpr double kFrameTime = 1.0 / 60.0;
+    static constexpr std::size_t kRoutinesReserved = 1024;
 
     using LevelList = std::vector<std::shared_ptr<const Content::ContentAssets>>;
 

@@ -21,6 +21,9 @@ class GuestGroupController;
 template <class Group>
 class BasicFollowingLine final : public FollowingLineBase, public BasicGuestGroupList<Group> {
 public:
+    // Capability is raised during the game (upgrades): room for the most a leader may lead.
+    void ReserveStorage() override { guestGroups.reserve(kMostGroups); }
+
     // The line must not be full: callers check IsFull first (a group with no point left is refused,
     // logged).
     void AddGuest(Group& guest) override {
@@ -63,6 +66,7 @@ private:
         guestGroups.erase(std::remove_if(guestGroups.begin(), guestGroups.end(), [](const Engine::Ref<Group>& g) { return !g; }), guestGroups.end());
     }
 
+    static constexpr std::size_t kMostGroups = 8;
     std::vector<Engine::Ref<Group>> guestGroups;
 };
 

@@ -101,9 +101,17 @@ struct ActionInRoomController::StayGuard {
     }
 };
 
-void ActionInRoomController::Awake() {
+void ActionInRoomController::ReserveStorage() {
     m_WalkRoutines.reserve(kPartySize + 1);  // a party's walks, the most a stay runs at once
     for (std::shared_ptr<int>& counter : m_WalkCounters) counter = std::make_shared<int>(0);
+    // The two adults lie below the blanket for a while.
+    if (Engine::Animator* bed = bedAnimator.Get(); bed && bed->transform().ChildCount() > 0) {
+        Engine::Transform* blanket = bed->transform().GetChild(0);
+        blanket->ReserveChildren(blanket->Children().size() + 2);
+    }
+}
+
+void ActionInRoomController::Awake() {
     if (!roomLightController) roomLightController = GetComponentInParent<RoomLightController>(true);
     if (!guestManager) guestManager = scene().FindObjectOfType<GuestManager>(true);
 }

@@ -71,6 +71,7 @@ public:
     static constexpr float kPayHeight = 0.5f;
     static constexpr float kRegroupTimeout = 2.0f;
 
+    void ReserveStorage() override;
     void Awake() override;
 
     // Called by the group when it enters its room state. Replaces a stay that is running; a group

@@ -37,6 +37,7 @@ public:
 
     Engine::Ref<RoomLightController> roomLightController;  // found in the parents at creation
 
+    void ReserveStorage() override { m_Colliders.reserve(4); }
     void Awake() override;
 
     void PlayAnimation();

@@ -20,6 +20,11 @@ int RoomController::UnlockingPrice(const GameConfigs& configs, RoomType roomType
     return 0;
 }
 
+void RoomController::ReserveStorage() {
+    // The room manager and the room's light listen, the light from its first activation.
+    OnAvailableStateChanged.Reserve(4);
+}
+
 void RoomController::Awake() {
     roomScaleUpAnimation = GetComponentInChildren<RoomAnimation>(true);
     actionInRoomController = GetComponentInChildren<ActionInRoomController>(true);

@@ -41,6 +41,7 @@ public:
     Engine::Ref<ActionInRoomController> actionInRoomController;  // found among the children at creation
     Engine::Ref<Lodgecraft::CleanRoomController> cleanRoomController;  // found among the children at creation
 
+    void ReserveStorage() override;
     void Awake() override;
     void Update() override;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "hotel/RoomType.h"
@@ -21,7 +22,9 @@ public:
     Engine::Ref<RoomController> roomController;  // found on the same object at creation
     // The characters inside the room: the player in the room's slot, a staff member cleaning it.
     std::vector<Engine::Ref<Engine::GameObject>> staffs;
+    static constexpr std::size_t kStaffRoom = 8;  // the player and every staff member at once, with room
 
+    void ReserveStorage() override { staffs.reserve(kStaffRoom); }
     void Awake() override;
     void OnDestroy() override;
 

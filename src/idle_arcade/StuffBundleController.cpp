@@ -21,13 +21,27 @@ namespace {
 // Batches landing on one pile at once: the carried stack takes one per banknote collected, a few
 // dozen at a time while a full pile is emptied.
 constexpr std::size_t kSpareCounters = 64;
-constexpr std::size_t kPreparedCounters = 2;
+constexpr std::size_t kPreparedCounters = 16;  // the carried stack takes a batch per banknote
+constexpr std::size_t kCounterBatch = 8;
+// Items of one pile in the air at once, which fly below the pile's topmost object.
+constexpr std::size_t kFlyingItems = 64;
 }  // namespace
 
-void StuffBundleController::Awake() {
+void StuffBundleController::ReserveStorage() {
     m_SpareCounters.reserve(kSpareCounters);
     // A pile takes and pays batches a few at a time: their counters are made with the pile.
-    for (std::size_t i = 0; i < kPreparedCounters; ++i) m_SpareCounters.push_back(std::make_shared<LandingCounter>());
+    while (m_SpareCounters.size() < kPreparedCounters) m_SpareCounters.push_back(std::make_shared<LandingCounter>());
+    // Items come back below the pile after a flight, and fly below the topmost object.
+    std::size_t cells = 0;
+    for (const SubBundle& grid : subBundleList) cells += static_cast<std::size_t>(std::max(0, grid.size.x * grid.size.y * grid.size.z));
+    transform().ReserveChildren(transform().Children().size() + std::min<std::size_t>(cells, 1024) + kFlyingItems);
+    m_StuffPool.reserve(std::min<std::size_t>(cells, 256) + kFlyingItems / 4);
+    Engine::Transform& top = transform().Root();
+    top.ReserveChildren(top.Children().size() + kFlyingItems);
+    OnCanCollectChanged.Reserve(2);  // the pile's collector subscribes when it first wakes
+}
+
+void StuffBundleController::Awake() {
     if (!store) {
         if (auto* commit = scene().GetSystem<Engine::StoreCommitSystem>()) store = &commit->Store();
     }
@@ -245,7 +259,12 @@ struct IncomingGuard {
 }  // namespace
 
 std::shared_ptr<StuffBundleController::LandingCounter> StuffBundleController::TakeLandingCounter() {
-    if (m_SpareCounters.empty()) return std::make_shared<LandingCounter>();
+    // Busier than ever before: a few more are made at once, so that the frames that follow make none.
+    if (m_SpareCounters.empty()) {
+        for (std::size_t i = 0; i < kCounterBatch && m_SpareCounters.size() < kSpareCounters; ++i) {
+            m_SpareCounters.push_back(std::make_shared<LandingCounter>());
+        }
+    }
     std::shared_ptr<LandingCounter> counter = std::move(m_SpareCounters.back());
     m_SpareCounters.pop_back();
     return counter;

@@ -122,6 +122,7 @@ public:
     // Sway state, world units.
     glm::vec3 pos{0}, velocity{0}, force{0}, offset{0}, currentVelocity{0}, lastPos{0};
 
+    void ReserveStorage() override;
     void Awake() override;
     void Start() override;
     void LateUpdate() override;

@@ -1,5 +1,6 @@
 #pragma once
-#include <deque>
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -16,7 +17,39 @@ namespace IdleArcade {
 
 class StuffController;
 
-using StuffPool = std::deque<Engine::Ref<StuffController>>;
+// A pile's items put away, reused first in first out. A ring that only grows: items go in and
+// out many times a second, and a deque would make and free a block every so many of them.
+class StuffPool {
+public:
+    bool empty() const { return m_Count == 0; }
+    std::size_t size() const { return m_Count; }
+    const Engine::Ref<StuffController>& front() const { return m_Items[m_Head]; }
+    void pop_front() {
+        m_Items[m_Head] = nullptr;
+        m_Head = (m_Head + 1) % m_Items.size();
+        --m_Count;
+    }
+    void reserve(std::size_t count) {
+        if (count > m_Items.size()) Grow(count);
+    }
+    void emplace_back(StuffController* item) {
+        if (m_Count == m_Items.size()) Grow(std::max<std::size_t>(16, 2 * m_Items.size()));
+        m_Items[(m_Head + m_Count) % m_Items.size()] = item;
+        ++m_Count;
+    }
+
+private:
+    void Grow(std::size_t size) {
+        std::vector<Engine::Ref<StuffController>> grown(size);
+        for (std::size_t i = 0; i < m_Count; ++i) grown[i] = std::move(m_Items[(m_Head + i) % m_Items.size()]);
+        m_Items = std::move(grown);
+        m_Head = 0;
+    }
+
+    std::vector<Engine::Ref<StuffController>> m_Items;
+    std::size_t m_Head = 0;
+    std::size_t m_Count = 0;
+};
 
 // One grid of a pile. Cells fill a layer column by column (x, along the direction object's right),
 // row by row (y, along its forward), then the next layer above (z, along its up). Placement is a

@@ -11,8 +11,11 @@ void SceneObjectExt::SetLayer(Engine::GameObject& sceneObject, int layer, bool s
 }
 
 Engine::Collider* SceneObjectExt::FirstTrigger(const Engine::GameObject& sceneObject) {
-    for (Engine::Collider* collider : sceneObject.GetComponents<Engine::Collider>()) {
-        if (collider->IsTrigger()) return collider;
+    // Walked in place: a list of the object's colliders is not worth an allocation.
+    for (const auto& component : sceneObject.Components()) {
+        if (component->IsDestroying()) continue;
+        auto* collider = dynamic_cast<Engine::Collider*>(component.get());
+        if (collider && collider->IsTrigger()) return collider;
     }
     return nullptr;
 }

@@ -41,12 +41,15 @@ constexpr int kMaxLoopsPerUpdate = 16;
 
 }  // namespace
 
-void Animator::Awake() {
+void Animator::ReserveStorage() {
     // Storage made with the object, so that its first writes later on do not allocate.
     m_History.Reserve(historyCapacity);
     m_Parameters.reserve(16);
     m_PendingTriggers.reserve(4);
     m_CallStack.reserve(4);
+}
+
+void Animator::Awake() {
     if (!m_PoseEntered) EnterPose(defaultPose);
 }
 

@@ -48,6 +48,7 @@ public:
     // so a busy animator records without allocating.
     std::size_t historyCapacity = 4096;
 
+    void ReserveStorage() override;
     void Awake() override;
     void Update() override;
     void OnDisable() override;

@@ -253,11 +253,15 @@ bool AudioSource::Refresh() {
     return m_Main || !m_OneShots.empty();
 }
 
-void AudioSource::OnEnable() {
+void AudioSource::ReserveStorage() {
     // Room for a few one-shots at once, made with the object rather than at its first sound.
     if (m_OneShots.capacity() == 0) m_OneShots.reserve(4);
     // And for its name, which every voice's request carries.
     if (m_Request.sourceName.capacity() < name().size()) m_Request.sourceName.reserve(name().size());
+}
+
+void AudioSource::OnEnable() {
+    ReserveStorage();  // renamed since it was built
     if (m_PlayOnAwake && !IsPlaying()) Play();
 }
 

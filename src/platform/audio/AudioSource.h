@@ -67,6 +67,7 @@ public:
     // Voices started and not yet over, one-shots included, paused ones included.
     std::size_t VoiceCount() const;
 
+    void ReserveStorage() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

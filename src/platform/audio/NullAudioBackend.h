@@ -51,7 +51,7 @@ public:
 
 private:
     static constexpr std::size_t kSpareNodes = 64;
-    static constexpr std::size_t kPreparedNodes = 16;  // voices at once before any has ended
+    static constexpr std::size_t kPreparedNodes = 32;  // voices at once before any has ended
     struct Recorded {
         std::shared_ptr<const AudioClip> clip;
         bool loop = false;

@@ -56,6 +56,11 @@ public:
     T* GetComponentInParent(bool includeInactive = false) const;
     bool CompareTag(const std::string& tag) const;
 
+    // Called once when the object is built (a level loaded, a clone made), active or not, before
+    // any Awake, with the builder's field values set: makes the storage the component's frames
+    // will use, so that its first activation later (a room bought, a tool taken out) allocates
+    // nothing. Only storage: nothing that Awake or later calls would notice.
+    virtual void ReserveStorage() {}
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -121,6 +126,7 @@ private:
     std::uint8_t m_Passes = kFixedUpdatePass | kUpdatePass | kLateUpdatePass;
     bool m_Enabled = true;
     bool m_Awoken = false;
+    bool m_Reserved = false;  // ReserveStorage ran
     bool m_Started = false;
     bool m_StartQueued = false;
     bool m_EnableCalled = false;  // OnEnable ran and OnDisable has not

@@ -27,6 +27,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
         if (m_Built) m_Scene->m_PendingBuild.emplace_back(this);  // awakes when the scope closes
         return;
     }
+    if (m_Built && !m_Destroying) m_Scene->Reserve(c);
     if (m_Built && m_ActiveInHierarchy && !m_Destroying) m_Scene->Activate(c);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,15 +21,21 @@ public:
 
     template <class... Args>
     static void Info(fmt::format_string<Args...> f, Args&&... args) {
-        Info(std::string_view(fmt::format(f, std::forward<Args>(args)...)));
+        fmt::memory_buffer line;  // a short line is formatted in place, not on the heap
+        fmt::format_to(std::back_inserter(line), f, std::forward<Args>(args)...);
+        Info(std::string_view(line.data(), line.size()));
     }
     template <class... Args>
     static void Warning(fmt::format_string<Args...> f, Args&&... args) {
-        Warning(std::string_view(fmt::format(f, std::forward<Args>(args)...)));
+        fmt::memory_buffer line;  // a short line is formatted in place, not on the heap
+        fmt::format_to(std::back_inserter(line), f, std::forward<Args>(args)...);
+        Warning(std::string_view(line.data(), line.size()));
     }
     template <class... Args>
     static void Error(fmt::format_string<Args...> f, Args&&... args) {
-        Error(std::string_view(fmt::format(f, std::forward<Args>(args)...)));
+        fmt::memory_buffer line;  // a short line is formatted in place, not on the heap
+        fmt::format_to(std::back_inserter(line), f, std::forward<Args>(args)...);
+        Error(std::string_view(line.data(), line.size()));
     }
 
     // Lowest level printed to the terminal; captures always see every line.

@@ -54,6 +54,12 @@ void Scene::EndBuild() {
     for (auto& ref : pending) {
         if (ref) ref->m_Built = true;
     }
+    // Storage for every component built, also those whose objects wait inactive for their first activation.
+    for (auto& ref : pending) {
+        GameObject* object = ref.Get();
+        if (!object || object->m_Destroying) continue;
+        for (std::size_t i = 1; i < object->m_Components.size(); ++i) Reserve(*object->m_Components[i]);
+    }
     for (auto& ref : pending) {
         GameObject* object = ref.Get();
         if (!object || object->m_Destroying || !object->m_ActiveInHierarchy) continue;
@@ -111,8 +117,15 @@ void Scene::Unregister(Component& c) {
     ComponentsChanged(c);
 }
 
+void Scene::Reserve(Component& c) {
+    if (c.m_Reserved || c.m_Destroying) return;
+    c.m_Reserved = true;
+    Call(c, [](Component& x) { x.ReserveStorage(); }, "ReserveStorage");
+}
+
 void Scene::Activate(Component& c) {
     if (!c.m_Awoken) {
+        Reserve(c);
         c.m_Awoken = true;
         ++m_Activity;
         Call(c, [](Component& x) { x.Awake(); }, "Awake");

@@ -177,6 +177,7 @@ private:
 
     void EndBuild();
     void Register(Component& component);
+    void Reserve(Component& component);     // ReserveStorage, once
     void Activate(Component& component);    // Awake if due, then OnEnable if enabled
     void Deactivate(Component& component);  // OnDisable if enabled, routines stopped
     void QueueStart(Component& component);

@@ -76,6 +76,8 @@ public:
     // Refuses a parent inside its own subtree or in another scene (logged).
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int ChildCount() const { return static_cast<int>(m_Children.size()); }
+    // Room for this many children, for a parent that takes children later (items flying through).
+    void ReserveChildren(std::size_t count) { m_Children.reserve(count); }
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& Children() const { return m_Children; }
     int GetSiblingIndex() const;

@@ -47,11 +47,14 @@ public:
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
-    Token Subscribe(Listener listener) { return Add(std::move(listener), ListenerKey{}); }
+    Token Subscribe(Listener listener) { return Add(std::move(listener), ListenerKey{}, nullptr); }
 
+    // The object and method are kept in the listener's key and called through a plain function,
+    // so that subscribing a member function allocates nothing (a bound pair is too big to sit in
+    // a std::function's own storage).
     template <class C>
     Token Subscribe(C* object, void (C::*method)(Args...)) {
-        return Add([object, method](Args... args) { (object->*method)(args...); }, ListenerKey::Of(object, method));
+        return Add(Listener{}, ListenerKey::Of(object, method), &CallMember<C, void (C::*)(Args...)>);
     }
 
     // Removes exactly the subscription the token names; an unknown token does nothing.
@@ -102,10 +105,10 @@ public:
         Invocation invocation(*this);
         for (const Slot& slot : *snapshot) {
             if (errors == ListenerErrors::Propagate) {
-                slot.listener(args...);
+                slot.Call(args...);
             } else {
                 try {
-                    slot.listener(args...);
+                    slot.Call(args...);
                 } catch (const std::exception& e) {
                     Log::Error("A listener failed: {}", e.what());
                 } catch (...) {
@@ -129,17 +132,33 @@ public:
     void operator()(Args... args) { Invoke(args...); }
 
 private:
+    using Member = void (*)(const ListenerKey&, Args...);
+
     struct Slot {
         Token token;
         Listener listener;
         ListenerKey key;
         bool hasKey;
+        Member member;  // a member function subscribed: called with the key instead of the listener
+
+        void Call(Args... args) const {
+            if (member) member(key, args...);
+            else listener(args...);
+        }
     };
 
-    Token Add(Listener listener, ListenerKey key) {
+    template <class C, class M>
+    static void CallMember(const ListenerKey& key, Args... args) {
+        M method;
+        std::memcpy(&method, key.method, sizeof(M));
+        C* object = const_cast<C*>(static_cast<const C*>(key.object));
+        (object->*method)(args...);
+    }
+
+    Token Add(Listener listener, ListenerKey key, Member member) {
         Token token = ++m_NextToken;
         bool hasKey = key.object != nullptr;
-        Mutate([&](std::vector<Slot>& slots) { slots.push_back(Slot{token, std::move(listener), key, hasKey}); });
+        Mutate([&](std::vector<Slot>& slots) { slots.push_back(Slot{token, std::move(listener), key, hasKey, member}); });
         return token;
     }
 

@@ -49,11 +49,15 @@ void ParticleSystem::EnsureSeeded() {
     m_Random.SetSeed(seed);
 }
 
-void ParticleSystem::Awake() {
-    EnsureSeeded();
+void ParticleSystem::ReserveStorage() {
     // Storage for the most it may hold, made with the object: effects start and stop all game long.
     m_Particles.reserve(static_cast<std::size_t>(std::clamp(maxParticles, 0, 2000)));
     m_BurstFired.reserve(bursts.size());
+}
+
+void ParticleSystem::Awake() {
+    EnsureSeeded();
+    ReserveStorage();  // fields changed since the object was built
 }
 
 void ParticleSystem::OnEnable() {

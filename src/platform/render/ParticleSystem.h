@@ -92,6 +92,7 @@ public:
     std::uint32_t randomSeed = 0;       // 0: derived from the object's name and place; a change applies at the next Play
 
     bool WantsFrameCalls() const override { return true; }
+    void ReserveStorage() override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -24,6 +24,7 @@ public:
     bool whileTargetInactive = false;
 
     bool WantsFrameCalls() const override { return true; }
+    void ReserveStorage() override;
     void LateUpdate() override;
     void OnDisable() override;
 

@@ -1,5 +1,6 @@
 #include "platform/routine/Routine.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -19,6 +20,8 @@ constexpr bool kPoolFrames = true;
 #endif
 constexpr std::size_t kFrameStep = 64;
 constexpr std::size_t kPooledClasses = 32;  // frames up to 2 KiB
+constexpr std::size_t kFrameBlock = 4096;    // frames made together when a size runs out
+constexpr std::size_t kMostFramesPerBlock = 8;
 
 struct FreeFrame {
     FreeFrame* next;
@@ -42,7 +45,17 @@ void* Routine::promise_type::operator new(std::size_t size) {
         t_Frames.lists[c] = frame->next;
         return frame;
     }
-    return ::operator new((c + 1) * kFrameStep);
+    // More of this size at once than ever before: a few frames are made in one block, so that the
+    // next routines of the size find them. Pooled frames never go back to the heap one by one.
+    const std::size_t bytes = (c + 1) * kFrameStep;
+    const std::size_t count = std::clamp<std::size_t>(kFrameBlock / bytes, 1, kMostFramesPerBlock);
+    auto* block = static_cast<unsigned char*>(::operator new(count * bytes));
+    for (std::size_t i = 1; i < count; ++i) {
+        auto* free = reinterpret_cast<FreeFrame*>(block + i * bytes);
+        free->next = t_Frames.lists[c];
+        t_Frames.lists[c] = free;
+    }
+    return block;
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {

@@ -203,6 +203,13 @@ void RoutineScheduler::RunFrame() {
     if (m_PassDepth == 0 && m_NeedsCompact) Compact();
 }
 
+void RoutineScheduler::Reserve(std::size_t routines) {
+    m_Tasks.reserve(routines);
+    m_FreeTasks.reserve(routines);
+    while (m_Tasks.size() + m_FreeTasks.size() < routines) m_FreeTasks.push_back(std::make_unique<RoutineTask>());
+    m_LiveByOwner.reserve(routines);
+}
+
 void RoutineScheduler::Compact() {
     m_NeedsCompact = false;
     // Finished tasks move to the free list; the others keep their order.

@@ -48,6 +48,9 @@ public:
     bool IsRunning(RoutineHandle handle) const;
     int CountFor(const void* owner) const;
     std::size_t Count() const;
+    // Makes room for this many routines at once (task records and lists), so that a busy game
+    // that reaches its most routines later allocates nothing for them. For a loaded level.
+    void Reserve(std::size_t routines);
 
     // Called by the scene in its frame order.
     void RunPhysicsStep();

@@ -11,7 +11,11 @@ constexpr double kEpsilon = 1e-9;
 }
 
 AdvertisingRuntime::AdvertisingRuntime(const Time& time, AdvertisingSettings settings)
-    : m_Time(&time), m_Settings(settings) {}
+    : m_Time(&time), m_Settings(settings) {
+    // A show names its network and placement: their room is made now, not at the first show.
+    m_Interstitial.adNetwork.reserve(std::char_traits<char>::length(kAdNetwork));
+    m_Interstitial.placement.reserve(std::char_traits<char>::length(kPlacement));
+}
 
 double AdvertisingRuntime::UnscaledNow() const { return m_Time->UnscaledTimeExact(); }
 

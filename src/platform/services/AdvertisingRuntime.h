@@ -43,7 +43,7 @@ public:
     // 6. False (nothing shown) when no interstitial is ready.
     bool ShowInterstitial();
     // 7. Raised when a shown interstitial closes, with the ad network and the placement.
-    Event<std::string, std::string> OnInterstitialCompleted{ListenerErrors::LogAndContinue};
+    Event<const std::string&, const std::string&> OnInterstitialCompleted{ListenerErrors::LogAndContinue};
 
     // The close button of the interstitial.
     void CloseInterstitial();

@@ -1,5 +1,6 @@
 #include "platform/ui/EventSystem.h"
 
+#include <array>
 #include <exception>
 #include <vector>
 
@@ -47,12 +48,19 @@ GameObject* FindHandler(GameObject* from) {
 template <class Handler>
 void Execute(GameObject* object, void (Handler::*method)(PointerEventData&), PointerEventData& data, const char* what) {
     if (!object) return;
-    std::vector<Ref<Component>> handlers;
+    // A few handlers on one object is the rule: they are gathered in place, the rest in a list.
+    constexpr std::size_t kInPlace = 8;
+    std::array<Ref<Component>, kInPlace> first;
+    std::size_t count = 0;
+    std::vector<Ref<Component>> more;
     for (const auto& c : object->Components()) {
-        if (dynamic_cast<Handler*>(c.get())) handlers.emplace_back(c.get());
+        if (!dynamic_cast<Handler*>(c.get())) continue;
+        if (count < kInPlace) first[count] = c.get();
+        else more.emplace_back(c.get());
+        ++count;
     }
-    for (const Ref<Component>& ref : handlers) {
-        Component* c = ref.Get();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = (i < kInPlace ? first[i] : more[i - kInPlace]).Get();
         if (!c || !c->IsActiveAndEnabled() || c->IsDestroying()) continue;
         try {
             (dynamic_cast<Handler*>(c)->*method)(data);

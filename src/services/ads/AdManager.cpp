@@ -21,6 +21,7 @@ void AdManager::Awake() {
 void AdManager::Start() {
     if (!m_Runtime) return;
     m_Runtime->ShowBanner(Engine::BannerPosition::Bottom);
+    m_Runtime->OnInterstitialCompleted.Reserve(2);  // the loop listens during every show
     StartRoutine(CR_InterstitialLoop());
     m_InitializedToken = m_Runtime->OnInitialized.Subscribe([] { Engine::Log::Info("Advertising runtime initialised"); });
 }
@@ -31,7 +32,7 @@ void AdManager::OnDestroy() {
     m_Runtime->OnInterstitialCompleted.Unsubscribe(m_CompletedToken);
 }
 
-void AdManager::OnInterstitialCompleted(std::string, std::string) {
+void AdManager::OnInterstitialCompleted(const std::string&, const std::string&) {
     m_InterstitialShowing = false;
     Engine::Log::Info("Close ad at: {:.2f}", scene().GetTime().GameTimeExact());
 }
@@ -44,7 +45,9 @@ Engine::Routine AdManager::CR_InterstitialLoop() {
     while (true) {
         if (runtime->IsInterstitialReady()) {
             // Listening before the show, so that a runtime that completes at once is still heard.
-            m_CompletedToken = runtime->OnInterstitialCompleted.Subscribe(this, &AdManager::OnInterstitialCompleted);
+            // A listener that holds only this fits in place: a show every minute allocates nothing.
+            m_CompletedToken = runtime->OnInterstitialCompleted.Subscribe(
+                [this](const std::string& network, const std::string& placement) { OnInterstitialCompleted(network, placement); });
             m_InterstitialShowing = true;
             if (runtime->ShowInterstitial()) {
                 Engine::Log::Info("Show ad at: {:.2f}", scene().GetTime().GameTimeExact());

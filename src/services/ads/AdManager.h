@@ -28,7 +28,7 @@ public:
 
 private:
     Engine::Routine CR_InterstitialLoop();
-    void OnInterstitialCompleted(std::string adNetwork, std::string placement);
+    void OnInterstitialCompleted(const std::string& adNetwork, const std::string& placement);
 
     Engine::AdvertisingRuntime* m_Runtime = nullptr;
     bool m_InterstitialShowing = false;

@@ -100,3 +100,59 @@ TEST(SteadyFrame, AWalkingCharacterWithFootstepEventsAllocatesNothing) {
     EXPECT_EQ(steps - before, 40) << "ten seconds of walking, two steps a half second";
     EXPECT_EQ(made, 0);
 }
+
+// The silent output keeps a fixed record of the voices: a source whose name is longer than a
+// string holds in place plays on and on without a copy of it per voice.
+TEST(SteadyFrame, ASourceWithALongNamePlayingFarPastTheRecordAllocatesNothing) {
+    if (!LC_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+    Scene scene;
+    scene.AddSystem<AudioSystem>();
+    GameObject& pile = scene.CreateGameObject("MoneyPileOfTheRoomByTheLobbyStairs");
+    auto& source = pile.AddComponent<AudioSource>();
+    auto tick = AudioClip::FromFloat("NoteTick", 48000, 1, std::vector<float>(480, 0.1f));
+    source.PlayOneShot(tick);
+    for (int i = 0; i < 10; ++i) scene.Step(1.0 / 60);
+    const long made = AllocationsIn([&] {
+        for (int i = 0; i < 1200; ++i) {
+            source.PlayOneShot(tick);
+            source.PlayOneShot(tick);
+            scene.Step(1.0 / 60);
+        }
+    });
+    EXPECT_EQ(made, 0);
+}
+
+// What an object needs is made when it is built, also while it waits inactive: its first
+// activation much later (a room bought, a cleaner's tools taken out) allocates nothing.
+TEST(SteadyFrame, AnObjectBuiltInactiveWakesWithoutAllocating) {
+    if (!LC_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+    Scene scene;
+    scene.AddSystem<AudioSystem>();
+    GameObject* tools = nullptr;
+    Animator* animator = nullptr;
+    {
+        auto build = scene.Build();
+        tools = &scene.CreateGameObject("Tools");
+        tools->SetActive(false);
+        animator = &tools->AddComponent<Animator>();
+        AnimationClip idle;
+        idle.name = "Idle";
+        idle.length = 1;
+        animator->AddClip(idle);
+        tools->AddComponent<AudioSource>();
+    }
+    // The rest of the level, started at once (the scene's own lists have seen that many).
+    {
+        auto build = scene.Build();
+        GameObject& rest = scene.CreateGameObject("Rest");
+        for (int i = 0; i < 4; ++i) rest.AddComponent<AudioSource>();
+    }
+    for (int i = 0; i < 10; ++i) scene.Step(1.0 / 60);
+    const long made = AllocationsIn([&] {
+        tools->SetActive(true);
+        animator->SetTrigger("Spray");
+        animator->SetFloat("MovingBlendKey", 1);
+        for (int i = 0; i < 10; ++i) scene.Step(1.0 / 60);
+    });
+    EXPECT_EQ(made, 0);
+}

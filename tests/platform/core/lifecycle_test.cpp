@@ -423,3 +423,60 @@ TEST(Lifecycle, AComponentWithoutFrameCallsStillStarts) {
     scene.Step(0.05);
     EXPECT_EQ(log, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start"}));
 }
+
+namespace {
+// Records when its storage is made and when it wakes.
+class StorageRecorder : public Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    std::string label = "s";
+    int field = 0;  // set by a builder
+    int fieldSeenInReserve = -1;
+
+    void ReserveStorage() override {
+        fieldSeenInReserve = field;
+        if (log) log->push_back(label + ".Reserve");
+    }
+    void Awake() override {
+        if (log) log->push_back(label + ".Awake");
+    }
+};
+}  // namespace
+
+TEST(Lifecycle, StorageIsReservedOnceWhenBuiltAlsoForInactiveObjectsAndAlwaysBeforeAwake) {
+    std::vector<std::string> log;
+    Scene scene;
+    StorageRecorder* shown = nullptr;
+    GameObject* waiting = nullptr;
+    {
+        auto build = scene.Build();
+        shown = &scene.CreateGameObject("shown").AddComponent<StorageRecorder>();
+        shown->log = &log;
+        shown->label = "a";
+        shown->field = 7;
+        waiting = &scene.CreateGameObject("waiting");
+        waiting->SetActive(false);
+        auto& later = waiting->AddComponent<StorageRecorder>();
+        later.log = &log;
+        later.label = "b";
+        EXPECT_TRUE(log.empty());
+    }
+    EXPECT_EQ(shown->fieldSeenInReserve, 7);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Reserve", "b.Reserve", "a.Awake"}));
+
+    log.clear();
+    waiting->SetActive(true);
+    waiting->SetActive(false);
+    waiting->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"b.Awake"}));
+
+    // Added to an inactive object outside a build: reserved as it is added, woken on activation.
+    log.clear();
+    GameObject& built = scene.CreateGameObject("built");
+    built.SetActive(false);
+    auto& c = built.AddComponent<StorageRecorder>();
+    EXPECT_EQ(c.fieldSeenInReserve, 0);
+    c.log = &log;
+    built.SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"s.Awake"}));
+}
