@@ -16,6 +16,7 @@
 #include "app/window/WindowOverlays.h"
 #include "platform/services/InterstitialPanel.h"
 #include "audio/SettingsPanel.h"
+#include "characters/ForceBasedCharacterController.h"
 #include "characters/VirtualJoyStickSharedData.h"
 #include "content/ContentAssets.h"
 #include "content/GameValues.h"
@@ -64,8 +65,11 @@ struct HotelInAWindow {
     std::function<void()> everyFrame;
 
     // `before` plays on the save first (without a window), as an earlier game would have.
-    HotelInAWindow(const std::string& screenshot, double after, const std::function<void(Engine::MemoryStore&)>& before = {}) {
+    HotelInAWindow(const std::string& screenshot, double after, const std::function<void(Engine::MemoryStore&)>& before = {},
+                   glm::ivec2 size = {540, 960}) {
         WindowRunOptions o;
+        o.window.width = size.x;
+        o.window.height = size.y;
         o.window.hidden = true;
         o.sound = false;
         o.targetFps = 30;  // fixed steps of 1/30 s: fewer frames to draw on a software rasteriser
@@ -206,6 +210,45 @@ TEST(HotelWindow, ASavePlayedOnlyHeadlessShowsNoWalkHint) {
     EXPECT_GT(frames, 30);
     EXPECT_FALSE(everShown);
     EXPECT_FALSE(h.game->Level().values->isBlockInputPlayer->Get()) << "the player could not steer, which hides the hint anyway";
+}
+
+// The player against the far (north) wall of a wing, upright and landscape: once the money counter
+// covered the top of the screen there and the player stood under it. The feet and the head show
+// below the counter, inside the screen.
+TEST(HotelWindow, APlayerByTheFarWallIsSeenBelowTheMoneyCounter) {
+    for (const glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1920, 1080)}) {
+        HotelInAWindow h("unused.png", 1e9, [](Engine::MemoryStore& store) {
+            store.SetInt("FirstZonePassed", 1);  // past the introduction: no camera flights
+            store.SetInt("FirstRoomPassed", 1);
+        }, size);
+        ASSERT_TRUE(h.game) << h.error;
+        h.drawFrom = 1.7;  // the camera takes the window's shape from the frames it draws
+        auto& level = h.game->Level();
+        const auto& east = level.assets->level.floors.at(1);
+        ASSERT_EQ(east.name, "EastWing");
+        const glm::vec3 wall(0.5f * (east.min.x + east.max.x), 0, east.max.y - 0.45f);
+        bool placed = false;
+        h.everyFrame = [&] {
+            if (!placed) level.player.controller->TeleportTo(wall, glm::quat(1, 0, 0, 0));
+            placed = true;
+            if (h.Scene().GetTime().GameTimeExact() > 2) h.game->Runner().GetWindow().RequestClose();
+        };
+        const auto result = h.game->Run();
+        ASSERT_EQ(result.exitCode, 0) << result.error;
+        const glm::vec3 at = level.player.body->transform().Position();
+        EXPECT_GT(at.z, east.max.y - 1.5f) << "the player did not stay by the wall";
+        const float below = h.game->Dressing().hud.moneyCounter->GetRectTransform()->ScreenRect().min.y;
+        ASSERT_EQ(h.game->Dressing().camera->ScreenSize(), size);
+        ASSERT_GT(below, 0.5f * static_cast<float>(size.y));
+        for (const float up : {0.0f, 1.8f}) {
+            const glm::vec2 p = h.Screen(at + glm::vec3(0, up, 0));
+            EXPECT_LT(p.y, below) << size.x << "x" << size.y << ": " << (up > 0 ? "head" : "feet") << " at " << p.y
+                                  << " px, the counter's bottom at " << below << " px";
+            EXPECT_GT(p.y, 0.0f);
+            EXPECT_GT(p.x, 0.0f);
+            EXPECT_LT(p.x, static_cast<float>(size.x));
+        }
+    }
 }
 
 TEST(HotelWindow, TheSettingsPanelOpensOverTheHotelAndItsSwitchesReachTheSave) {

@@ -1,6 +1,7 @@
 #include "app/window/HotelDressing.h"
 
 #include "app/GameHost.h"
+#include "app/window/FramingUnderCounter.h"
 #include "app/window/WindowSounds.h"
 #include "audio/MixerVolumeControl.h"
 #include "audio/ReferentialAudioSource.h"
@@ -19,6 +20,9 @@
 #include "platform/camera/CameraSystem.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/render/ColorUtils.h"
 #include "platform/render/Light.h"
 #include "platform/render/ShapeRenderer.h"
@@ -101,9 +105,15 @@ HotelDressing HotelDressing::Dress(Engine::Scene& scene, Content::HotelLevelCont
 
 HudBuilder::Hud HotelDressing::BuildHud(Engine::Scene& scene, Content::HotelLevelController& level, Engine::KeyValueStore& store,
                                         bool autoplay) {
-    return HudBuilder::Build(scene, level.values ? level.values->money : nullptr, level.player.joystickData,
-                             level.values ? level.values->isBlockInputPlayer : nullptr, &store, autoplay,
-                             level.values ? level.values->firstRoom : nullptr);
+    HudBuilder::Hud hud = HudBuilder::Build(scene, level.values ? level.values->money : nullptr, level.player.joystickData,
+                                            level.values ? level.values->isBlockInputPlayer : nullptr, &store, autoplay,
+                                            level.values ? level.values->firstRoom : nullptr);
+    if (Engine::Canvas* canvas = hud.canvas.Get(); canvas && level.cameraFraming) {
+        auto& under = canvas->gameObject().AddComponent<FramingUnderCounter>();
+        under.counter = hud.moneyCounter ? hud.moneyCounter->GetRectTransform() : nullptr;
+        under.framing = level.cameraFraming;
+    }
+    return hud;
 }
 
 bool CloseTopPanel(GameHost& host, const HotelDressing& dressing) {
