@@ -212,41 +212,52 @@ TEST(HotelWindow, ASavePlayedOnlyHeadlessShowsNoWalkHint) {
     EXPECT_FALSE(h.game->Level().values->isBlockInputPlayer->Get()) << "the player could not steer, which hides the hint anyway";
 }
 
-// The player against the far (north) wall of a wing, upright and landscape: once the money counter
-// covered the top of the screen there and the player stood under it. The feet and the head show
-// below the counter, inside the screen.
-TEST(HotelWindow, APlayerByTheFarWallIsSeenBelowTheMoneyCounter) {
+// The player against the far (north) wall of a wing and against the near (south) wall of the
+// lobby, upright and landscape: once the money counter covered the top of the screen and the
+// advertising banner the bottom, and the player stood under them there. The feet and the head show
+// between the two, inside the screen.
+TEST(HotelWindow, APlayerByTheFarOrTheNearWallIsSeenClearOfTheCounterAndTheBanner) {
     for (const glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1920, 1080)}) {
-        HotelInAWindow h("unused.png", 1e9, [](Engine::MemoryStore& store) {
-            store.SetInt("FirstZonePassed", 1);  // past the introduction: no camera flights
-            store.SetInt("FirstRoomPassed", 1);
-        }, size);
-        ASSERT_TRUE(h.game) << h.error;
-        h.drawFrom = 1.7;  // the camera takes the window's shape from the frames it draws
-        auto& level = h.game->Level();
-        const auto& east = level.assets->level.floors.at(1);
-        ASSERT_EQ(east.name, "EastWing");
-        const glm::vec3 wall(0.5f * (east.min.x + east.max.x), 0, east.max.y - 0.45f);
-        bool placed = false;
-        h.everyFrame = [&] {
-            if (!placed) level.player.controller->TeleportTo(wall, glm::quat(1, 0, 0, 0));
-            placed = true;
-            if (h.Scene().GetTime().GameTimeExact() > 2) h.game->Runner().GetWindow().RequestClose();
-        };
-        const auto result = h.game->Run();
-        ASSERT_EQ(result.exitCode, 0) << result.error;
-        const glm::vec3 at = level.player.body->transform().Position();
-        EXPECT_GT(at.z, east.max.y - 1.5f) << "the player did not stay by the wall";
-        const float below = h.game->Dressing().hud.moneyCounter->GetRectTransform()->ScreenRect().min.y;
-        ASSERT_EQ(h.game->Dressing().camera->ScreenSize(), size);
-        ASSERT_GT(below, 0.5f * static_cast<float>(size.y));
-        for (const float up : {0.0f, 1.8f}) {
-            const glm::vec2 p = h.Screen(at + glm::vec3(0, up, 0));
-            EXPECT_LT(p.y, below) << size.x << "x" << size.y << ": " << (up > 0 ? "head" : "feet") << " at " << p.y
-                                  << " px, the counter's bottom at " << below << " px";
-            EXPECT_GT(p.y, 0.0f);
-            EXPECT_GT(p.x, 0.0f);
-            EXPECT_LT(p.x, static_cast<float>(size.x));
+        for (const bool far : {true, false}) {
+            HotelInAWindow h("unused.png", 1e9, [](Engine::MemoryStore& store) {
+                store.SetInt("FirstZonePassed", 1);  // past the introduction: no camera flights
+                store.SetInt("FirstRoomPassed", 1);
+            }, size);
+            ASSERT_TRUE(h.game) << h.error;
+            h.drawFrom = 4.2;  // the camera takes the window's shape from the frames it draws
+            auto& level = h.game->Level();
+            const auto& floors = level.assets->level.floors;
+            const auto& east = floors.at(1);
+            const auto& lobby = floors.at(0);
+            ASSERT_EQ(east.name, "EastWing");
+            const glm::vec3 wall = far ? glm::vec3(0.5f * (east.min.x + east.max.x), 0, east.max.y - 0.45f)
+                                       : glm::vec3(0.5f * (lobby.min.x + 0.0f), 0, lobby.min.y + 0.45f);
+            bool placed = false;
+            h.everyFrame = [&] {
+                if (!placed) level.player.controller->TeleportTo(wall, glm::quat(1, 0, 0, 0));
+                placed = true;
+                if (h.Scene().GetTime().GameTimeExact() > 4.5) h.game->Runner().GetWindow().RequestClose();
+            };
+            const auto result = h.game->Run();
+            ASSERT_EQ(result.exitCode, 0) << result.error;
+            const std::string where = std::to_string(size.x) + "x" + std::to_string(size.y) + (far ? ", far wall" : ", near wall");
+            ASSERT_EQ(h.game->Dressing().camera->ScreenSize(), size);
+            const glm::vec3 at = level.player.body->transform().Position();
+            EXPECT_LT(glm::length(at - wall), 1.0f) << where << ": the player did not stay by the wall";
+            const float below = h.game->Dressing().hud.moneyCounter->GetRectTransform()->ScreenRect().min.y;
+            const auto* ads = h.Scene().GetSystem<Engine::AdvertisingRuntime>();
+            ASSERT_TRUE(ads && ads->Banner().visible) << where;
+            const Engine::Rect banner = ads->Banner().ScreenRect(glm::vec2(size), Lodgecraft::App::WindowOverlays::PixelsPerUnit(glm::vec2(size)));
+            const float above = banner.min.y + banner.size.y;
+            ASSERT_GT(below, above);
+            for (const float up : {0.0f, 1.8f}) {
+                const glm::vec2 p = h.Screen(at + glm::vec3(0, up, 0));
+                const char* part = up > 0 ? "head" : "feet";
+                EXPECT_LT(p.y, below) << where << ": " << part << " at " << p.y << " px, the counter's bottom at " << below << " px";
+                EXPECT_GT(p.y, above) << where << ": " << part << " at " << p.y << " px, the banner's top at " << above << " px";
+                EXPECT_GT(p.x, 0.0f);
+                EXPECT_LT(p.x, static_cast<float>(size.x));
+            }
         }
     }
 }

@@ -1,7 +1,7 @@
 #include "app/window/HotelDressing.h"
 
 #include "app/GameHost.h"
-#include "app/window/FramingUnderCounter.h"
+#include "app/window/FramingAroundHud.h"
 #include "app/window/WindowSounds.h"
 #include "audio/MixerVolumeControl.h"
 #include "audio/ReferentialAudioSource.h"
@@ -109,7 +109,7 @@ HudBuilder::Hud HotelDressing::BuildHud(Engine::Scene& scene, Content::HotelLeve
                                             level.values ? level.values->isBlockInputPlayer : nullptr, &store, autoplay,
                                             level.values ? level.values->firstRoom : nullptr);
     if (Engine::Canvas* canvas = hud.canvas.Get(); canvas && level.cameraFraming) {
-        auto& under = canvas->gameObject().AddComponent<FramingUnderCounter>();
+        auto& under = canvas->gameObject().AddComponent<FramingAroundHud>();
         under.counter = hud.moneyCounter ? hud.moneyCounter->GetRectTransform() : nullptr;
         under.framing = level.cameraFraming;
     }
