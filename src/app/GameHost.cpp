@@ -1,4 +1,5 @@
 #include "app/GameHost.h"
+#include "app/WalkRecord.h"
 
 #include <algorithm>
 #include <limits>
@@ -154,6 +155,9 @@ bool GameHost::OnLevelLoaded(Content::HotelLevelController& level) {
         firstZoneLevel += 1 + static_cast<int>(std::count_if(zones.begin(), zones.end(), [](const Content::ZoneLayout& z) { return !z.open; }));
     }
     ServicesHost::ReportZones(level, firstZoneLevel);
+    auto& walk = level.gameObject().AddComponent<WalkRecord>();
+    walk.joystick = level.player.joystickData;
+    walk.store = &m_Store;
     // A hotel won in a game that ended on its panel was never left: what its piles hold is the
     // player's all the same, and would be lost when the list comes round to it.
     std::int64_t carried = 0;

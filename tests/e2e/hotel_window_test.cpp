@@ -9,6 +9,7 @@
 
 #include "app/AutoplayDriver.h"
 #include "app/GameHost.h"
+#include "app/WalkRecord.h"
 #include "app/Options.h"
 #include "app/window/WindowInputSource.h"
 #include "app/window/WindowedGame.h"
@@ -66,7 +67,7 @@ struct HotelInAWindow {
 
     // `before` plays on the save first (without a window), as an earlier game would have.
     HotelInAWindow(const std::string& screenshot, double after, const std::function<void(Engine::MemoryStore&)>& before = {},
-                   glm::ivec2 size = {540, 960}) {
+                   glm::ivec2 size = {540, 960}, bool levelList = false) {
         WindowRunOptions o;
         o.window.width = size.x;
         o.window.height = size.y;
@@ -75,10 +76,14 @@ struct HotelInAWindow {
         o.targetFps = 30;  // fixed steps of 1/30 s: fewer frames to draw on a software rasteriser
         o.screenshotPath = OutputPath(screenshot);
         o.screenshotAfter = after;
-        std::shared_ptr<const Lodgecraft::Content::ContentAssets> assets;
+        std::vector<std::shared_ptr<const Lodgecraft::Content::ContentAssets>> assets;
         try {
-            assets = std::make_shared<const Lodgecraft::Content::ContentAssets>(
-                Lodgecraft::Content::ContentAssets::Load(Lodgecraft::App::AssetsDir(), ""));
+            if (levelList) {
+                assets = Lodgecraft::Content::ContentAssets::LoadLevels(Lodgecraft::App::AssetsDir(), "");
+            } else {
+                assets.push_back(std::make_shared<const Lodgecraft::Content::ContentAssets>(
+                    Lodgecraft::Content::ContentAssets::Load(Lodgecraft::App::AssetsDir(), "")));
+            }
         } catch (const std::exception& e) {
             error = e.what();
             return;
@@ -178,25 +183,28 @@ TEST(HotelWindow, OnAFreshSaveADragWalksThePlayerAndTheScreenshotShowsHotelPlaye
     EXPECT_FALSE(h.game->Dressing().hud.hint->gameObject().ActiveSelf());
 }
 
-// A save played only headless (by the autoplay, past its first room) opened in the window: its
-// player has walked, so no walk hint; it once showed as on a fresh save, since only a walk in the
-// window noted it.
-TEST(HotelWindow, ASavePlayedOnlyHeadlessShowsNoWalkHint) {
-    bool firstRoom = false;
+// A save played only headless (by the autoplay, for half a minute) opened in the window, in the
+// first hotel and in the second (started there, as `--level 2` does): its player has walked, so no
+// walk hint. It once showed as on a fresh save, since only a walk in the window noted it.
+class WalkHintAfterHeadless : public ::testing::TestWithParam<int> {};
+INSTANTIATE_TEST_SUITE_P(HotelWindow, WalkHintAfterHeadless, ::testing::Values(1, 2),
+                         [](const auto& info) { return "Hotel" + std::to_string(info.param); });
+
+TEST_P(WalkHintAfterHeadless, ASavePlayedOnlyHeadlessShowsNoWalkHint) {
+    const int hotel = GetParam();
     HotelInAWindow h("unused.png", 1e9, [&](Engine::MemoryStore& store) {
-        const auto assets = std::make_shared<const Lodgecraft::Content::ContentAssets>(
-            Lodgecraft::Content::ContentAssets::Load(Lodgecraft::App::AssetsDir(), ""));
-        Lodgecraft::App::GameHost host(store, assets, 3);
+        if (hotel == 2) store.SetInt("PLAYER_ACHIEVED_LEVEL", 0);  // the first hotel counts as won
+        Lodgecraft::App::GameHost host(store, Lodgecraft::Content::ContentAssets::LoadLevels(Lodgecraft::App::AssetsDir(), ""), 3);
         ASSERT_TRUE(host.Load());
+        ASSERT_EQ(host.Level()->assets->level.level, hotel);
         AutoplayDriver driver(*host.Level(), host.Input());
-        while (!host.Level()->values->firstRoom->Get() && host.GameSeconds() < 300) {
+        while (host.GameSeconds() < 30) {
             driver.Update();
             host.Step();
         }
-        firstRoom = host.Level()->values->firstRoom->Get();
-    });
+    }, {540, 960}, true);
     ASSERT_TRUE(h.game) << h.error;
-    ASSERT_TRUE(firstRoom) << "the autoplay never bought the first room";
+    ASSERT_EQ(h.game->Level().assets->level.level, hotel);
     h.drawFrom = 1e9;
     bool everShown = false;
     int frames = 0;
@@ -208,6 +216,7 @@ TEST(HotelWindow, ASavePlayedOnlyHeadlessShowsNoWalkHint) {
     const auto result = h.game->Run();
     ASSERT_EQ(result.exitCode, 0) << result.error;
     EXPECT_GT(frames, 30);
+    EXPECT_EQ(h.store.GetInt(Lodgecraft::App::WalkRecord::kKey, 0), 1);
     EXPECT_FALSE(everShown);
     EXPECT_FALSE(h.game->Level().values->isBlockInputPlayer->Get()) << "the player could not steer, which hides the hint anyway";
 }
