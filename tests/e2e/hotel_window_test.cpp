@@ -271,6 +271,41 @@ TEST(HotelWindow, APlayerByTheFarOrTheNearWallIsSeenClearOfTheCounterAndTheBanne
     }
 }
 
+// The upgrade menu open, upright and landscape: on a landscape monitor the money counter once lay
+// over its title and the banner over its last row of hires. Its window fits between the two.
+TEST(HotelWindow, TheOpenUpgradeMenuFitsBetweenTheMoneyCounterAndTheBanner) {
+    for (const glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1920, 1080)}) {
+        const std::string where = std::to_string(size.x) + "x" + std::to_string(size.y);
+        HotelInAWindow h("unused.png", 1e9, [](Engine::MemoryStore& store) {
+            store.SetInt("FirstZonePassed", 1);
+            store.SetInt("FirstRoomPassed", 1);
+        }, size);
+        ASSERT_TRUE(h.game) << h.error;
+        h.drawFrom = 4.2;
+        auto& level = h.game->Level();
+        bool opened = false;
+        h.everyFrame = [&] {
+            const double t = h.Scene().GetTime().GameTimeExact();
+            if (!opened && t > 0.5) level.menu.menu->DisplayMenu(true, {});
+            opened = opened || t > 0.5;
+            if (t > 4.5) h.game->Runner().GetWindow().RequestClose();
+        };
+        const auto result = h.game->Run();
+        ASSERT_EQ(result.exitCode, 0) << result.error;
+        ASSERT_TRUE(level.menu.menu->IsShown()) << where;
+        const auto* ads = h.Scene().GetSystem<Engine::AdvertisingRuntime>();
+        ASSERT_TRUE(ads && ads->Banner().visible) << where;
+        const Engine::Rect banner = ads->Banner().ScreenRect(glm::vec2(size), Lodgecraft::App::WindowOverlays::PixelsPerUnit(glm::vec2(size)));
+        const Engine::Rect counter = h.game->Dressing().hud.moneyCounter->GetRectTransform()->ScreenRect();
+        const Engine::Transform* card = level.menu.panel->transform().Find("Window");
+        ASSERT_NE(card, nullptr);
+        const Engine::Rect window = card->gameObject().GetComponent<Engine::RectTransform>()->ScreenRect();
+        EXPECT_GE(window.min.y, banner.min.y + banner.size.y) << where << ": the banner covers the menu's bottom";
+        EXPECT_LE(window.min.y + window.size.y, counter.min.y) << where << ": the money counter covers the menu's top";
+        EXPECT_GT(window.size.y, 0.6f * static_cast<float>(size.y)) << where << ": the menu came out small";
+    }
+}
+
 TEST(HotelWindow, TheSettingsPanelOpensOverTheHotelAndItsSwitchesReachTheSave) {
     HotelInAWindow h("hotel_settings.png", 1.5);
     ASSERT_TRUE(h.game) << h.error;

@@ -1,7 +1,7 @@
 #include "app/window/HotelDressing.h"
 
 #include "app/GameHost.h"
-#include "app/window/FramingAroundHud.h"
+#include "app/window/ClearOfHud.h"
 #include "app/window/WindowSounds.h"
 #include "audio/MixerVolumeControl.h"
 #include "audio/ReferentialAudioSource.h"
@@ -10,6 +10,7 @@
 #include "content/HotelLevelController.h"
 #include "audio/SettingsPanel.h"
 #include "framework/StateGameController.h"
+#include "upgrades/FitToParent.h"
 #include "upgrades/UpgradeMenu.h"
 #include "framework/persistent/PPrefBool.h"
 #include "platform/audio/AudioMixer.h"
@@ -108,10 +109,11 @@ HudBuilder::Hud HotelDressing::BuildHud(Engine::Scene& scene, Content::HotelLeve
     HudBuilder::Hud hud = HudBuilder::Build(scene, level.values ? level.values->money : nullptr, level.player.joystickData,
                                             level.values ? level.values->isBlockInputPlayer : nullptr, &store, autoplay,
                                             level.values ? level.values->firstRoom : nullptr);
-    if (Engine::Canvas* canvas = hud.canvas.Get(); canvas && level.cameraFraming) {
-        auto& under = canvas->gameObject().AddComponent<FramingAroundHud>();
-        under.counter = hud.moneyCounter ? hud.moneyCounter->GetRectTransform() : nullptr;
-        under.framing = level.cameraFraming;
+    if (Engine::Canvas* canvas = hud.canvas.Get()) {
+        auto& clear = canvas->gameObject().AddComponent<ClearOfHud>();
+        clear.counter = hud.moneyCounter ? hud.moneyCounter->GetRectTransform() : nullptr;
+        clear.framing = level.cameraFraming;
+        if (Engine::RectTransform* panel = level.menu.panel.Get()) clear.menuFit = panel->GetComponent<FitToParent>();
     }
     return hud;
 }
