@@ -183,6 +183,7 @@ void CanvasDrawer::DrawGraphic(const Graphic& graphic, const CanvasPlacement& pl
         if (text->GetText().empty()) return;
         TextStyle style;
         style.size = text->FontSize() * pixels;
+        if (!(style.size >= 0.5f)) return;  // scaled to nothing (a window popping in from 0)
         style.color = color;
         style.weight = text->Bold() ? FontWeight::Bold : FontWeight::Regular;
         const glm::vec2 at = AnchorFraction(text->Alignment());
