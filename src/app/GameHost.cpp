@@ -1,11 +1,11 @@
 #include "app/GameHost.h"
-#include "app/WalkRecord.h"
 
 #include <algorithm>
 #include <limits>
 
 #include <glm/vec2.hpp>
 
+#include "app/WalkRecord.h"
 #include "content/ContentAssets.h"
 #include "content/GameValues.h"
 #include "content/HotelLevel.h"
@@ -35,9 +35,8 @@
 namespace Lodgecraft::App {
 
 namespace {
-// Empties the hotel's piles as stored; returns what they held.
-// Takes what the hotel's piles hold, at most `room` (what the 32-bit money can still take): the
-// rest stays in the piles, where capping the money would have lost it.
+// Empties the hotel's piles as stored and returns what they held, at most `room` (what the 32-bit
+// money can still take): the rest stays in the piles, where capping the money would have lost it.
 std::int64_t TakePiles(Engine::KeyValueStore& store, const Content::LevelLayout& level, std::int64_t room) {
     std::int64_t piles = 0;
     for (const Content::RoomLayout& pile : level.rooms) {
