@@ -25,6 +25,7 @@
 #include "hotel/GuestTriggerSlot.h"
 #include "hotel/RoomController.h"
 #include "hotel/RoomTriggerSlot.h"
+#include "idle_arcade/CollectableMoney.h"
 #include "idle_arcade/StuffBundleController.h"
 #include "idle_arcade/UnlockableSlot.h"
 #include "platform/core/GameObject.h"
@@ -272,6 +273,11 @@ AutoplayDriver::Choice AutoplayDriver::Choose() const {
             if (!pile || pile->TotalValue() <= 0 || !pile->gameObject().ActiveInHierarchy() ||
                 OnCooldown(Task::Collect, static_cast<int>(i)))
                 continue;
+            // A pile the money cannot take whole stays where it is: no use walking into it (asked
+            // only near the cap, since the answer walks the scene).
+            if (m_Level.values->money->Get() > std::numeric_limits<int>::max() / 2) {
+                if (const auto* money = pile->GetComponent<IdleArcade::CollectableMoney>(); money && !money->MoneyCanTakeAll()) continue;
+            }
             const float d = Flat(here, pile->transform().Position());
             if (d < bestDistance) {
                 bestDistance = d;

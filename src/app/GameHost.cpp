@@ -5,6 +5,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/WalkRecord.h"
 #include "content/ContentAssets.h"
 #include "content/GameValues.h"
 #include "content/HotelLevel.h"
@@ -34,16 +35,23 @@
 namespace Lodgecraft::App {
 
 namespace {
-// Empties the hotel's piles as stored; returns what they held.
-std::int64_t TakePiles(Engine::KeyValueStore& store, const Content::LevelLayout& level) {
+// Empties the hotel's piles as stored and returns what they held, at most `room` (what the 32-bit
+// money can still take): the rest stays in the piles, where capping the money would have lost it.
+std::int64_t TakePiles(Engine::KeyValueStore& store, const Content::LevelLayout& level, std::int64_t room) {
     std::int64_t piles = 0;
-    for (const Content::RoomLayout& room : level.rooms) {
-        const int held = store.GetInt(room.pileSaveName, 0);
+    for (const Content::RoomLayout& pile : level.rooms) {
+        const int held = store.GetInt(pile.pileSaveName, 0);
         if (held <= 0) continue;
-        piles += held;
-        store.SetInt(room.pileSaveName, 0);
+        const std::int64_t taken = std::min<std::int64_t>(held, std::max<std::int64_t>(room - piles, 0));
+        if (taken <= 0) break;
+        piles += taken;
+        store.SetInt(pile.pileSaveName, static_cast<int>(held - taken));
     }
     return piles;
+}
+
+std::int64_t MoneyRoom(const Quillon::PPrefInt& money) {
+    return static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::max()) - money.Get();
 }
 
 // Added before the store's commit, so its frame end runs first.
@@ -149,18 +157,18 @@ bool GameHost::OnLevelLoaded(Content::HotelLevelController& level) {
         firstZoneLevel += 1 + static_cast<int>(std::count_if(zones.begin(), zones.end(), [](const Content::ZoneLayout& z) { return !z.open; }));
     }
     ServicesHost::ReportZones(level, firstZoneLevel);
+    auto& walk = level.gameObject().AddComponent<WalkRecord>();
+    walk.joystick = level.player.joystickData;
+    walk.store = &m_Store;
     // A hotel won in a game that ended on its panel was never left: what its piles hold is the
     // player's all the same, and would be lost when the list comes round to it.
     std::int64_t carried = 0;
     for (int i = 0; i < static_cast<int>(m_Levels.size()); ++i) {
         const Content::LevelLayout& other = m_Levels[static_cast<std::size_t>(i)]->level;
         if (i == index || m_Store.GetInt(Content::HotelProgress::CompletedKey(other.level), 0) == 0) continue;
-        carried += TakePiles(m_Store, other);
+        carried += TakePiles(m_Store, other, MoneyRoom(*level.values->money) - carried);
     }
-    if (carried > 0) {
-        const std::int64_t money = static_cast<std::int64_t>(level.values->money->Get()) + carried;
-        level.values->money->Set(static_cast<int>(std::min<std::int64_t>(money, std::numeric_limits<std::int32_t>::max())));
-    }
+    if (carried > 0) level.values->money->Set(static_cast<int>(level.values->money->Get() + carried));
     m_Ledger.Begin(level, m_Store);
     m_Ledger.WatchPurchases(level);
     return true;
@@ -176,13 +184,10 @@ void GameHost::OnLevelUnloading(Content::HotelLevelController& level) {
     left.ledger = m_Ledger.Close(level, m_Store);
     // What lies in the hotel's piles is the player's: it goes with the player, into the money (the
     // store holds a pile being collected at what it still had, so nothing is counted twice).
-    const std::int64_t piles = TakePiles(m_Store, level.assets->level);
+    const std::int64_t piles = TakePiles(m_Store, level.assets->level, MoneyRoom(*level.values->money));
     left.carriedFromPiles = piles;
     if (m_Leaving) m_Leaving(level, left);
-    if (piles > 0) {
-        const std::int64_t money = static_cast<std::int64_t>(level.values->money->Get()) + piles;
-        level.values->money->Set(static_cast<int>(std::min<std::int64_t>(money, std::numeric_limits<std::int32_t>::max())));
-    }
+    if (piles > 0) level.values->money->Set(static_cast<int>(level.values->money->Get() + piles));
     m_LevelReady = false;
     m_LoadedLevel = nullptr;  // the next hotel's controller may come at the same address
     m_Left.push_back(std::move(left));

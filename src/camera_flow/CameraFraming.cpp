@@ -93,15 +93,20 @@ glm::vec2 ViewportPoint(const CameraFraming::Rig& rig, float aspect, const Camer
 
 // The safe area, and the slightly narrower band Place aims for so that rounding never leaves a
 // placed target on its edge.
-constexpr float kSafeLeft = 0.04f, kSafeRight = 0.96f, kSafeBottom = 0.04f, kSafeTop = 0.95f;
+constexpr float kSafeLeft = 0.04f, kSafeRight = 0.96f;
 constexpr float kAimAcross = 0.9f;  // of the half width at the target's row
-constexpr float kAimBottom = 0.05f, kAimTop = 0.94f;
+// The top: 0.95 of the viewport, or a little below what the interface covers there; the bottom:
+// 0.04, or a little above it.
+float SafeTop(const CameraFraming::Rig& rig) { return std::clamp(0.97f - rig.topCovered, 0.5f, 0.95f); }
+float AimTop(const CameraFraming::Rig& rig) { return SafeTop(rig) - 0.01f; }
+float SafeBottom(const CameraFraming::Rig& rig) { return std::clamp(0.02f + rig.bottomCovered, 0.04f, 0.4f); }
+float AimBottom(const CameraFraming::Rig& rig) { return SafeBottom(rig) + 0.01f; }
 
 }  // namespace
 
 bool CameraFraming::InSafeArea(const Rig& rig, float aspect, const Solution& s, const glm::vec3& anchor, const glm::vec3& point) {
     const glm::vec2 v = ViewportPoint(rig, aspect, s, anchor, point);
-    return v.x >= kSafeLeft && v.x <= kSafeRight && v.y >= kSafeBottom && v.y <= kSafeTop;
+    return v.x >= kSafeLeft && v.x <= kSafeRight && v.y >= SafeBottom(rig) && v.y <= SafeTop(rig);
 }
 
 glm::vec3 CameraFraming::Place(const Rig& rig, float aspect, const Solution& rest, const Solution& hard, const glm::vec3& target) {
@@ -119,7 +124,7 @@ glm::vec3 CameraFraming::Place(const Rig& rig, float aspect, const Solution& res
         return rest.offset.z + ray.z * ((y - rest.offset.y) / ray.y);
     };
     // The feet above the bottom of the safe area, the head below its top.
-    anchor.z = std::clamp(anchor.z, ground.z - ahead(kAimTop, top.y), ground.z - ahead(kAimBottom, 0));
+    anchor.z = std::clamp(anchor.z, ground.z - ahead(AimTop(rig), top.y), ground.z - ahead(AimBottom(rig), 0));
     anchor.z = std::clamp(anchor.z, hard.anchorMin.y, hard.anchorMax.y);
     // Across: the view is as wide as the depth makes it; the head, nearer the camera, is the tighter.
     const float depth = std::min((glm::inverse(look) * (ground - (anchor + rest.offset))).z,

@@ -43,6 +43,11 @@ public:
         // The safe area holds the source's feet and this far above them (a player's head, which
         // leans out of the screen by a side edge of a wide view).
         float sourceHeight = 1.8f;
+        // Of the screen's height, at the top and at the bottom, under the interface (the window's
+        // money counter, its advertising banner): the safe area ends clear of them, so that a player
+        // by the far or the near wall is not hidden under them.
+        float topCovered = 0;
+        float bottomCovered = 0;
     };
     // One driven camera: `anchor` follows `source` on the ground and `camera` follows and looks at it.
     struct Follow {
@@ -78,7 +83,7 @@ public:
     // Where the anchor goes for `target` at the distance of `rest` (the framing within the rest
     // area): clamped to `rest`'s anchors, then slid towards the target, within `hard`'s (the same
     // distance within the bounds), until the target is inside the screen's safe area (viewport
-    // 0.04..0.96 across, 0.04..0.95 up), if it can be.
+    // 0.04..0.96 across, 0.04..0.95 up, narrower where rig.topCovered and bottomCovered ask), if it can be.
     static glm::vec3 Place(const Rig& rig, float aspect, const Solution& rest, const Solution& hard, const glm::vec3& target);
     // The distance, at most `base`'s and at least rig.nearestFraction of it, that keeps `target` in
     // the safe area with the anchor placed as above: the farthest that does, or the nearest allowed.

@@ -1,5 +1,8 @@
 #include "idle_arcade/CollectableMoney.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include <fmt/format.h>
@@ -49,12 +52,25 @@ void CollectableMoney::OnCanCollectChanged() {
     if (m_Collider && moneyBundleController) m_Collider->SetEnabled(moneyBundleController->CanCollect());
 }
 
+bool CollectableMoney::MoneyCanTakeAll() const {
+    const StuffBundleController* pile = moneyBundleController.Get();
+    if (!pile || !moneyStorage) return false;
+    std::int64_t owed = 0;
+    for (const CollectableMoney* other : scene().FindObjectsOfType<CollectableMoney>(true)) {
+        const StuffBundleController* p = other->moneyBundleController.Get();
+        if (p && other->moneyStorage == moneyStorage) owed += static_cast<std::int64_t>(p->PendingCollectValue()) + p->CollectedInFlight();
+    }
+    const std::int64_t room = static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::max()) - moneyStorage->Get() - owed;
+    return std::max(pile->TotalValue(), 0) <= room;
+}
+
 void CollectableMoney::Collect(Engine::Collider& other) {
     // Only the player carries a money stack: staff and guests collect nothing.
     auto* carrier = other.GetComponentInParent<IMoneyCarrier>();
     if (!carrier || !moneyBundleController || !moneyStorage) return;
     Engine::Ref<StuffBundleController> carried = carrier->CarriedMoneyBundle();
     if (!carried) return;
+    if (!MoneyCanTakeAll()) return;
 
     if (floatingTextGenerator) {
         floatingTextGenerator->ShowText(fmt::format("${}", moneyBundleController->TotalValue()), transform().Position(),

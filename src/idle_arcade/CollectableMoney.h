@@ -25,7 +25,9 @@ struct OverlayImageShooterConfig;
 
 // A money pile the player empties by walking into it: every stack flies onto the player's carried
 // stack, and its value reaches the money once it has landed. The pile's trigger is on exactly
-// while the pile can be collected.
+// while the pile can be collected. The money is one 32-bit value: a pile it cannot take whole (with
+// what other piles still owe it) is left as it is, to be collected once some money is spent, where
+// capping the money would lose the rest.
 class CollectableMoney : public Engine::Component, public ICollectable {
 public:
     // Editor-set.
@@ -43,6 +45,9 @@ public:
     static constexpr float kStepDelay = 0.01f;
 
     void Collect(Engine::Collider& other) override;
+    // Whether the money can take this pile's whole total on top of what the piles collected into it
+    // still owe it.
+    bool MoneyCanTakeAll() const;
 
     void Awake() override;
     void OnDestroy() override;

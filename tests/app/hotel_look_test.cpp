@@ -31,6 +31,10 @@
 #include "platform/physics/Bounds.h"
 #include "platform/render/CanvasDrawer.h"
 #include "platform/render/Painter2D.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/input/ScriptedInputSource.h"
+#include "support/app/ShippedHotel.h"
+#include "upgrades/UpgradeMenu.h"
 #include "platform/render/RenderComponent.h"
 #include "platform/render/ShapeRenderer.h"
 #include "platform/store/MemoryStore.h"
@@ -337,4 +341,51 @@ TEST(HotelLook, ARoomStaysLitWhileThePlayerOrAStaffMemberCleansIt) {
         600));
     EXPECT_EQ(darkFrames[0], 0) << "of " << cleaningFrames[0] << " frames of staff cleaning";
     EXPECT_EQ(darkFrames[1], 0) << "of " << cleaningFrames[1] << " frames of the player cleaning";
+}
+
+namespace {
+
+// The tallest letter the window would paint inside `box` (screen pixels), with the box's height.
+float TallestLetterIn(Engine::Scene& scene, glm::ivec2 screen, const Engine::Rect& box) {
+    Engine::Painter2D painter;
+    painter.Begin(screen.x, screen.y);
+    Engine::CanvasDrawer drawer;
+    drawer.Draw(scene, painter, Engine::Camera::Main(scene));
+    float tallest = 0;
+    const auto& v = painter.Vertices();
+    for (std::size_t i = 0; i + 3 < v.size(); i += 4) {
+        if (v[i].mode != 2) continue;
+        const glm::vec2 lo = glm::min(v[i].position, v[i + 2].position), hi = glm::max(v[i].position, v[i + 2].position);
+        const glm::vec2 centre = (lo + hi) * 0.5f;
+        if (centre.x < box.min.x || centre.x > box.min.x + box.size.x || centre.y < box.min.y || centre.y > box.min.y + box.size.y) continue;
+        tallest = std::max(tallest, hi.y - lo.y);
+    }
+    return tallest;
+}
+
+}  // namespace
+
+// The upgrade menu is one layout scaled to fit the screen: its letters keep their size to the
+// window's on every screen. On a landscape monitor, where the window is scaled down to fit the
+// height, its texts were once painted at full size, out of their boxes and over each other.
+TEST(HotelLook, TheUpgradeMenusLettersScaleWithItsWindowOnEveryScreen) {
+    float ratio[2] = {};
+    const glm::ivec2 screens[2] = {{540, 960}, {1920, 1080}};
+    for (int i = 0; i < 2; ++i) {
+        Lodgecraft::TestSupport::ShippedHotel hotel;
+        ASSERT_TRUE(hotel.host.Load());
+        hotel.host.Input().SetScreenSize(glm::vec2(screens[i]));
+        hotel.MainCamera().SetScreenSize(screens[i].x, screens[i].y);
+        auto& menu = *hotel.Level().menu.menu;
+        menu.DisplayMenu(true, {});
+        for (int f = 0; f < 90; ++f) hotel.host.Step();
+        ASSERT_TRUE(menu.IsShown());
+        const auto* card = hotel.Level().menu.panel->transform().Find("Window");
+        ASSERT_NE(card, nullptr);
+        const Engine::Rect box = card->gameObject().GetComponent<Engine::RectTransform>()->ScreenRect();
+        ASSERT_GT(box.size.y, 100.0f);
+        ratio[i] = TallestLetterIn(hotel.host.GetScene(), screens[i], box) / box.size.y;
+        EXPECT_GT(ratio[i], 0.0f) << screens[i].x << "x" << screens[i].y << ": no letters in the menu's window";
+    }
+    EXPECT_NEAR(ratio[1], ratio[0], 0.1f * ratio[0]) << "upright " << ratio[0] << ", landscape " << ratio[1] << " of the window's height";
 }

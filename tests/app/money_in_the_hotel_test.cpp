@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/AutoplayDriver.h"
+#include "characters/ForceBasedCharacterController.h"
 #include "app/GameHost.h"
 #include "app/MoneyLedger.h"
 #include "app/Options.h"
@@ -89,6 +90,62 @@ TEST(MoneyInTheHotel, APurchaseWhileCollectedStacksFlyLeavesTheStackEqualToTheMo
 // Every unlock price at 0 (the two zones too, but for the one the level prices itself), hires and
 // upgrades free: every room opens, each slot raises its unlock once, and the free purchases leave
 // the ledger balanced.
+// The money is one 32-bit value. Walking into a pile it could not take once capped the money and
+// lost the rest (the ledger reported the loss, exit 3). A pile the money cannot take whole, with
+// what piles already collected still owe it, stays as it is; one that fits is collected to the cent.
+TEST(MoneyInTheHotel, APileTheMoneyCannotTakeWholeStaysWhereItIs) {
+    constexpr int kCap = 2147483647;
+    struct Case {
+        const char* name;
+        int room;         // what the money can still take
+        bool second;      // a second pile (200) is walked into while the first one's stacks fly
+        int money;        // after both
+        int firstLeft;
+        int secondLeft;
+    };
+    const Case cases[] = {
+        {"room for it", 600, false, kCap - 100, 0, 0},
+        {"room for it to the last unit", 500, false, kCap, 0, 0},
+        {"one unit short", 499, false, kCap - 499, 500, 0},
+        {"room for the first, not for the second on top", 600, true, kCap - 100, 0, 200},
+        {"room for both", 700, true, kCap, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::MemoryStore store;
+        auto assets = ShippedAssets();
+        Lodgecraft::Content::GameValues(store, assets->values).money->Set(kCap - c.room);
+        store.SetInt("FirstZonePassed", 1);
+        store.SetInt("FirstRoomPassed", 1);
+        store.SetInt(assets->level.rooms[0].slotSaveName, 0);
+        store.SetInt(assets->level.rooms[1].slotSaveName, 0);
+        store.SetInt(assets->level.rooms[0].pileSaveName, 500);
+        store.SetInt(assets->level.rooms[1].pileSaveName, c.second ? 200 : 0);
+        GameHost host(store, assets, 1);
+        ASSERT_TRUE(host.Load());
+        HotelLevelController& level = *host.Level();
+        Play(host, nullptr, 1.0);  // the piles restore their totals
+        auto* first = level.rooms[0].pile.Get();
+        auto* second = level.rooms[1].pile.Get();
+        ASSERT_EQ(first->TotalValue(), 500);
+        // The player walks into the pile (its trigger), and then into the second one.
+        const auto walkInto = [&](const IdleArcade::StuffBundleController& pile) {
+            level.player.controller->TeleportTo(pile.transform().Position(), glm::quat(1, 0, 0, 0));
+            Play(host, nullptr, 0.1);
+        };
+        walkInto(*first);
+        if (c.second) walkInto(*second);
+        ASSERT_TRUE(host.SettleMoney(10));
+        EXPECT_EQ(level.values->money->Get(), c.money);
+        EXPECT_EQ(first->TotalValue(), c.firstLeft);
+        EXPECT_EQ(store.GetInt(assets->level.rooms[0].pileSaveName, -1), c.firstLeft);
+        EXPECT_EQ(second->TotalValue(), c.secondLeft);
+        const MoneyLedger::Figures figures = host.Ledger().Close(level, store);
+        EXPECT_EQ(figures.Imbalance(), 0);
+        EXPECT_EQ(figures.income, 0);
+    }
+}
+
 TEST(MoneyInTheHotel, AZeroPriceHotelOpensAllNineRoomsAndBooksFreePurchasesAsNothing) {
     Engine::MemoryStore store;
     auto assets = ShippedAssets();

@@ -9,6 +9,7 @@
 
 #include "app/AutoplayDriver.h"
 #include "app/GameHost.h"
+#include "app/WalkRecord.h"
 #include "app/Options.h"
 #include "app/window/WindowInputSource.h"
 #include "app/window/WindowedGame.h"
@@ -16,6 +17,7 @@
 #include "app/window/WindowOverlays.h"
 #include "platform/services/InterstitialPanel.h"
 #include "audio/SettingsPanel.h"
+#include "characters/ForceBasedCharacterController.h"
 #include "characters/VirtualJoyStickSharedData.h"
 #include "content/ContentAssets.h"
 #include "content/GameValues.h"
@@ -64,17 +66,24 @@ struct HotelInAWindow {
     std::function<void()> everyFrame;
 
     // `before` plays on the save first (without a window), as an earlier game would have.
-    HotelInAWindow(const std::string& screenshot, double after, const std::function<void(Engine::MemoryStore&)>& before = {}) {
+    HotelInAWindow(const std::string& screenshot, double after, const std::function<void(Engine::MemoryStore&)>& before = {},
+                   glm::ivec2 size = {540, 960}, bool levelList = false) {
         WindowRunOptions o;
+        o.window.width = size.x;
+        o.window.height = size.y;
         o.window.hidden = true;
         o.sound = false;
         o.targetFps = 30;  // fixed steps of 1/30 s: fewer frames to draw on a software rasteriser
         o.screenshotPath = OutputPath(screenshot);
         o.screenshotAfter = after;
-        std::shared_ptr<const Lodgecraft::Content::ContentAssets> assets;
+        std::vector<std::shared_ptr<const Lodgecraft::Content::ContentAssets>> assets;
         try {
-            assets = std::make_shared<const Lodgecraft::Content::ContentAssets>(
-                Lodgecraft::Content::ContentAssets::Load(Lodgecraft::App::AssetsDir(), ""));
+            if (levelList) {
+                assets = Lodgecraft::Content::ContentAssets::LoadLevels(Lodgecraft::App::AssetsDir(), "");
+            } else {
+                assets.push_back(std::make_shared<const Lodgecraft::Content::ContentAssets>(
+                    Lodgecraft::Content::ContentAssets::Load(Lodgecraft::App::AssetsDir(), "")));
+            }
         } catch (const std::exception& e) {
             error = e.what();
             return;
@@ -174,25 +183,28 @@ TEST(HotelWindow, OnAFreshSaveADragWalksThePlayerAndTheScreenshotShowsHotelPlaye
     EXPECT_FALSE(h.game->Dressing().hud.hint->gameObject().ActiveSelf());
 }
 
-// A save played only headless (by the autoplay, past its first room) opened in the window: its
-// player has walked, so no walk hint; it once showed as on a fresh save, since only a walk in the
-// window noted it.
-TEST(HotelWindow, ASavePlayedOnlyHeadlessShowsNoWalkHint) {
-    bool firstRoom = false;
+// A save played only headless (by the autoplay, for half a minute) opened in the window, in the
+// first hotel and in the second (started there, as `--level 2` does): its player has walked, so no
+// walk hint. It once showed as on a fresh save, since only a walk in the window noted it.
+class WalkHintAfterHeadless : public ::testing::TestWithParam<int> {};
+INSTANTIATE_TEST_SUITE_P(HotelWindow, WalkHintAfterHeadless, ::testing::Values(1, 2),
+                         [](const auto& info) { return "Hotel" + std::to_string(info.param); });
+
+TEST_P(WalkHintAfterHeadless, ASavePlayedOnlyHeadlessShowsNoWalkHint) {
+    const int hotel = GetParam();
     HotelInAWindow h("unused.png", 1e9, [&](Engine::MemoryStore& store) {
-        const auto assets = std::make_shared<const Lodgecraft::Content::ContentAssets>(
-            Lodgecraft::Content::ContentAssets::Load(Lodgecraft::App::AssetsDir(), ""));
-        Lodgecraft::App::GameHost host(store, assets, 3);
+        if (hotel == 2) store.SetInt("PLAYER_ACHIEVED_LEVEL", 0);  // the first hotel counts as won
+        Lodgecraft::App::GameHost host(store, Lodgecraft::Content::ContentAssets::LoadLevels(Lodgecraft::App::AssetsDir(), ""), 3);
         ASSERT_TRUE(host.Load());
+        ASSERT_EQ(host.Level()->assets->level.level, hotel);
         AutoplayDriver driver(*host.Level(), host.Input());
-        while (!host.Level()->values->firstRoom->Get() && host.GameSeconds() < 300) {
+        while (host.GameSeconds() < 30) {
             driver.Update();
             host.Step();
         }
-        firstRoom = host.Level()->values->firstRoom->Get();
-    });
+    }, {540, 960}, true);
     ASSERT_TRUE(h.game) << h.error;
-    ASSERT_TRUE(firstRoom) << "the autoplay never bought the first room";
+    ASSERT_EQ(h.game->Level().assets->level.level, hotel);
     h.drawFrom = 1e9;
     bool everShown = false;
     int frames = 0;
@@ -204,8 +216,94 @@ TEST(HotelWindow, ASavePlayedOnlyHeadlessShowsNoWalkHint) {
     const auto result = h.game->Run();
     ASSERT_EQ(result.exitCode, 0) << result.error;
     EXPECT_GT(frames, 30);
+    EXPECT_EQ(h.store.GetInt(Lodgecraft::App::WalkRecord::kKey, 0), 1);
     EXPECT_FALSE(everShown);
     EXPECT_FALSE(h.game->Level().values->isBlockInputPlayer->Get()) << "the player could not steer, which hides the hint anyway";
+}
+
+// The player against the far (north) wall of a wing and against the near (south) wall of the
+// lobby, upright and landscape: once the money counter covered the top of the screen and the
+// advertising banner the bottom, and the player stood under them there. The feet and the head show
+// between the two, inside the screen.
+TEST(HotelWindow, APlayerByTheFarOrTheNearWallIsSeenClearOfTheCounterAndTheBanner) {
+    for (const glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1920, 1080)}) {
+        for (const bool far : {true, false}) {
+            HotelInAWindow h("unused.png", 1e9, [](Engine::MemoryStore& store) {
+                store.SetInt("FirstZonePassed", 1);  // past the introduction: no camera flights
+                store.SetInt("FirstRoomPassed", 1);
+            }, size);
+            ASSERT_TRUE(h.game) << h.error;
+            h.drawFrom = 4.2;  // the camera takes the window's shape from the frames it draws
+            auto& level = h.game->Level();
+            const auto& floors = level.assets->level.floors;
+            const auto& east = floors.at(1);
+            const auto& lobby = floors.at(0);
+            ASSERT_EQ(east.name, "EastWing");
+            const glm::vec3 wall = far ? glm::vec3(0.5f * (east.min.x + east.max.x), 0, east.max.y - 0.45f)
+                                       : glm::vec3(0.5f * (lobby.min.x + 0.0f), 0, lobby.min.y + 0.45f);
+            bool placed = false;
+            h.everyFrame = [&] {
+                if (!placed) level.player.controller->TeleportTo(wall, glm::quat(1, 0, 0, 0));
+                placed = true;
+                if (h.Scene().GetTime().GameTimeExact() > 4.5) h.game->Runner().GetWindow().RequestClose();
+            };
+            const auto result = h.game->Run();
+            ASSERT_EQ(result.exitCode, 0) << result.error;
+            const std::string where = std::to_string(size.x) + "x" + std::to_string(size.y) + (far ? ", far wall" : ", near wall");
+            ASSERT_EQ(h.game->Dressing().camera->ScreenSize(), size);
+            const glm::vec3 at = level.player.body->transform().Position();
+            EXPECT_LT(glm::length(at - wall), 1.0f) << where << ": the player did not stay by the wall";
+            const float below = h.game->Dressing().hud.moneyCounter->GetRectTransform()->ScreenRect().min.y;
+            const auto* ads = h.Scene().GetSystem<Engine::AdvertisingRuntime>();
+            ASSERT_TRUE(ads && ads->Banner().visible) << where;
+            const Engine::Rect banner = ads->Banner().ScreenRect(glm::vec2(size), Lodgecraft::App::WindowOverlays::PixelsPerUnit(glm::vec2(size)));
+            const float above = banner.min.y + banner.size.y;
+            ASSERT_GT(below, above);
+            for (const float up : {0.0f, 1.8f}) {
+                const glm::vec2 p = h.Screen(at + glm::vec3(0, up, 0));
+                const char* part = up > 0 ? "head" : "feet";
+                EXPECT_LT(p.y, below) << where << ": " << part << " at " << p.y << " px, the counter's bottom at " << below << " px";
+                EXPECT_GT(p.y, above) << where << ": " << part << " at " << p.y << " px, the banner's top at " << above << " px";
+                EXPECT_GT(p.x, 0.0f);
+                EXPECT_LT(p.x, static_cast<float>(size.x));
+            }
+        }
+    }
+}
+
+// The upgrade menu open, upright and landscape: on a landscape monitor the money counter once lay
+// over its title and the banner over its last row of hires. Its window fits between the two.
+TEST(HotelWindow, TheOpenUpgradeMenuFitsBetweenTheMoneyCounterAndTheBanner) {
+    for (const glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1920, 1080)}) {
+        const std::string where = std::to_string(size.x) + "x" + std::to_string(size.y);
+        HotelInAWindow h("unused.png", 1e9, [](Engine::MemoryStore& store) {
+            store.SetInt("FirstZonePassed", 1);
+            store.SetInt("FirstRoomPassed", 1);
+        }, size);
+        ASSERT_TRUE(h.game) << h.error;
+        h.drawFrom = 4.2;
+        auto& level = h.game->Level();
+        bool opened = false;
+        h.everyFrame = [&] {
+            const double t = h.Scene().GetTime().GameTimeExact();
+            if (!opened && t > 0.5) level.menu.menu->DisplayMenu(true, {});
+            opened = opened || t > 0.5;
+            if (t > 4.5) h.game->Runner().GetWindow().RequestClose();
+        };
+        const auto result = h.game->Run();
+        ASSERT_EQ(result.exitCode, 0) << result.error;
+        ASSERT_TRUE(level.menu.menu->IsShown()) << where;
+        const auto* ads = h.Scene().GetSystem<Engine::AdvertisingRuntime>();
+        ASSERT_TRUE(ads && ads->Banner().visible) << where;
+        const Engine::Rect banner = ads->Banner().ScreenRect(glm::vec2(size), Lodgecraft::App::WindowOverlays::PixelsPerUnit(glm::vec2(size)));
+        const Engine::Rect counter = h.game->Dressing().hud.moneyCounter->GetRectTransform()->ScreenRect();
+        const Engine::Transform* card = level.menu.panel->transform().Find("Window");
+        ASSERT_NE(card, nullptr);
+        const Engine::Rect window = card->gameObject().GetComponent<Engine::RectTransform>()->ScreenRect();
+        EXPECT_GE(window.min.y, banner.min.y + banner.size.y) << where << ": the banner covers the menu's bottom";
+        EXPECT_LE(window.min.y + window.size.y, counter.min.y) << where << ": the money counter covers the menu's top";
+        EXPECT_GT(window.size.y, 0.6f * static_cast<float>(size.y)) << where << ": the menu came out small";
+    }
 }
 
 TEST(HotelWindow, TheSettingsPanelOpensOverTheHotelAndItsSwitchesReachTheSave) {

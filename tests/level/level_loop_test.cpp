@@ -163,6 +163,29 @@ TEST_F(LevelLoop, ACompleteHotelIsWonAndNextTakesThePlayerToTheSecondWithTheMone
     EXPECT_EQ(zones->firstLevel, 4);
 }
 
+// The money is one 32-bit value: leaving a won hotel with money near its cap once capped it and
+// lost the rest of the piles (the ledger reported it). What the money cannot take stays in the piles.
+TEST_F(LevelLoop, AHotelLeftWithTheMoneyNearItsCapKeepsInItsPilesWhatTheMoneyCannotTake) {
+    constexpr int kCap = 2147483647;
+    Complete(*levels[0]);
+    store.SetInt("Money", kCap - 100);
+    store.SetInt(levels[0]->level.rooms[0].pileSaveName, 123);
+    store.SetInt(levels[0]->level.rooms[1].pileSaveName, 50);
+    Open();
+    HotelLevelController* second = WinAndTapNext();
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(host->LeftLevels().size(), 1u);
+    const GameHost::LeftLevel& left = host->LeftLevels()[0];
+    EXPECT_EQ(left.ledger.Imbalance(), 0);
+    const int money = left.ledger.money;
+    EXPECT_EQ(left.carriedFromPiles, kCap - money);
+    EXPECT_EQ(second->values->money->Get(), kCap);
+    int kept = 0;
+    for (const auto& room : levels[0]->level.rooms) kept += store.GetInt(room.pileSaveName, 0);
+    EXPECT_EQ(kept, 173 - left.carriedFromPiles) << "the piles lost what the money could not take";
+    EXPECT_EQ(host->Ledger().Close(*second, store).Imbalance(), 0);
+}
+
 TEST_F(LevelLoop, ASaveTakenInTheSecondHotelStartsThereWithEverythingAsItWas) {
     store.SetInt(kAchieved, 0);
     store.SetInt("Money", 3000);

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "app/WalkRecord.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -17,9 +18,9 @@ namespace Lodgecraft::App {
 
 // Shows its hint ("drag to walk") while the player may walk and has not yet: hidden while steering
 // is blocked (the introduction's camera flights), never while the game plays itself, and never again
-// in this save once the joystick has steered for a moment (kept in the store under kWalkedKey) or
-// once `walkedBefore` is set (the save's first room was bought, which takes a walk: a save played
-// only headless has no hint to have hidden but was walked all the same).
+// in this save once the joystick has steered for a moment (kept in the store under kWalkedKey, which
+// the game's WalkRecord also writes, headless too) or once `walkedBefore` is set (the save's first
+// room was bought, which takes a walk: saves played only headless before WalkRecord have it).
 class HintUntilWalked final : public Engine::Component {
 public:
     std::shared_ptr<VirtualJoyStickSharedData> joystick;  // editor-set
@@ -30,7 +31,7 @@ public:
     bool autoplay = false;                                // editor-set
     float secondsToHide = 0.6f;
 
-    static constexpr const char* kWalkedKey = "WalkHintDone";
+    static constexpr const char* kWalkedKey = WalkRecord::kKey;
 
     void Update() override;
 

@@ -1,6 +1,7 @@
 #include "app/window/HotelDressing.h"
 
 #include "app/GameHost.h"
+#include "app/window/ClearOfHud.h"
 #include "app/window/WindowSounds.h"
 #include "audio/MixerVolumeControl.h"
 #include "audio/ReferentialAudioSource.h"
@@ -9,6 +10,7 @@
 #include "content/HotelLevelController.h"
 #include "audio/SettingsPanel.h"
 #include "framework/StateGameController.h"
+#include "upgrades/FitToParent.h"
 #include "upgrades/UpgradeMenu.h"
 #include "framework/persistent/PPrefBool.h"
 #include "platform/audio/AudioMixer.h"
@@ -19,6 +21,9 @@
 #include "platform/camera/CameraSystem.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/render/ColorUtils.h"
 #include "platform/render/Light.h"
 #include "platform/render/ShapeRenderer.h"
@@ -101,9 +106,16 @@ HotelDressing HotelDressing::Dress(Engine::Scene& scene, Content::HotelLevelCont
 
 HudBuilder::Hud HotelDressing::BuildHud(Engine::Scene& scene, Content::HotelLevelController& level, Engine::KeyValueStore& store,
                                         bool autoplay) {
-    return HudBuilder::Build(scene, level.values ? level.values->money : nullptr, level.player.joystickData,
-                             level.values ? level.values->isBlockInputPlayer : nullptr, &store, autoplay,
-                             level.values ? level.values->firstRoom : nullptr);
+    HudBuilder::Hud hud = HudBuilder::Build(scene, level.values ? level.values->money : nullptr, level.player.joystickData,
+                                            level.values ? level.values->isBlockInputPlayer : nullptr, &store, autoplay,
+                                            level.values ? level.values->firstRoom : nullptr);
+    if (Engine::Canvas* canvas = hud.canvas.Get()) {
+        auto& clear = canvas->gameObject().AddComponent<ClearOfHud>();
+        clear.counter = hud.moneyCounter ? hud.moneyCounter->GetRectTransform() : nullptr;
+        clear.framing = level.cameraFraming;
+        if (Engine::RectTransform* panel = level.menu.panel.Get()) clear.menuFit = panel->GetComponent<FitToParent>();
+    }
+    return hud;
 }
 
 bool CloseTopPanel(GameHost& host, const HotelDressing& dressing) {

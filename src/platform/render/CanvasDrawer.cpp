@@ -134,7 +134,9 @@ bool CanvasDrawer::ToScreen(const CanvasPlacement& placement, const Frame& frame
     if (!frame.world) {
         rect = ScreenRect{r.min.x * frame.scale, r.min.y * frame.scale, r.size.x * frame.scale, r.size.y * frame.scale};
         rotation = 0;
-        pixels = frame.scale;
+        // The scales of the element and its parents count, as in a world-space canvas: a window
+        // fitted to the screen by its scale once drew its texts at full size, out of their boxes.
+        pixels = frame.scale * std::abs(placement.scale.y);
         return true;
     }
     auto project = [&](glm::vec2 c) { return frame.camera->WorldToScreenPoint(glm::vec3(frame.canvasToWorld * glm::vec4(c, 0, 1))); };
@@ -181,6 +183,7 @@ void CanvasDrawer::DrawGraphic(const Graphic& graphic, const CanvasPlacement& pl
         if (text->GetText().empty()) return;
         TextStyle style;
         style.size = text->FontSize() * pixels;
+        if (!(style.size >= 0.5f)) return;  // scaled to nothing (a window popping in from 0)
         style.color = color;
         style.weight = text->Bold() ? FontWeight::Bold : FontWeight::Regular;
         const glm::vec2 at = AnchorFraction(text->Alignment());

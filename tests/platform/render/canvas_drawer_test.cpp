@@ -164,6 +164,44 @@ TEST(CanvasDrawer, TextIsLaidOutInItsRectangleAtTheScaledSize) {
     EXPECT_NEAR(hi.x - lo.x, d.painter.MeasureText("1,250", style).x + 2 * Font::kPadding * 40 / Font::kBakeSize, 6);
 }
 
+// A text under a scaled parent (a window fitted to the screen by its scale) is painted at the
+// scaled size, as its rectangle is: it was painted at full size, out of its box. Scaled to nothing
+// (a window popping in), it paints no letters.
+TEST(CanvasDrawer, TextUnderAScaledParentIsPaintedAtTheScaledSize) {
+    struct Case {
+        float scale;
+        float expectedWidth;  // of the letters, relative to the unscaled ones
+    };
+    float unscaled = 0;
+    for (const Case c : {Case{1, 1}, Case{0.5f, 0.5f}, Case{1.5f, 1.5f}, Case{0, 0}}) {
+        CanvasFixture f;
+        Canvas& hud = f.MakeCanvas("hud");
+        hud.SetConstantScaleFactor(2);
+        RectTransform& window = f.MakeRect("window", hud, {100, 100}, {400, 200});
+        window.transform().SetLocalScale({c.scale, c.scale, 1});
+        auto& text = f.MakeRect("label", window, {0, 0}, {400, 100}).gameObject().AddComponent<Text>();
+        text.SetText("CLEANING");
+        text.SetFontSize(40);
+        Drawn d;
+        d.Draw(f.scene);
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        int letters = 0;
+        for (const Vertex2D& v : d.painter.Vertices()) {
+            if (v.mode != 2) continue;
+            ++letters;
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+        if (c.scale == 0) {
+            EXPECT_EQ(letters, 0);
+            continue;
+        }
+        ASSERT_GT(letters, 0) << c.scale;
+        if (c.scale == 1) unscaled = hi.x - lo.x;
+        EXPECT_NEAR(hi.x - lo.x, c.expectedWidth * unscaled, 0.05f * unscaled) << c.scale;
+    }
+}
+
 TEST(CanvasDrawer, WorldCanvasesAreProjectedThroughTheCameraAndSkippedBehindIt) {
     CanvasFixture f;
     GameObject& camObject = f.scene.CreateGameObject("Main Camera");
