@@ -90,6 +90,15 @@ std::string NavMeshWorld::Init(NavMeshBuilder::Output& baked, const NavMeshBakeS
     avoid.adaptiveRings = 2;
     avoid.adaptiveDepth = 1;
     m_Crowd->setObstacleAvoidanceParams(kAvoidCrowded, &avoid);
+    m_Avoidance.reset(dtAllocObstacleAvoidanceQuery());
+    // As many neighbours and wall segments as the crowd keeps per agent.
+    if (!m_Avoidance || !m_Avoidance->init(DT_CROWDAGENT_MAX_NEIGHBOURS, 8))
+        return "the crowd could not be set up (out of memory)";
+    m_Stepping.reserve(m_Rest.size());
+    m_SteppingIndex.reserve(m_Rest.size());
+    m_Replans.reserve(m_Rest.size());
+    m_ItemCell.reserve(m_Rest.size());
+    m_CellItems.reserve(m_Rest.size());
     m_Crowd->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
     m_Crowd->getEditableFilter(0)->setExcludeFlags(0);
 
@@ -100,6 +109,15 @@ std::string NavMeshWorld::Init(NavMeshBuilder::Output& baked, const NavMeshBakeS
 }
 
 bool NavMeshWorld::FindNearest(const glm::vec3& point, dtPolyRef& ref, glm::vec3& nearest) const {
+    // Most points asked about are on the mesh or just off it (follow points by a wall are mostly
+    // 0.5-0.6 m off): a small box first, which has far fewer polygons to look at. Its answer is the
+    // big box's whenever it lies within the small box's reach: any polygon nearer than that overlaps
+    // the small box too.
+    constexpr float kNear = 0.8f;
+    if (m_Extents[0] > kNear && m_Extents[2] > kNear) {
+        const glm::vec3 small(kNear, m_Extents[1], kNear);
+        if (FindNearest(point, small, ref, nearest) && glm::distance(point, nearest) <= kNear) return true;
+    }
     return FindNearest(point, ToVec(m_Extents), ref, nearest);
 }
 
@@ -434,7 +452,19 @@ void NavMeshWorld::UpdateCrowd(float step, int steps) {
                           ((m_StepTurn + static_cast<std::uint32_t>(n.index)) & 1u) != 0;
         if (n.skipsShortcut) ag->params.updateFlags &= ~DT_CROWD_OPTIMIZE_VIS;
     }
-    for (int s = 0; s < steps; ++s) crowd.update(step, nullptr);
+    if (m_Step != NavCrowdStep::Detour) {
+        m_Stepping.clear();
+        m_SteppingIndex.clear();
+        for (const Near& n : m_Active) {
+            if (n.kind != kParked) m_SteppingIndex.push_back(n.index);
+        }
+        // In the crowd's own order (by slot), which its shortcut queue and neighbour ties follow.
+        std::sort(m_SteppingIndex.begin(), m_SteppingIndex.end());
+        for (const int i : m_SteppingIndex) m_Stepping.push_back(crowd.getEditableAgent(i));
+        for (int s = 0; s < steps; ++s) StepCrowd(step);
+    } else {
+        for (int s = 0; s < steps; ++s) crowd.update(step, nullptr);
+    }
     for (const Near& n : m_Active) {
         if (n.skipsShortcut) crowd.getEditableAgent(n.index)->params.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
     }
@@ -478,6 +508,369 @@ void NavMeshWorld::UpdateCrowd(float step, int steps) {
             }
         }
         ag->nneis = std::min(neighbours, DT_CROWDAGENT_MAX_NEIGHBOURS);
+    }
+}
+
+namespace {
+
+// What dtCrowd::update does with its agents, the same arithmetic in the same order, less what our
+// agents never use: off-mesh links, velocity targets, asynchronous plans, and the checks of a mesh
+// that changes under them (ours stays as baked: every polygon an agent holds stays valid).
+
+void SmoothSteerDirection(const dtCrowdAgent* ag, float* dir) {
+    if (!ag->ncorners) {
+        dtVset(dir, 0, 0, 0);
+        return;
+    }
+    const float* p0 = &ag->cornerVerts[0];
+    const float* p1 = &ag->cornerVerts[dtMin(1, ag->ncorners - 1) * 3];
+    float dir0[3], dir1[3];
+    dtVsub(dir0, p0, ag->npos);
+    dtVsub(dir1, p1, ag->npos);
+    dir0[1] = 0;
+    dir1[1] = 0;
+    const float len0 = dtVlen(dir0);
+    const float len1 = dtVlen(dir1);
+    if (len1 > 0.001f) dtVscale(dir1, dir1, 1.0f / len1);
+    dir[0] = dir0[0] - dir1[0] * len0 * 0.5f;
+    dir[1] = 0;
+    dir[2] = dir0[2] - dir1[2] * len0 * 0.5f;
+    dtVnormalize(dir);
+}
+
+void StraightSteerDirection(const dtCrowdAgent* ag, float* dir) {
+    if (!ag->ncorners) {
+        dtVset(dir, 0, 0, 0);
+        return;
+    }
+    dtVsub(dir, &ag->cornerVerts[0], ag->npos);
+    dir[1] = 0;
+    dtVnormalize(dir);
+}
+
+float DistanceToGoal(const dtCrowdAgent* ag, float range) {
+    if (!ag->ncorners) return range;
+    if (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)
+        return dtMin(dtVdist2D(ag->npos, &ag->cornerVerts[(ag->ncorners - 1) * 3]), range);
+    return range;
+}
+
+// Nearest first; an equal distance goes before those found earlier (as the crowd sorts them).
+int AddNeighbour(int idx, float dist, dtCrowdNeighbour* neis, int nneis, int maxNeis) {
+    dtCrowdNeighbour* nei = nullptr;
+    if (!nneis) {
+        nei = &neis[nneis];
+    } else if (dist >= neis[nneis - 1].dist) {
+        if (nneis >= maxNeis) return nneis;
+        nei = &neis[nneis];
+    } else {
+        int i = 0;
+        for (; i < nneis; ++i) {
+            if (dist <= neis[i].dist) break;
+        }
+        const int tgt = i + 1;
+        const int n = dtMin(nneis - i, maxNeis - tgt);
+        if (n > 0) std::memmove(&neis[tgt], &neis[i], sizeof(dtCrowdNeighbour) * static_cast<std::size_t>(n));
+        nei = &neis[i];
+    }
+    std::memset(nei, 0, sizeof(dtCrowdNeighbour));
+    nei->idx = idx;
+    nei->dist = dist;
+    return dtMin(nneis + 1, maxNeis);
+}
+
+void Integrate(dtCrowdAgent* ag, float dt) {
+    // Velocity changes no faster than the acceleration allows.
+    const float maxDelta = ag->params.maxAcceleration * dt;
+    float dv[3];
+    dtVsub(dv, ag->nvel, ag->vel);
+    const float ds = dtVlen(dv);
+    if (ds > maxDelta) dtVscale(dv, dv, maxDelta / ds);
+    dtVadd(ag->vel, ag->vel, dv);
+    if (dtVlen(ag->vel) > 0.0001f) dtVmad(ag->npos, ag->npos, ag->vel, dt);
+    else dtVset(ag->vel, 0, 0, 0);
+}
+
+bool Moves(const dtCrowdAgent* ag) {
+    return ag->targetState != DT_CROWDAGENT_TARGET_NONE && ag->targetState != DT_CROWDAGENT_TARGET_VELOCITY;
+}
+
+}  // namespace
+
+// The agents of a step sorted into square cells about half the widest query range across: a
+// neighbour query looks at the few cells its range covers. dtCrowd's own grid has cells of three
+// times the largest radius the crowd accepts (6 m here) hashed into buckets, and returns at most 32
+// candidates, which in a crowded lobby could leave out the nearest.
+void NavMeshWorld::BuildNeighbourGrid() {
+    const std::size_t n = m_Stepping.size();
+    float minX = FLT_MAX, minZ = FLT_MAX, maxX = -FLT_MAX, maxZ = -FLT_MAX, range = 0;
+    for (const dtCrowdAgent* ag : m_Stepping) {
+        minX = std::min(minX, ag->npos[0]);
+        maxX = std::max(maxX, ag->npos[0]);
+        minZ = std::min(minZ, ag->npos[2]);
+        maxZ = std::max(maxZ, ag->npos[2]);
+        range = std::max(range, ag->params.collisionQueryRange);
+    }
+    if (n == 0 || !(maxX >= minX) || !(maxZ >= minZ) || !std::isfinite(maxX - minX) || !std::isfinite(maxZ - minZ)) {
+        minX = minZ = 0;
+        maxX = maxZ = 0;
+    }
+    float cell = std::max(range * 0.5f, 0.5f);
+    // A few cells per agent at most: a hotel's agents spread over it, not over a huge area.
+    const float limit = static_cast<float>(4 * n + 64);
+    while (((maxX - minX) / cell + 1) * ((maxZ - minZ) / cell + 1) > limit) cell *= 2;
+    m_CellSize = cell;
+    m_GridX = minX;
+    m_GridZ = minZ;
+    m_GridW = static_cast<int>((maxX - minX) / cell) + 1;
+    m_GridH = static_cast<int>((maxZ - minZ) / cell) + 1;
+    const auto cells = static_cast<std::size_t>(m_GridW) * static_cast<std::size_t>(m_GridH);
+    m_CellStart.assign(cells + 1, 0);
+    m_ItemCell.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const dtCrowdAgent* ag = m_Stepping[i];
+        const int cx = std::clamp(static_cast<int>((ag->npos[0] - minX) / cell), 0, m_GridW - 1);
+        const int cz = std::clamp(static_cast<int>((ag->npos[2] - minZ) / cell), 0, m_GridH - 1);
+        const int c = cz * m_GridW + cx;
+        m_ItemCell[i] = c;
+        ++m_CellStart[static_cast<std::size_t>(c)];
+    }
+    // Each cell's end, then filled from the back down to its start, its agents in step order.
+    for (std::size_t c = 1; c < cells; ++c) m_CellStart[c] += m_CellStart[c - 1];
+    m_CellStart[cells] = static_cast<int>(n);
+    m_CellItems.resize(n);
+    for (std::size_t i = n; i-- > 0;) {
+        const auto c = static_cast<std::size_t>(m_ItemCell[i]);
+        m_CellItems[static_cast<std::size_t>(--m_CellStart[c])] = static_cast<int>(i);
+    }
+}
+
+void NavMeshWorld::FindNeighbours(std::size_t self) {
+    dtCrowdAgent* ag = m_Stepping[self];
+    const float* pos = ag->npos;
+    const float range = ag->params.collisionQueryRange;
+    const float height = ag->params.height;
+    ag->nneis = 0;
+    if (!(range > 0)) return;
+    const auto cellOf = [&](float v, float origin, int size) {
+        const float c = (v - origin) / m_CellSize;
+        if (!(c >= 0)) return 0;
+        return std::min(static_cast<int>(c), size - 1);
+    };
+    const int x0 = cellOf(pos[0] - range, m_GridX, m_GridW);
+    const int x1 = cellOf(pos[0] + range, m_GridX, m_GridW);
+    const int z0 = cellOf(pos[2] - range, m_GridZ, m_GridH);
+    const int z1 = cellOf(pos[2] + range, m_GridZ, m_GridH);
+    int n = 0;
+    for (int z = z0; z <= z1; ++z) {
+        for (int x = x0; x <= x1; ++x) {
+            const auto c = static_cast<std::size_t>(z * m_GridW + x);
+            for (int k = m_CellStart[c]; k < m_CellStart[c + 1]; ++k) {
+                const auto j = static_cast<std::size_t>(m_CellItems[static_cast<std::size_t>(k)]);
+                if (j == self) continue;
+                const dtCrowdAgent* other = m_Stepping[j];
+                float diff[3];
+                dtVsub(diff, pos, other->npos);
+                if (dtMathFabsf(diff[1]) >= (height + other->params.height) / 2.0f) continue;
+                diff[1] = 0;
+                const float distSqr = dtVlenSqr(diff);
+                if (distSqr > dtSqr(range)) continue;
+                n = AddNeighbour(m_SteppingIndex[j], distSqr, ag->neis, n, DT_CROWDAGENT_MAX_NEIGHBOURS);
+            }
+        }
+    }
+    ag->nneis = n;
+}
+
+void NavMeshWorld::StepCrowd(float dt) {
+    dtCrowd& crowd = *m_Crowd;
+    // Neighbours are kept by crowd index; the crowd's agents are one array.
+    const dtCrowdAgent* const agents = crowd.getAgent(0);
+    const dtQueryFilter* filter = &m_Filter;
+    dtNavMeshQuery* query = m_Query.get();
+    const std::size_t count = m_Stepping.size();
+    if (count == 0) return;
+    // Re-plan clocks; a corridor cut short of its target (a very long path) is planned on when its
+    // end is near, now rather than over later steps as the crowd would.
+    constexpr int kLookAhead = 10;
+    constexpr float kReplanDelay = 1.0f;
+    m_Replans.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        dtCrowdAgent* ag = m_Stepping[i];
+        if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+        ag->targetReplanTime += dt;
+        if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->targetReplanTime > kReplanDelay &&
+            ag->corridor.getPathCount() < kLookAhead && ag->corridor.getLastPoly() != ag->targetRef)
+            m_Replans.push_back(m_SteppingIndex[i]);
+    }
+    for (const int index : m_Replans) {
+        const dtCrowdAgent* ag = &agents[index];
+        glm::vec3 end;
+        const glm::vec3 target = ToVec(ag->targetPos);
+        SetAgentPath(index, target, end);
+    }
+
+    // The shortcut search over the mesh's topology: one agent a step, the one waiting longest.
+    constexpr float kTopologyTime = 0.5f;
+    dtCrowdAgent* longest = nullptr;
+    for (dtCrowdAgent* ag : m_Stepping) {
+        if (ag->state != DT_CROWDAGENT_STATE_WALKING || !Moves(ag)) continue;
+        if (!(ag->params.updateFlags & DT_CROWD_OPTIMIZE_TOPO)) continue;
+        ag->topologyOptTime += dt;
+        if (ag->topologyOptTime >= kTopologyTime && (!longest || ag->topologyOptTime > longest->topologyOptTime))
+            longest = ag;
+    }
+    if (longest) {
+        longest->corridor.optimizePathTopology(query, filter);
+        longest->topologyOptTime = 0;
+    }
+
+    BuildNeighbourGrid();
+    for (std::size_t i = 0; i < count; ++i) {
+        dtCrowdAgent* ag = m_Stepping[i];
+        if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+        // Wall segments only serve avoidance: an agent that does not avoid gets them when it
+        // starts to, if it has walked on from where they were found.
+        if (ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) {
+            const float updateThr = ag->params.collisionQueryRange * 0.25f;
+            // (A boundary never found has its centre at infinity.)
+            if (dtVdist2DSqr(ag->npos, ag->boundary.getCenter()) > dtSqr(updateThr))
+                ag->boundary.update(ag->corridor.getFirstPoly(), ag->npos, ag->params.collisionQueryRange, query,
+                                    filter);
+        }
+        FindNeighbours(i);
+    }
+
+    for (dtCrowdAgent* ag : m_Stepping) {
+        if (ag->state != DT_CROWDAGENT_STATE_WALKING || !Moves(ag)) continue;
+        ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys,
+                                                m_Step == NavCrowdStep::Exact ? DT_CROWDAGENT_MAX_CORNERS : 3, query, filter);
+        // A shortcut when the corner after the next is in straight sight.
+        if ((ag->params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag->ncorners > 0) {
+            const float* target = &ag->cornerVerts[dtMin(1, ag->ncorners - 1) * 3];
+            ag->corridor.optimizePathVisibility(target, ag->params.pathOptimizationRange, query, filter);
+        }
+    }
+
+    // Steering: towards the corners, slowing for the end, apart from neighbours.
+    for (dtCrowdAgent* ag : m_Stepping) {
+        if (ag->state != DT_CROWDAGENT_STATE_WALKING || ag->targetState == DT_CROWDAGENT_TARGET_NONE) continue;
+        float dvel[3] = {0, 0, 0};
+        if (ag->targetState == DT_CROWDAGENT_TARGET_VELOCITY) {
+            dtVcopy(dvel, ag->targetPos);
+            ag->desiredSpeed = dtVlen(ag->targetPos);
+        } else {
+            if (ag->params.updateFlags & DT_CROWD_ANTICIPATE_TURNS) SmoothSteerDirection(ag, dvel);
+            else StraightSteerDirection(ag, dvel);
+            const float slowDownRadius = ag->params.radius * 2;
+            const float speedScale = DistanceToGoal(ag, slowDownRadius) / slowDownRadius;
+            ag->desiredSpeed = ag->params.maxSpeed;
+            dtVscale(dvel, dvel, ag->desiredSpeed * speedScale);
+        }
+        if (ag->params.updateFlags & DT_CROWD_SEPARATION) {
+            const float separationDist = ag->params.collisionQueryRange;
+            const float invSeparationDist = 1.0f / separationDist;
+            const float separationWeight = ag->params.separationWeight;
+            float w = 0;
+            float disp[3] = {0, 0, 0};
+            for (int j = 0; j < ag->nneis; ++j) {
+                const dtCrowdAgent* nei = &agents[ag->neis[j].idx];
+                float diff[3];
+                dtVsub(diff, ag->npos, nei->npos);
+                diff[1] = 0;
+                const float distSqr = dtVlenSqr(diff);
+                if (distSqr < 0.00001f) continue;
+                if (distSqr > dtSqr(separationDist)) continue;
+                const float dist = dtMathSqrtf(distSqr);
+                const float weight = separationWeight * (1.0f - dtSqr(dist * invSeparationDist));
+                dtVmad(disp, disp, diff, weight / dist);
+                w += 1.0f;
+            }
+            if (w > 0.0001f) {
+                dtVmad(dvel, dvel, disp, 1.0f / w);
+                const float speedSqr = dtVlenSqr(dvel);
+                const float desiredSqr = dtSqr(ag->desiredSpeed);
+                if (speedSqr > desiredSqr) dtVscale(dvel, dvel, desiredSqr / speedSqr);
+            }
+        }
+        dtVcopy(ag->dvel, dvel);
+    }
+
+    // Velocity planning: a safe velocity near the desired one, among neighbours and walls.
+    for (dtCrowdAgent* ag : m_Stepping) {
+        if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+        if (ag->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) {
+            m_Avoidance->reset();
+            for (int j = 0; j < ag->nneis; ++j) {
+                const dtCrowdAgent* nei = &agents[ag->neis[j].idx];
+                m_Avoidance->addCircle(nei->npos, nei->params.radius, nei->vel, nei->dvel);
+            }
+            for (int j = 0; j < ag->boundary.getSegmentCount(); ++j) {
+                const float* seg = ag->boundary.getSegment(j);
+                if (dtTriArea2D(ag->npos, seg, seg + 3) < 0.0f) continue;  // behind it
+                m_Avoidance->addSegment(seg, seg + 3);
+            }
+            m_Avoidance->sampleVelocityAdaptive(ag->npos, ag->params.radius, ag->desiredSpeed, ag->vel, ag->dvel,
+                                                ag->nvel, crowd.getObstacleAvoidanceParams(ag->params.obstacleAvoidanceType),
+                                                nullptr);
+        } else {
+            dtVcopy(ag->nvel, ag->dvel);
+        }
+    }
+
+    for (dtCrowdAgent* ag : m_Stepping) {
+        if (ag->state == DT_CROWDAGENT_STATE_WALKING) Integrate(ag, dt);
+    }
+
+    // Overlapping agents pushed apart, in four rounds.
+    constexpr float kResolveFactor = 0.7f;
+    for (int iter = 0; iter < 4; ++iter) {
+        for (std::size_t i = 0; i < count; ++i) {
+            dtCrowdAgent* ag = m_Stepping[i];
+            if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+            const int idx0 = m_SteppingIndex[i];
+            dtVset(ag->disp, 0, 0, 0);
+            float w = 0;
+            for (int j = 0; j < ag->nneis; ++j) {
+                const int idx1 = ag->neis[j].idx;
+                const dtCrowdAgent* nei = &agents[idx1];
+                float diff[3];
+                dtVsub(diff, ag->npos, nei->npos);
+                diff[1] = 0;
+                float dist = dtVlenSqr(diff);
+                if (dist > dtSqr(ag->params.radius + nei->params.radius)) continue;
+                dist = dtMathSqrtf(dist);
+                float pen = (ag->params.radius + nei->params.radius) - dist;
+                if (dist < 0.0001f) {
+                    // On top of each other: apart in diverging directions.
+                    if (idx0 > idx1) dtVset(diff, -ag->dvel[2], 0, ag->dvel[0]);
+                    else dtVset(diff, ag->dvel[2], 0, -ag->dvel[0]);
+                    pen = 0.01f;
+                } else {
+                    pen = (1.0f / dist) * (pen * 0.5f) * kResolveFactor;
+                }
+                dtVmad(ag->disp, ag->disp, diff, pen);
+                w += 1.0f;
+            }
+            if (w > 0.0001f) {
+                const float iw = 1.0f / w;
+                dtVscale(ag->disp, ag->disp, iw);
+            }
+        }
+        for (dtCrowdAgent* ag : m_Stepping) {
+            if (ag->state == DT_CROWDAGENT_STATE_WALKING) dtVadd(ag->npos, ag->npos, ag->disp);
+        }
+    }
+
+    // Onto the mesh surface; an agent with no path keeps a corridor of the polygon it stands on.
+    for (dtCrowdAgent* ag : m_Stepping) {
+        if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+        ag->corridor.movePosition(ag->npos, query, filter);
+        dtVcopy(ag->npos, ag->corridor.getPos());
+        if (!Moves(ag)) {
+            ag->corridor.reset(ag->corridor.getFirstPoly(), ag->npos);
+            ag->partial = false;
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/nav/NavMeshBakeSettings.h"
+#include "platform/nav/NavCrowdStep.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavMeshPath.h"
 
@@ -90,17 +91,20 @@ public:
     // How many agents the last UpdateCrowd left out (for benches and tests).
     int ParkedCount() const { return static_cast<int>(m_Parked.size()); }
     void SetParking(bool on) { m_Parking = on; }
+    void SetStep(NavCrowdStep step) { m_Step = step; }
 
 private:
     struct Free {
         void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
         void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
         void operator()(dtCrowd* p) const { dtFreeCrowd(p); }
+        void operator()(dtObstacleAvoidanceQuery* p) const { dtFreeObstacleAvoidanceQuery(p); }
     };
     // Destroyed in reverse: crowd and query before the mesh they read.
     std::unique_ptr<dtNavMesh, Free> m_Mesh;
     std::unique_ptr<dtNavMeshQuery, Free> m_Query;
     std::unique_ptr<dtCrowd, Free> m_Crowd;
+    std::unique_ptr<dtObstacleAvoidanceQuery, Free> m_Avoidance;
     dtQueryFilter m_Filter;
     NavMeshBakeSettings m_Settings;
     float m_Extents[3] = {1, 1, 1};
@@ -125,6 +129,20 @@ private:
     std::vector<Near> m_Active;  // UpdateCrowd's scratch lists, kept for their storage
     std::vector<int> m_Parked;
     bool m_Parking = true;
+    NavCrowdStep m_Step = NavCrowdStep::Fast;
+    // One crowd step over the agents in m_Stepping (see the .cpp).
+    void StepCrowd(float dt);
+    void BuildNeighbourGrid();
+    void FindNeighbours(std::size_t self);
+    std::vector<dtCrowdAgent*> m_Stepping;  // the agents a step moves, by crowd index
+    std::vector<int> m_SteppingIndex;
+    std::vector<int> m_Replans;
+    // Agents by grid cell (counting sort of m_Stepping each step), for the neighbour search.
+    std::vector<int> m_CellStart;
+    std::vector<int> m_CellItems;
+    std::vector<int> m_ItemCell;
+    float m_CellSize = 1, m_GridX = 0, m_GridZ = 0;
+    int m_GridW = 0, m_GridH = 0;
     std::uint32_t m_StepTurn = 0;  // whose turn it is to look for shortcuts
     PolyPath m_ScratchPath;  // reused by SetAgentPath
     PolyPath m_QueryPath;
