@@ -597,6 +597,188 @@ bool Moves(const dtCrowdAgent* ag) {
 
 }  // namespace
 
+namespace {
+
+// A straight path being found, as Detour's findStraightPath keeps it (start included).
+struct CornerBuffer {
+    float verts[DT_CROWDAGENT_MAX_CORNERS * 3];
+    unsigned char flags[DT_CROWDAGENT_MAX_CORNERS];
+    dtPolyRef refs[DT_CROWDAGENT_MAX_CORNERS];
+    int count = 0;
+    int max = 0;
+
+    // False once the path is full or has reached its end.
+    bool Append(const float* pos, unsigned char flag, dtPolyRef ref) {
+        if (count > 0 && dtVequal(&verts[(count - 1) * 3], pos)) {
+            flags[count - 1] = flag;
+            refs[count - 1] = ref;
+            return true;
+        }
+        dtVcopy(&verts[count * 3], pos);
+        flags[count] = flag;
+        refs[count] = ref;
+        ++count;
+        return count < max && flag != DT_STRAIGHTPATH_END;
+    }
+};
+
+}  // namespace
+
+// The edge shared by two neighbouring polygons, left and right seen from the first (Detour's
+// query keeps its own version private); at a tile border, the part of it the link spans.
+bool NavMeshWorld::PortalPoints(dtPolyRef from, dtPolyRef to, float* left, float* right, unsigned char& toType) const {
+    const dtMeshTile* fromTile = nullptr;
+    const dtPoly* fromPoly = nullptr;
+    const dtMeshTile* toTile = nullptr;
+    const dtPoly* toPoly = nullptr;
+    // Portals are asked for along a corridor: this one's `from` is mostly the last one's `to`.
+    if (from == m_LastPortalTo) {
+        fromTile = m_LastPortalTile;
+        fromPoly = m_LastPortalPoly;
+    } else if (dtStatusFailed(m_Mesh->getTileAndPolyByRef(from, &fromTile, &fromPoly))) {
+        return false;
+    }
+    if (dtStatusFailed(m_Mesh->getTileAndPolyByRef(to, &toTile, &toPoly))) return false;
+    m_LastPortalTo = to;
+    m_LastPortalTile = toTile;
+    m_LastPortalPoly = toPoly;
+    toType = toPoly->getType();
+    const dtLink* link = nullptr;
+    for (unsigned int i = fromPoly->firstLink; i != DT_NULL_LINK; i = fromTile->links[i].next) {
+        if (fromTile->links[i].ref == to) {
+            link = &fromTile->links[i];
+            break;
+        }
+    }
+    // Our meshes have no off-mesh links; their portals are points, left to Detour's own search.
+    if (!link || fromPoly->getType() == DT_POLYTYPE_OFFMESH_CONNECTION || toType == DT_POLYTYPE_OFFMESH_CONNECTION)
+        return false;
+    const float* v0 = &fromTile->verts[fromPoly->verts[link->edge] * 3];
+    const float* v1 = &fromTile->verts[fromPoly->verts[(link->edge + 1) % static_cast<int>(fromPoly->vertCount)] * 3];
+    dtVcopy(left, v0);
+    dtVcopy(right, v1);
+    if (link->side != 0xff && (link->bmin != 0 || link->bmax != 255)) {
+        const float s = 1.0f / 255.0f;
+        dtVlerp(left, v0, v1, link->bmin * s);
+        dtVlerp(right, v0, v1, link->bmax * s);
+    }
+    return true;
+}
+
+// The corners an agent steers by: Detour's findCorners (findStraightPath's funnel along the
+// corridor, then the start and anything within 1 cm of it dropped), less two look-ups it makes every
+// time. It clamps the agent's position onto the corridor's first polygon and the target onto the
+// last; both are there already (the crowd's surface moves and our plans put them there). And the
+// portal between two polygons is found once per search, not again after each corner.
+int NavMeshWorld::SteerCorners(dtCrowdAgent* ag, int maxCorners) const {
+    const dtPolyRef* path = ag->corridor.getPath();
+    const int pathSize = ag->corridor.getPathCount();
+    const float* startPos = ag->corridor.getPos();
+    const float* endPos = ag->corridor.getTarget();
+    CornerBuffer out;
+    out.max = std::clamp(maxCorners + 1, 1, DT_CROWDAGENT_MAX_CORNERS);
+    if (pathSize <= 0) return 0;
+    bool more = out.Append(startPos, DT_STRAIGHTPATH_START, path[0]);
+    if (more && pathSize > 1) {
+        float portalApex[3], portalLeft[3], portalRight[3];
+        dtVcopy(portalApex, startPos);
+        dtVcopy(portalLeft, portalApex);
+        dtVcopy(portalRight, portalApex);
+        int apexIndex = 0, leftIndex = 0, rightIndex = 0;
+        unsigned char leftPolyType = 0, rightPolyType = 0;
+        dtPolyRef leftPolyRef = path[0], rightPolyRef = path[0];
+        int portalsKnown = 0;  // portals [0, portalsKnown) are in m_Portals
+        if (m_Portals.size() < static_cast<std::size_t>(pathSize) * 6) m_Portals.resize(static_cast<std::size_t>(pathSize) * 6);
+        for (int i = 0; i < pathSize && more; ++i) {
+            float left[3], right[3];
+            unsigned char toType = DT_POLYTYPE_GROUND;
+            if (i + 1 < pathSize) {
+                float* portal = &m_Portals[static_cast<std::size_t>(i) * 6];
+                if (i >= portalsKnown) {
+                    if (!PortalPoints(path[i], path[i + 1], portal, portal + 3, toType)) {
+                        // A polygon gone from the mesh (ours never changes): the walk so far.
+                        float clamped[3];
+                        if (dtStatusSucceed(m_Query->closestPointOnPolyBoundary(path[i], endPos, clamped)))
+                            out.Append(clamped, 0, path[i]);
+                        more = false;
+                        break;
+                    }
+                    portalsKnown = i + 1;
+                }
+                dtVcopy(left, portal);
+                dtVcopy(right, portal + 3);
+                // Starting right at the portal: on to the next.
+                if (i == 0) {
+                    float t;
+                    if (dtDistancePtSegSqr2D(portalApex, left, right, t) < dtSqr(0.001f)) continue;
+                }
+            } else {
+                dtVcopy(left, endPos);
+                dtVcopy(right, endPos);
+            }
+            if (dtTriArea2D(portalApex, portalRight, right) <= 0.0f) {
+                if (dtVequal(portalApex, portalRight) || dtTriArea2D(portalApex, portalLeft, right) > 0.0f) {
+                    dtVcopy(portalRight, right);
+                    rightPolyRef = (i + 1 < pathSize) ? path[i + 1] : 0;
+                    rightPolyType = toType;
+                    rightIndex = i;
+                } else {
+                    dtVcopy(portalApex, portalLeft);
+                    apexIndex = leftIndex;
+                    unsigned char flags = 0;
+                    if (!leftPolyRef) flags = DT_STRAIGHTPATH_END;
+                    else if (leftPolyType == DT_POLYTYPE_OFFMESH_CONNECTION) flags = DT_STRAIGHTPATH_OFFMESH_CONNECTION;
+                    more = out.Append(portalApex, flags, leftPolyRef);
+                    dtVcopy(portalLeft, portalApex);
+                    dtVcopy(portalRight, portalApex);
+                    leftIndex = apexIndex;
+                    rightIndex = apexIndex;
+                    i = apexIndex;  // restart from the new apex
+                    continue;
+                }
+            }
+            if (dtTriArea2D(portalApex, portalLeft, left) >= 0.0f) {
+                if (dtVequal(portalApex, portalLeft) || dtTriArea2D(portalApex, portalRight, left) < 0.0f) {
+                    dtVcopy(portalLeft, left);
+                    leftPolyRef = (i + 1 < pathSize) ? path[i + 1] : 0;
+                    leftPolyType = toType;
+                    leftIndex = i;
+                } else {
+                    dtVcopy(portalApex, portalRight);
+                    apexIndex = rightIndex;
+                    unsigned char flags = 0;
+                    if (!rightPolyRef) flags = DT_STRAIGHTPATH_END;
+                    else if (rightPolyType == DT_POLYTYPE_OFFMESH_CONNECTION) flags = DT_STRAIGHTPATH_OFFMESH_CONNECTION;
+                    more = out.Append(portalApex, flags, rightPolyRef);
+                    dtVcopy(portalLeft, portalApex);
+                    dtVcopy(portalRight, portalApex);
+                    leftIndex = apexIndex;
+                    rightIndex = apexIndex;
+                    i = apexIndex;
+                    continue;
+                }
+            }
+        }
+    }
+    if (more) out.Append(endPos, DT_STRAIGHTPATH_END, 0);
+
+    // Drop the start and whatever else is within 1 cm of the agent; stop after an off-mesh link.
+    constexpr float kMinTargetDist = 0.01f;
+    int first = 0;
+    while (first < out.count && !(out.flags[first] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) &&
+           dtVdist2DSqr(&out.verts[first * 3], startPos) <= dtSqr(kMinTargetDist))
+        ++first;
+    int n = 0;
+    for (int k = first; k < out.count; ++k) {
+        dtVcopy(&ag->cornerVerts[n * 3], &out.verts[k * 3]);
+        ag->cornerFlags[n] = out.flags[k];
+        ag->cornerPolys[n] = out.refs[k];
+        ++n;
+        if (out.flags[k] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) break;
+    }
+    return n;
+}
+
 // The agents of a step sorted into square cells about half the widest query range across: a
 // neighbour query looks at the few cells its range covers. dtCrowd's own grid has cells of three
 // times the largest radius the crowd accepts (6 m here) hashed into buckets, and returns at most 32
@@ -616,8 +798,9 @@ void NavMeshWorld::BuildNeighbourGrid() {
         maxX = maxZ = 0;
     }
     float cell = std::max(range * 0.5f, 0.5f);
-    // A few cells per agent at most: a hotel's agents spread over it, not over a huge area.
-    const float limit = static_cast<float>(4 * n + 64);
+    // Cells are cheap (an index each, cleared every step); only agents spread over a huge area
+    // (a few kilometres) get coarser ones.
+    const float limit = static_cast<float>(8 * n + 4096);
     while (((maxX - minX) / cell + 1) * ((maxZ - minZ) / cell + 1) > limit) cell *= 2;
     m_CellSize = cell;
     m_GridX = minX;
@@ -639,9 +822,14 @@ void NavMeshWorld::BuildNeighbourGrid() {
     for (std::size_t c = 1; c < cells; ++c) m_CellStart[c] += m_CellStart[c - 1];
     m_CellStart[cells] = static_cast<int>(n);
     m_CellItems.resize(n);
+    m_CellAgents.resize(n);
     for (std::size_t i = n; i-- > 0;) {
         const auto c = static_cast<std::size_t>(m_ItemCell[i]);
-        m_CellItems[static_cast<std::size_t>(--m_CellStart[c])] = static_cast<int>(i);
+        const auto k = static_cast<std::size_t>(--m_CellStart[c]);
+        m_CellItems[k] = static_cast<int>(i);
+        const dtCrowdAgent* ag = m_Stepping[i];
+        // Packed in cell order: a query reads these, not the crowd's large agent records.
+        m_CellAgents[k] = {ag->npos[0], ag->npos[1], ag->npos[2], ag->params.height};
     }
 }
 
@@ -661,22 +849,23 @@ void NavMeshWorld::FindNeighbours(std::size_t self) {
     const int x1 = cellOf(pos[0] + range, m_GridX, m_GridW);
     const int z0 = cellOf(pos[2] - range, m_GridZ, m_GridH);
     const int z1 = cellOf(pos[2] + range, m_GridZ, m_GridH);
+    const float rangeSqr = dtSqr(range);
     int n = 0;
     for (int z = z0; z <= z1; ++z) {
-        for (int x = x0; x <= x1; ++x) {
-            const auto c = static_cast<std::size_t>(z * m_GridW + x);
-            for (int k = m_CellStart[c]; k < m_CellStart[c + 1]; ++k) {
-                const auto j = static_cast<std::size_t>(m_CellItems[static_cast<std::size_t>(k)]);
-                if (j == self) continue;
-                const dtCrowdAgent* other = m_Stepping[j];
-                float diff[3];
-                dtVsub(diff, pos, other->npos);
-                if (dtMathFabsf(diff[1]) >= (height + other->params.height) / 2.0f) continue;
-                diff[1] = 0;
-                const float distSqr = dtVlenSqr(diff);
-                if (distSqr > dtSqr(range)) continue;
-                n = AddNeighbour(m_SteppingIndex[j], distSqr, ag->neis, n, DT_CROWDAGENT_MAX_NEIGHBOURS);
-            }
+        const auto row = static_cast<std::size_t>(z * m_GridW);
+        const int begin = m_CellStart[row + static_cast<std::size_t>(x0)];
+        const int end = m_CellStart[row + static_cast<std::size_t>(x1) + 1];
+        // The cells of a row are consecutive, and so are their agents.
+        for (int k = begin; k < end; ++k) {
+            const CellAgent& other = m_CellAgents[static_cast<std::size_t>(k)];
+            const float dx = pos[0] - other.x;
+            const float dz = pos[2] - other.z;
+            const float distSqr = dx * dx + dz * dz;
+            if (distSqr > rangeSqr) continue;
+            if (dtMathFabsf(pos[1] - other.y) >= (height + other.height) / 2.0f) continue;
+            const auto j = static_cast<std::size_t>(m_CellItems[static_cast<std::size_t>(k)]);
+            if (j == self) continue;
+            n = AddNeighbour(m_SteppingIndex[j], distSqr, ag->neis, n, DT_CROWDAGENT_MAX_NEIGHBOURS);
         }
     }
     ag->nneis = n;
@@ -743,8 +932,12 @@ void NavMeshWorld::StepCrowd(float dt) {
 
     for (dtCrowdAgent* ag : m_Stepping) {
         if (ag->state != DT_CROWDAGENT_STATE_WALKING || !Moves(ag)) continue;
-        ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys,
-                                                m_Step == NavCrowdStep::Exact ? DT_CROWDAGENT_MAX_CORNERS : 3, query, filter);
+        // Detour's search finds up to three corners; the steering looks at two.
+        if (m_Step == NavCrowdStep::Exact)
+            ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys,
+                                                    DT_CROWDAGENT_MAX_CORNERS, query, filter);
+        else
+            ag->ncorners = SteerCorners(ag, 2);
         // A shortcut when the corner after the next is in straight sight.
         if ((ag->params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag->ncorners > 0) {
             const float* target = &ag->cornerVerts[dtMin(1, ag->ncorners - 1) * 3];
@@ -865,7 +1058,12 @@ void NavMeshWorld::StepCrowd(float dt) {
     // Onto the mesh surface; an agent with no path keeps a corridor of the polygon it stands on.
     for (dtCrowdAgent* ag : m_Stepping) {
         if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
-        ag->corridor.movePosition(ag->npos, query, filter);
+        // One that did not move is where the last surface move put it (Fast only: Detour moves it
+        // again, to the same point).
+        const float* at = ag->corridor.getPos();
+        const bool unmoved = m_Step == NavCrowdStep::Fast && ag->npos[0] == at[0] && ag->npos[1] == at[1] &&
+                             ag->npos[2] == at[2];
+        if (!unmoved) ag->corridor.movePosition(ag->npos, query, filter);
         dtVcopy(ag->npos, ag->corridor.getPos());
         if (!Moves(ag)) {
             ag->corridor.reset(ag->corridor.getFirstPoly(), ag->npos);

@@ -134,6 +134,12 @@ private:
     void StepCrowd(float dt);
     void BuildNeighbourGrid();
     void FindNeighbours(std::size_t self);
+    int SteerCorners(dtCrowdAgent* ag, int maxCorners) const;
+    bool PortalPoints(dtPolyRef from, dtPolyRef to, float* left, float* right, unsigned char& toType) const;
+    mutable std::vector<float> m_Portals;
+    mutable dtPolyRef m_LastPortalTo = 0;
+    mutable const dtMeshTile* m_LastPortalTile = nullptr;
+    mutable const dtPoly* m_LastPortalPoly = nullptr;  // SteerCorners' portals, left and right, per corridor polygon
     std::vector<dtCrowdAgent*> m_Stepping;  // the agents a step moves, by crowd index
     std::vector<int> m_SteppingIndex;
     std::vector<int> m_Replans;
@@ -141,6 +147,10 @@ private:
     std::vector<int> m_CellStart;
     std::vector<int> m_CellItems;
     std::vector<int> m_ItemCell;
+    struct CellAgent {
+        float x, y, z, height;
+    };
+    std::vector<CellAgent> m_CellAgents;
     float m_CellSize = 1, m_GridX = 0, m_GridZ = 0;
     int m_GridW = 0, m_GridH = 0;
     std::uint32_t m_StepTurn = 0;  // whose turn it is to look for shortcuts
