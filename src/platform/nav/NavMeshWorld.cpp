@@ -68,6 +68,7 @@ std::string NavMeshWorld::Init(NavMeshBuilder::Output& baked, const NavMeshBakeS
     m_Active.reserve(m_Rest.size());
     m_Members.reserve(m_Rest.size());
     m_Parked.reserve(m_Rest.size());
+    m_PathBuffer = std::make_unique<dtPolyRef[]>(kMaxPathPolys);
     m_ScratchPath.polys.reserve(kMaxPathPolys);
     m_QueryPath.polys.reserve(kMaxPathPolys);
     m_Crowd.reset(dtAllocCrowd());
@@ -140,15 +141,13 @@ void NavMeshWorld::FindPolyPath(dtPolyRef startRef, const glm::vec3& start, cons
     out.status = NavMeshPathStatus::PathInvalid;
     glm::vec3 endPos;
     if (!startRef || !FindNearest(to, out.endRef, endPos)) return;
-    out.polys.resize(kMaxPathPolys);
+    // Into a buffer of its own: a vector grown to the most a path may have would be zeroed each time
+    // (8 KB a plan, and followers plan often).
     int count = 0;
-    const dtStatus status = m_Query->findPath(startRef, out.endRef, &start.x, &endPos.x, &m_Filter, out.polys.data(),
+    const dtStatus status = m_Query->findPath(startRef, out.endRef, &start.x, &endPos.x, &m_Filter, m_PathBuffer.get(),
                                               &count, kMaxPathPolys);
-    if (dtStatusFailed(status) || count <= 0) {
-        out.polys.clear();
-        return;
-    }
-    out.polys.resize(static_cast<std::size_t>(count));
+    if (dtStatusFailed(status) || count <= 0) return;
+    out.polys.assign(m_PathBuffer.get(), m_PathBuffer.get() + count);
     // Unreachable ends come back as a path to the nearest reachable polygon, flagged partial.
     const bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || out.polys.back() != out.endRef;
     if (partial) {
@@ -303,7 +302,15 @@ bool NavMeshWorld::MoveAgentTarget(int index, const glm::vec3& destination, glm:
     if (dtVdist2DSqr(moved, &destination.x) > kReach * kReach) {
         dtPolyRef ref = 0;
         glm::vec3 snapped;
-        if (!FindNearest(destination, ref, snapped)) return false;
+        // The point reached is on a border of the mesh (at the height of its polygon's edge, within
+        // a few centimetres of the surface): no nearer mesh point lies outside a box that far round
+        // the destination, so a box of that size finds what the whole snap distance would.
+        const float reach = glm::distance(ToVec(moved), destination) + 0.05f;
+        if (reach < m_Extents[0] && reach < m_Extents[2]) {
+            if (!FindNearest(destination, glm::vec3(reach, m_Extents[1], reach), ref, snapped)) return false;
+        } else if (!FindNearest(destination, ref, snapped)) {
+            return false;
+        }
         if (dtVdist2DSqr(&snapped.x, &destination.x) <= kReach * kReach) return false;  // on the mesh: a wall
         if (!ag->corridor.moveTargetPosition(&snapped.x, m_Query.get(), &m_Filter)) return false;
         dtVcopy(moved, ag->corridor.getTarget());

@@ -155,6 +155,7 @@ private:
     int m_GridW = 0, m_GridH = 0;
     std::uint32_t m_StepTurn = 0;  // whose turn it is to look for shortcuts
     PolyPath m_ScratchPath;  // reused by SetAgentPath
+    std::unique_ptr<dtPolyRef[]> m_PathBuffer;  // FindPolyPath's search result
     PolyPath m_QueryPath;
 };
 
