@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include <DetourCommon.h>
 #include <DetourPathQueue.h>
@@ -58,6 +59,25 @@ std::string NavMeshWorld::Init(NavMeshBuilder::Output& baked, const NavMeshBakeS
         tile.Release();  // the mesh owns it now
         ++m_Tiles;
     }
+    // Polygons whose surface is level (a hotel's floors are): their height is known without a look
+    // at their detail triangles.
+    m_FlatHeight.assign(static_cast<std::size_t>(m_Mesh->getMaxTiles()), {});
+    for (int t = 0; t < m_Mesh->getMaxTiles(); ++t) {
+        const dtMeshTile* tile = static_cast<const dtNavMesh&>(*m_Mesh).getTile(t);
+        if (!tile || !tile->header) continue;
+        std::vector<float>& heights = m_FlatHeight[static_cast<std::size_t>(t)];
+        heights.assign(static_cast<std::size_t>(tile->header->polyCount), std::numeric_limits<float>::quiet_NaN());
+        for (int ip = 0; ip < tile->header->polyCount; ++ip) {
+            const dtPoly& poly = tile->polys[ip];
+            if (poly.getType() != DT_POLYTYPE_GROUND || poly.vertCount == 0 || !tile->detailMeshes) continue;
+            const float y = tile->verts[poly.verts[0] * 3 + 1];
+            bool flat = true;
+            for (int k = 0; k < poly.vertCount && flat; ++k) flat = tile->verts[poly.verts[k] * 3 + 1] == y;
+            const dtPolyDetail& pd = tile->detailMeshes[ip];
+            for (unsigned int k = 0; k < pd.vertCount && flat; ++k) flat = tile->detailVerts[(pd.vertBase + k) * 3 + 1] == y;
+            if (flat) heights[static_cast<std::size_t>(ip)] = y;
+        }
+    }
     m_Query.reset(dtAllocNavMeshQuery());
     if (!m_Query || dtStatusFailed(m_Query->init(m_Mesh.get(), kQueryNodes)))
         return "the navigation query could not be set up (out of memory)";
@@ -107,6 +127,19 @@ std::string NavMeshWorld::Init(NavMeshBuilder::Output& baked, const NavMeshBakeS
     m_Extents[1] = std::max(s.agentHeight * 0.5f, s.agentMaxClimb);
     m_Extents[2] = s.snapDistance;
     return {};
+}
+
+float NavMeshWorld::SurfaceHeight(dtPolyRef ref, const float* pos) const {
+    unsigned int salt = 0, it = 0, ip = 0;
+    m_Mesh->decodePolyId(ref, salt, it, ip);
+    if (it < m_FlatHeight.size() && ip < m_FlatHeight[it].size()) {
+        // Level polygons: their height, as Detour's look-up would give it (also at their edges).
+        const float flat = m_FlatHeight[it][ip];
+        if (!std::isnan(flat) && m_Mesh->isValidPolyRef(ref)) return flat;
+    }
+    float height = pos[1];
+    if (dtStatusSucceed(m_Query->getPolyHeight(ref, pos, &height))) return height;
+    return pos[1];
 }
 
 bool NavMeshWorld::FindNearest(const glm::vec3& point, dtPolyRef& ref, glm::vec3& nearest) const {
@@ -317,8 +350,7 @@ bool NavMeshWorld::MoveAgentTarget(int index, const glm::vec3& destination, glm:
         if (dtVdist2DSqr(moved, &snapped.x) > kReach * kReach) return false;
     }
     // Refuse a point far above or below the polygon (another floor), as a plan would.
-    float height = moved[1];
-    if (dtStatusSucceed(m_Query->getPolyHeight(ag->corridor.getLastPoly(), moved, &height))) moved[1] = height;
+    moved[1] = SurfaceHeight(ag->corridor.getLastPoly(), moved);
     if (std::abs(destination.y - moved[1]) > m_Extents[1]) return false;
     // The move leaves the corridor's end at the point's own height: set it again, on the polygon.
     std::vector<dtPolyRef>& polys = m_ScratchPath.polys;

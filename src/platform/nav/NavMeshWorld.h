@@ -135,6 +135,9 @@ private:
     void BuildNeighbourGrid();
     void FindNeighbours(std::size_t self);
     int SteerCorners(dtCrowdAgent* ag, int maxCorners) const;
+    // The mesh surface's height under a point of a polygon (the point's own when it is off it).
+    float SurfaceHeight(dtPolyRef ref, const float* pos) const;
+    std::vector<std::vector<float>> m_FlatHeight;  // per tile and polygon: its height when level, else NaN
     bool PortalPoints(dtPolyRef from, dtPolyRef to, float* left, float* right, unsigned char& toType) const;
     mutable std::vector<float> m_Portals;
     mutable dtPolyRef m_LastPortalTo = 0;
