@@ -118,8 +118,7 @@ std::string NavMeshWorld::Init(NavMeshBuilder::Output& baked, const NavMeshBakeS
     m_Stepping.reserve(m_Rest.size());
     m_SteppingIndex.reserve(m_Rest.size());
     m_Replans.reserve(m_Rest.size());
-    m_ItemCell.reserve(m_Rest.size());
-    m_CellItems.reserve(m_Rest.size());
+    m_GridItems.reserve(m_Rest.size());
     m_Crowd->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
     m_Crowd->getEditableFilter(0)->setExcludeFlags(0);
 
@@ -438,35 +437,43 @@ void NavMeshWorld::UpdateCrowd(float step, int steps) {
             const float dz = a.z - b.z;
             return dx * dx + dz * dz;
         };
+        // All of them in cells, for the look round each standing one.
+        m_GridItems.clear();
+        float widest = 0, largest = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Near& n = m_Active[i];
+            m_GridItems.push_back({n.x, n.y, n.z, n.height, static_cast<int>(i)});
+            widest = std::max(widest, n.range);
+            largest = std::max(largest, n.radius);
+        }
+        m_ParkGrid.Build(m_GridItems, widest);
         // Standing agents out of every mover's sight may be left out: those touching none of them
         // (they would not push each other), and further than touching, with the margin, from any
         // standing agent that stays in (pushes by movers may shift it a little).
         for (Near& a : m_Active) {
             if (a.kind != kStanding) continue;
             bool apart = true;
-            for (const Near& b : m_Active) {
-                if (b.kind != kMoving) continue;
+            m_ParkGrid.ForEachNear(a.x, a.z, widest + margin, [&](const AgentGrid::Item& item) {
+                const Near& b = m_Active[static_cast<std::size_t>(item.index)];
+                if (!apart || b.kind != kMoving) return;
                 const float reach = std::max(a.range, b.range) + margin;
-                if (dist2(a, b) <= reach * reach) {
-                    apart = false;
-                    break;
-                }
-            }
+                if (dist2(a, b) <= reach * reach) apart = false;
+            });
             if (apart) a.kind = kParked;  // a candidate for now
         }
         for (bool changed = true; changed;) {
             changed = false;
             for (Near& a : m_Active) {
                 if (a.kind != kParked) continue;
-                for (const Near& b : m_Active) {
-                    if (&b == &a || b.kind == kMoving) continue;
+                m_ParkGrid.ForEachNear(a.x, a.z, a.radius + largest + margin, [&](const AgentGrid::Item& item) {
+                    const Near& b = m_Active[static_cast<std::size_t>(item.index)];
+                    if (a.kind != kParked || &b == &a || b.kind == kMoving) return;
                     const float reach = a.radius + b.radius + (b.kind == kParked ? 0.0f : margin);
                     if (dist2(a, b) <= reach * reach) {
                         a.kind = kStanding;
                         changed = true;
-                        break;
                     }
-                }
+                });
             }
         }
         for (std::size_t a = 0; a < count; ++a) {
@@ -536,9 +543,11 @@ void NavMeshWorld::UpdateCrowd(float step, int steps) {
         dtCrowdAgent* ag = crowd.getEditableAgent(a.index);
         int neighbours = 0;
         if (a.kind == kParked) {
-            for (const Near& b : m_Active) {
+            // (m_ParkGrid still holds everyone where they were before the steps.)
+            m_ParkGrid.ForEachNear(a.x, a.z, a.range, [&](const AgentGrid::Item& item) {
+                const Near& b = m_Active[static_cast<std::size_t>(item.index)];
                 if (&b != &a && inSight(a, b)) ++neighbours;
-            }
+            });
         } else {
             neighbours = ag->nneis;
             for (const int p : m_Parked) {
@@ -818,58 +827,62 @@ int NavMeshWorld::SteerCorners(dtCrowdAgent* ag, int maxCorners) const {
     return n;
 }
 
-// The agents of a step sorted into square cells about half the widest query range across: a
-// neighbour query looks at the few cells its range covers. dtCrowd's own grid has cells of three
-// times the largest radius the crowd accepts (6 m here) hashed into buckets, and returns at most 32
-// candidates, which in a crowded lobby could leave out the nearest.
-void NavMeshWorld::BuildNeighbourGrid() {
-    const std::size_t n = m_Stepping.size();
-    float minX = FLT_MAX, minZ = FLT_MAX, maxX = -FLT_MAX, maxZ = -FLT_MAX, range = 0;
-    for (const dtCrowdAgent* ag : m_Stepping) {
-        minX = std::min(minX, ag->npos[0]);
-        maxX = std::max(maxX, ag->npos[0]);
-        minZ = std::min(minZ, ag->npos[2]);
-        maxZ = std::max(maxZ, ag->npos[2]);
-        range = std::max(range, ag->params.collisionQueryRange);
+void AgentGrid::Build(const std::vector<Item>& items, float range) {
+    const std::size_t n = items.size();
+    float minX = FLT_MAX, minZ = FLT_MAX, maxX = -FLT_MAX, maxZ = -FLT_MAX;
+    for (const Item& it : items) {
+        minX = std::min(minX, it.x);
+        maxX = std::max(maxX, it.x);
+        minZ = std::min(minZ, it.z);
+        maxZ = std::max(maxZ, it.z);
     }
     if (n == 0 || !(maxX >= minX) || !(maxZ >= minZ) || !std::isfinite(maxX - minX) || !std::isfinite(maxZ - minZ)) {
         minX = minZ = 0;
         maxX = maxZ = 0;
     }
     float cell = std::max(range * 0.5f, 0.5f);
-    // Cells are cheap (an index each, cleared every step); only agents spread over a huge area
+    // Cells are cheap (an index each, cleared every build); only agents spread over a huge area
     // (a few kilometres) get coarser ones.
     const float limit = static_cast<float>(8 * n + 4096);
     while (((maxX - minX) / cell + 1) * ((maxZ - minZ) / cell + 1) > limit) cell *= 2;
-    m_CellSize = cell;
-    m_GridX = minX;
-    m_GridZ = minZ;
-    m_GridW = static_cast<int>((maxX - minX) / cell) + 1;
-    m_GridH = static_cast<int>((maxZ - minZ) / cell) + 1;
-    const auto cells = static_cast<std::size_t>(m_GridW) * static_cast<std::size_t>(m_GridH);
-    m_CellStart.assign(cells + 1, 0);
+    m_Cell = cell;
+    m_X = minX;
+    m_Z = minZ;
+    m_W = static_cast<int>((maxX - minX) / cell) + 1;
+    m_H = static_cast<int>((maxZ - minZ) / cell) + 1;
+    const auto cells = static_cast<std::size_t>(m_W) * static_cast<std::size_t>(m_H);
+    m_Start.assign(cells + 1, 0);
     m_ItemCell.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const dtCrowdAgent* ag = m_Stepping[i];
-        const int cx = std::clamp(static_cast<int>((ag->npos[0] - minX) / cell), 0, m_GridW - 1);
-        const int cz = std::clamp(static_cast<int>((ag->npos[2] - minZ) / cell), 0, m_GridH - 1);
-        const int c = cz * m_GridW + cx;
+        const int cx = std::clamp(static_cast<int>((items[i].x - minX) / cell), 0, m_W - 1);
+        const int cz = std::clamp(static_cast<int>((items[i].z - minZ) / cell), 0, m_H - 1);
+        const int c = cz * m_W + cx;
         m_ItemCell[i] = c;
-        ++m_CellStart[static_cast<std::size_t>(c)];
+        ++m_Start[static_cast<std::size_t>(c)];
     }
-    // Each cell's end, then filled from the back down to its start, its agents in step order.
-    for (std::size_t c = 1; c < cells; ++c) m_CellStart[c] += m_CellStart[c - 1];
-    m_CellStart[cells] = static_cast<int>(n);
-    m_CellItems.resize(n);
-    m_CellAgents.resize(n);
+    // Each cell's end, then filled from the back down to its start, its items in the given order.
+    for (std::size_t c = 1; c < cells; ++c) m_Start[c] += m_Start[c - 1];
+    m_Start[cells] = static_cast<int>(n);
+    m_Items.resize(n);
     for (std::size_t i = n; i-- > 0;) {
         const auto c = static_cast<std::size_t>(m_ItemCell[i]);
-        const auto k = static_cast<std::size_t>(--m_CellStart[c]);
-        m_CellItems[k] = static_cast<int>(i);
-        const dtCrowdAgent* ag = m_Stepping[i];
-        // Packed in cell order: a query reads these, not the crowd's large agent records.
-        m_CellAgents[k] = {ag->npos[0], ag->npos[1], ag->npos[2], ag->params.height};
+        m_Items[static_cast<std::size_t>(--m_Start[c])] = items[i];
     }
+}
+
+// The agents of a step in cells about half the widest query range across: a neighbour query looks
+// at the few cells its range covers. dtCrowd's own grid has cells of three times the largest radius
+// the crowd accepts (6 m here) hashed into buckets, and returns at most 32 candidates, which in a
+// crowded lobby could leave out the nearest.
+void NavMeshWorld::BuildNeighbourGrid() {
+    m_GridItems.clear();
+    float range = 0;
+    for (std::size_t i = 0; i < m_Stepping.size(); ++i) {
+        const dtCrowdAgent* ag = m_Stepping[i];
+        m_GridItems.push_back({ag->npos[0], ag->npos[1], ag->npos[2], ag->params.height, static_cast<int>(i)});
+        range = std::max(range, ag->params.collisionQueryRange);
+    }
+    m_Grid.Build(m_GridItems, range);
 }
 
 void NavMeshWorld::FindNeighbours(std::size_t self) {
@@ -879,34 +892,18 @@ void NavMeshWorld::FindNeighbours(std::size_t self) {
     const float height = ag->params.height;
     ag->nneis = 0;
     if (!(range > 0)) return;
-    const auto cellOf = [&](float v, float origin, int size) {
-        const float c = (v - origin) / m_CellSize;
-        if (!(c >= 0)) return 0;
-        return std::min(static_cast<int>(c), size - 1);
-    };
-    const int x0 = cellOf(pos[0] - range, m_GridX, m_GridW);
-    const int x1 = cellOf(pos[0] + range, m_GridX, m_GridW);
-    const int z0 = cellOf(pos[2] - range, m_GridZ, m_GridH);
-    const int z1 = cellOf(pos[2] + range, m_GridZ, m_GridH);
     const float rangeSqr = dtSqr(range);
     int n = 0;
-    for (int z = z0; z <= z1; ++z) {
-        const auto row = static_cast<std::size_t>(z * m_GridW);
-        const int begin = m_CellStart[row + static_cast<std::size_t>(x0)];
-        const int end = m_CellStart[row + static_cast<std::size_t>(x1) + 1];
-        // The cells of a row are consecutive, and so are their agents.
-        for (int k = begin; k < end; ++k) {
-            const CellAgent& other = m_CellAgents[static_cast<std::size_t>(k)];
-            const float dx = pos[0] - other.x;
-            const float dz = pos[2] - other.z;
-            const float distSqr = dx * dx + dz * dz;
-            if (distSqr > rangeSqr) continue;
-            if (dtMathFabsf(pos[1] - other.y) >= (height + other.height) / 2.0f) continue;
-            const auto j = static_cast<std::size_t>(m_CellItems[static_cast<std::size_t>(k)]);
-            if (j == self) continue;
-            n = AddNeighbour(m_SteppingIndex[j], distSqr, ag->neis, n, DT_CROWDAGENT_MAX_NEIGHBOURS);
-        }
-    }
+    m_Grid.ForEachNear(pos[0], pos[2], range, [&](const AgentGrid::Item& other) {
+        const float dx = pos[0] - other.x;
+        const float dz = pos[2] - other.z;
+        const float distSqr = dx * dx + dz * dz;
+        if (distSqr > rangeSqr) return;
+        if (dtMathFabsf(pos[1] - other.y) >= (height + other.height) / 2.0f) return;
+        const auto j = static_cast<std::size_t>(other.index);
+        if (j == self) return;
+        n = AddNeighbour(m_SteppingIndex[j], distSqr, ag->neis, n, DT_CROWDAGENT_MAX_NEIGHBOURS);
+    });
     ag->nneis = n;
 }
 

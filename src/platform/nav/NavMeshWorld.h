@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the nav folder: the only header that brings Detour types in. Never include it from
 // another layer (lc_recast is linked privately, so it would not build there anyway).
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +18,43 @@
 #include "platform/nav/NavMeshPath.h"
 
 namespace Engine {
+
+// Agents sorted into square cells (a counting sort, rebuilt for each use), for range queries.
+class AgentGrid {
+public:
+    struct Item {
+        float x = 0, y = 0, z = 0, height = 0;
+        int index = 0;  // the caller's
+    };
+    // Cells about half `range` across (coarser only over a huge area). Keeps its storage.
+    void Build(const std::vector<Item>& items, float range);
+    // Calls fn(item) for every item whose cell lies within `range` of (x, z): a superset of those in
+    // range, row by row, each cell's items in the order given to Build.
+    template <class Fn>
+    void ForEachNear(float x, float z, float range, Fn&& fn) const {
+        if (m_Items.empty()) return;
+        const int x0 = CellOf(x - range, m_X, m_W), x1 = CellOf(x + range, m_X, m_W);
+        const int z0 = CellOf(z - range, m_Z, m_H), z1 = CellOf(z + range, m_Z, m_H);
+        for (int row = z0; row <= z1; ++row) {
+            // The cells of a row are consecutive, and so are their items.
+            const auto first = static_cast<std::size_t>(row * m_W);
+            const int end = m_Start[first + static_cast<std::size_t>(x1) + 1];
+            for (int k = m_Start[first + static_cast<std::size_t>(x0)]; k < end; ++k) fn(m_Items[static_cast<std::size_t>(k)]);
+        }
+    }
+
+private:
+    int CellOf(float v, float origin, int size) const {
+        const float c = (v - origin) / m_Cell;
+        if (!(c >= 0)) return 0;
+        return std::min(static_cast<int>(c), size - 1);
+    }
+    std::vector<int> m_Start;  // per cell, its first item; one more at the end
+    std::vector<int> m_ItemCell;
+    std::vector<Item> m_Items;  // in cell order
+    float m_Cell = 1, m_X = 0, m_Z = 0;
+    int m_W = 1, m_H = 1;
+};
 
 // A baked mesh with its query object and crowd. Plain Detour indices here; NavMeshSystem wraps
 // them in generation-checked handles.
@@ -146,16 +184,10 @@ private:
     std::vector<dtCrowdAgent*> m_Stepping;  // the agents a step moves, by crowd index
     std::vector<int> m_SteppingIndex;
     std::vector<int> m_Replans;
-    // Agents by grid cell (counting sort of m_Stepping each step), for the neighbour search.
-    std::vector<int> m_CellStart;
-    std::vector<int> m_CellItems;
-    std::vector<int> m_ItemCell;
-    struct CellAgent {
-        float x, y, z, height;
-    };
-    std::vector<CellAgent> m_CellAgents;
-    float m_CellSize = 1, m_GridX = 0, m_GridZ = 0;
-    int m_GridW = 0, m_GridH = 0;
+    // The agents of a step, for the neighbour search; and all of them before the steps, for parking.
+    std::vector<AgentGrid::Item> m_GridItems;
+    AgentGrid m_Grid;
+    AgentGrid m_ParkGrid;
     std::uint32_t m_StepTurn = 0;  // whose turn it is to look for shortcuts
     PolyPath m_ScratchPath;  // reused by SetAgentPath
     std::unique_ptr<dtPolyRef[]> m_PathBuffer;  // FindPolyPath's search result
