@@ -854,9 +854,7 @@ void AgentGrid::Build(const std::vector<Item>& items, float range) {
     m_Start.assign(cells + 1, 0);
     m_ItemCell.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const int cx = std::clamp(static_cast<int>((items[i].x - minX) / cell), 0, m_W - 1);
-        const int cz = std::clamp(static_cast<int>((items[i].z - minZ) / cell), 0, m_H - 1);
-        const int c = cz * m_W + cx;
+        const int c = CellOf(items[i].z, m_Z, m_H) * m_W + CellOf(items[i].x, m_X, m_W);
         m_ItemCell[i] = c;
         ++m_Start[static_cast<std::size_t>(c)];
     }

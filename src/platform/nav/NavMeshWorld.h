@@ -44,10 +44,12 @@ public:
     }
 
 private:
+    // Clamped to the grid (a position that is not a number goes to the first cell).
     int CellOf(float v, float origin, int size) const {
         const float c = (v - origin) / m_Cell;
         if (!(c >= 0)) return 0;
-        return std::min(static_cast<int>(c), size - 1);
+        if (!(c < static_cast<float>(size))) return size - 1;
+        return static_cast<int>(c);
     }
     std::vector<int> m_Start;  // per cell, its first item; one more at the end
     std::vector<int> m_ItemCell;
