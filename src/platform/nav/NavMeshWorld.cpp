@@ -1049,42 +1049,16 @@ void NavMeshWorld::StepCrowd(float dt) {
         if (ag->state == DT_CROWDAGENT_STATE_WALKING) Integrate(ag, dt);
     }
 
-    // Overlapping agents pushed apart, in four rounds. A round moves an agent by at most 0.35 of the
-    // widest pair's radii (or 1 % of its desired speed, for agents on top of each other), so
-    // neighbours further apart than touching plus three rounds of that, both ways, cannot touch in
-    // any round: they are left out of the rounds (they add nothing to the pushes).
+    // Overlapping agents pushed apart, in four rounds.
     constexpr float kResolveFactor = 0.7f;
-    constexpr int kRounds = 4;
-    float widest = 0, fastest = 0;
-    for (const dtCrowdAgent* ag : m_Stepping) {
-        widest = std::max(widest, ag->params.radius);
-        fastest = std::max(fastest, dtVlen(ag->dvel));
-    }
-    const float roundMove = std::max(0.5f * kResolveFactor * 2.0f * widest, 0.01f * fastest) * 1.01f + 1e-4f;
-    const float slack = 2.0f * static_cast<float>(kRounds - 1) * roundMove;
-    m_Close.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const dtCrowdAgent* ag = m_Stepping[i];
-        Close& close = m_Close[i];
-        close.count = 0;
-        if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
-        for (int j = 0; j < ag->nneis; ++j) {
-            const dtCrowdAgent* nei = &agents[ag->neis[j].idx];
-            const float dx = ag->npos[0] - nei->npos[0], dz = ag->npos[2] - nei->npos[2];
-            const float reach = ag->params.radius + nei->params.radius + slack;
-            if (dx * dx + dz * dz <= reach * reach) close.slots[close.count++] = static_cast<unsigned char>(j);
-        }
-    }
-    for (int iter = 0; iter < kRounds; ++iter) {
+    for (int iter = 0; iter < 4; ++iter) {
         for (std::size_t i = 0; i < count; ++i) {
             dtCrowdAgent* ag = m_Stepping[i];
             if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
             const int idx0 = m_SteppingIndex[i];
             dtVset(ag->disp, 0, 0, 0);
             float w = 0;
-            const Close& close = m_Close[i];
-            for (int c = 0; c < close.count; ++c) {
-                const int j = close.slots[c];
+            for (int j = 0; j < ag->nneis; ++j) {
                 const int idx1 = ag->neis[j].idx;
                 const dtCrowdAgent* nei = &agents[idx1];
                 float diff[3];

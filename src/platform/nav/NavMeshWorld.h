@@ -186,11 +186,6 @@ private:
     std::vector<dtCrowdAgent*> m_Stepping;  // the agents a step moves, by crowd index
     std::vector<int> m_SteppingIndex;
     std::vector<int> m_Replans;
-    struct Close {
-        unsigned char slots[DT_CROWDAGENT_MAX_NEIGHBOURS];  // neighbours that may touch in the pushing rounds
-        int count = 0;
-    };
-    std::vector<Close> m_Close;
     // The agents of a step, for the neighbour search; and all of them before the steps, for parking.
     std::vector<AgentGrid::Item> m_GridItems;
     AgentGrid m_Grid;
