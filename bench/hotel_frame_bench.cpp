@@ -378,6 +378,11 @@ void BM_BusyHotelFrame(benchmark::State& state) {
         return;
     }
     Engine::Scene& scene = host.GetScene();
+    // LC_BENCH_CROWD_STEP=exact|detour steps the crowd as Detour does, for comparing.
+    if (const char* step = std::getenv("LC_BENCH_CROWD_STEP"); step && scene.GetSystem<Engine::NavMeshSystem>()) {
+        if (std::strcmp(step, "exact") == 0) scene.GetSystem<Engine::NavMeshSystem>()->SetCrowdStep(Engine::NavCrowdStep::Exact);
+        if (std::strcmp(step, "detour") == 0) scene.GetSystem<Engine::NavMeshSystem>()->SetCrowdStep(Engine::NavCrowdStep::Detour);
+    }
     // Before every room's door, and the lobby.
     std::vector<glm::vec3> spots;
     for (const auto& room : assets->level.rooms) {

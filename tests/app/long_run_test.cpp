@@ -50,13 +50,19 @@ TEST_P(LongRun, TwentyMinutesOpenEveryZoneServeEveryKindAndRepeatWithTheSameSeed
     ASSERT_EQ(RunGame(first), 0);
     ASSERT_EQ(RunGame(second), 0);
     EXPECT_EQ(Read(Path("a.json")), Read(Path("b.json")));
-    const auto r = nlohmann::json::parse(Read(Path("a.json")));
+    const auto report = nlohmann::json::parse(Read(Path("a.json")));
+    // The first hotel, also when a quick game has gone on into the next just before the end.
+    ASSERT_TRUE(report["levels"].is_array());
+    const auto& r = report["levels"][0];
+    EXPECT_EQ(r["number"], 1);
     EXPECT_GE(r["roomsUnlocked"]["Normal"].get<int>(), 1);
     EXPECT_EQ(r["zonesUnlocked"], r["zonesTotal"]);
     EXPECT_GE(Sum(r["roomsUnlocked"]), 6);
     for (const auto& [kind, count] : r["groupsServed"].items()) EXPECT_GE(count.get<int>(), 1) << kind;
-    EXPECT_EQ(r["ledger"]["imbalance"], 0);
-    EXPECT_EQ(r["ledger"]["inFlight"], 0);
+    for (const auto* ledger : {&report["ledger"], &r["ledger"]}) {
+        EXPECT_EQ((*ledger)["imbalance"], 0);
+        EXPECT_EQ((*ledger)["inFlight"], 0);
+    }
 }
 
 TEST_P(LongRun, SixtyMinutesHireAllStaffRaiseEveryUpgradeAndUnlockEveryRoom) {

@@ -71,6 +71,7 @@ NavMeshBakeResult NavMeshSystem::Bake(Scene& scene, const NavMeshBakeSettings& s
     }
     m_World = std::move(world);
     m_World->SetParking(m_ParkStanding);
+    m_World->SetStep(m_CrowdStep);
     m_Settings = settings;
     m_Slots.assign(static_cast<std::size_t>(m_World->Crowd().getAgentCount()), Slot{});
     const std::vector<Ref<NavMeshAgent>> agents = m_Agents;
@@ -168,6 +169,11 @@ int NavMeshSystem::CrowdAgentCount() const {
 void NavMeshSystem::SetParkStandingAgents(bool on) {
     m_ParkStanding = on;
     if (m_World) m_World->SetParking(on);
+}
+
+void NavMeshSystem::SetCrowdStep(NavCrowdStep step) {
+    m_CrowdStep = step;
+    if (m_World) m_World->SetStep(step);
 }
 
 int NavMeshSystem::ParkedAgentCount() const { return m_World ? m_World->ParkedCount() : 0; }

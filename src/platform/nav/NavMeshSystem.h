@@ -8,6 +8,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneSystem.h"
 #include "platform/nav/NavAgentHandle.h"
+#include "platform/nav/NavCrowdStep.h"
 #include "platform/nav/NavMeshBakeResult.h"
 #include "platform/nav/NavMeshBakeSettings.h"
 #include "platform/nav/NavMeshHit.h"
@@ -52,6 +53,8 @@ public:
     // Agents standing still far from every walker are left out of the crowd's steps (it would not
     // move them); on by default. Off for comparing, in tests and benches.
     void SetParkStandingAgents(bool on);
+    // How the crowd is stepped (see NavCrowdStep).
+    void SetCrowdStep(NavCrowdStep step);
     // How many agents the last update left out.
     int ParkedAgentCount() const;
 
@@ -86,6 +89,7 @@ private:
     std::vector<Slot> m_Slots;                // by crowd index
     std::uint32_t m_NextGeneration = 1;
     bool m_ParkStanding = true;
+    NavCrowdStep m_CrowdStep = NavCrowdStep::Fast;
 };
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the nav folder: the only header that brings Detour types in. Never include it from
 // another layer (lc_recast is linked privately, so it would not build there anyway).
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,10 +13,50 @@
 #include <glm/vec3.hpp>
 
 #include "platform/nav/NavMeshBakeSettings.h"
+#include "platform/nav/NavCrowdStep.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavMeshPath.h"
 
 namespace Engine {
+
+// Agents sorted into square cells (a counting sort, rebuilt for each use), for range queries.
+class AgentGrid {
+public:
+    struct Item {
+        float x = 0, y = 0, z = 0, height = 0;
+        int index = 0;  // the caller's
+    };
+    // Cells about half `range` across (coarser only over a huge area). Keeps its storage.
+    void Build(const std::vector<Item>& items, float range);
+    // Calls fn(item) for every item whose cell lies within `range` of (x, z): a superset of those in
+    // range, row by row, each cell's items in the order given to Build.
+    template <class Fn>
+    void ForEachNear(float x, float z, float range, Fn&& fn) const {
+        if (m_Items.empty()) return;
+        const int x0 = CellOf(x - range, m_X, m_W), x1 = CellOf(x + range, m_X, m_W);
+        const int z0 = CellOf(z - range, m_Z, m_H), z1 = CellOf(z + range, m_Z, m_H);
+        for (int row = z0; row <= z1; ++row) {
+            // The cells of a row are consecutive, and so are their items.
+            const auto first = static_cast<std::size_t>(row * m_W);
+            const int end = m_Start[first + static_cast<std::size_t>(x1) + 1];
+            for (int k = m_Start[first + static_cast<std::size_t>(x0)]; k < end; ++k) fn(m_Items[static_cast<std::size_t>(k)]);
+        }
+    }
+
+private:
+    // Clamped to the grid (a position that is not a number goes to the first cell).
+    int CellOf(float v, float origin, int size) const {
+        const float c = (v - origin) / m_Cell;
+        if (!(c >= 0)) return 0;
+        if (!(c < static_cast<float>(size))) return size - 1;
+        return static_cast<int>(c);
+    }
+    std::vector<int> m_Start;  // per cell, its first item; one more at the end
+    std::vector<int> m_ItemCell;
+    std::vector<Item> m_Items;  // in cell order
+    float m_Cell = 1, m_X = 0, m_Z = 0;
+    int m_W = 1, m_H = 1;
+};
 
 // A baked mesh with its query object and crowd. Plain Detour indices here; NavMeshSystem wraps
 // them in generation-checked handles.
@@ -90,17 +131,20 @@ public:
     // How many agents the last UpdateCrowd left out (for benches and tests).
     int ParkedCount() const { return static_cast<int>(m_Parked.size()); }
     void SetParking(bool on) { m_Parking = on; }
+    void SetStep(NavCrowdStep step) { m_Step = step; }
 
 private:
     struct Free {
         void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
         void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
         void operator()(dtCrowd* p) const { dtFreeCrowd(p); }
+        void operator()(dtObstacleAvoidanceQuery* p) const { dtFreeObstacleAvoidanceQuery(p); }
     };
     // Destroyed in reverse: crowd and query before the mesh they read.
     std::unique_ptr<dtNavMesh, Free> m_Mesh;
     std::unique_ptr<dtNavMeshQuery, Free> m_Query;
     std::unique_ptr<dtCrowd, Free> m_Crowd;
+    std::unique_ptr<dtObstacleAvoidanceQuery, Free> m_Avoidance;
     dtQueryFilter m_Filter;
     NavMeshBakeSettings m_Settings;
     float m_Extents[3] = {1, 1, 1};
@@ -125,8 +169,30 @@ private:
     std::vector<Near> m_Active;  // UpdateCrowd's scratch lists, kept for their storage
     std::vector<int> m_Parked;
     bool m_Parking = true;
+    NavCrowdStep m_Step = NavCrowdStep::Fast;
+    // One crowd step over the agents in m_Stepping (see the .cpp).
+    void StepCrowd(float dt);
+    void BuildNeighbourGrid();
+    void FindNeighbours(std::size_t self);
+    int SteerCorners(dtCrowdAgent* ag, int maxCorners) const;
+    // The mesh surface's height under a point of a polygon (the point's own when it is off it).
+    float SurfaceHeight(dtPolyRef ref, const float* pos) const;
+    std::vector<std::vector<float>> m_FlatHeight;  // per tile and polygon: its height when level, else NaN
+    bool PortalPoints(dtPolyRef from, dtPolyRef to, float* left, float* right, unsigned char& toType) const;
+    mutable std::vector<float> m_Portals;
+    mutable dtPolyRef m_LastPortalTo = 0;
+    mutable const dtMeshTile* m_LastPortalTile = nullptr;
+    mutable const dtPoly* m_LastPortalPoly = nullptr;  // SteerCorners' portals, left and right, per corridor polygon
+    std::vector<dtCrowdAgent*> m_Stepping;  // the agents a step moves, by crowd index
+    std::vector<int> m_SteppingIndex;
+    std::vector<int> m_Replans;
+    // The agents of a step, for the neighbour search; and all of them before the steps, for parking.
+    std::vector<AgentGrid::Item> m_GridItems;
+    AgentGrid m_Grid;
+    AgentGrid m_ParkGrid;
     std::uint32_t m_StepTurn = 0;  // whose turn it is to look for shortcuts
     PolyPath m_ScratchPath;  // reused by SetAgentPath
+    std::unique_ptr<dtPolyRef[]> m_PathBuffer;  // FindPolyPath's search result
     PolyPath m_QueryPath;
 };
 

@@ -579,6 +579,74 @@ TEST(NavMeshAgent, StandingAgentsLeftOutOfTheCrowdChangeNothing) {
     }
 }
 
+namespace {
+
+struct CrossingRun {
+    std::vector<glm::vec3> trace;  // every agent's position after every frame
+    int lastArrival = -1;          // the frame by which every agent had arrived
+    double meanArrival = 0;        // the agents' mean arrival frame
+    bool inWall = false;
+};
+
+// Two groups of six crossing each other round the wall's end, in company all the way.
+CrossingRun RunCrossingGroups(NavCrowdStep step) {
+    WallLevel level;
+    level.nav.SetCrowdStep(step);
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 6; ++i) {
+        const float row = static_cast<float>(i / 3), col = static_cast<float>(i % 3);
+        agents.push_back(&AddAgent(level.scene, {-2.0f + col, 0, -6.0f + row}));
+        agents.back()->SetDestination({-1.0f + col, 0, 6.0f + row});
+        agents.push_back(&AddAgent(level.scene, {-1.5f + col, 0, 6.0f - row}));
+        agents.back()->SetDestination({-2.5f + col, 0, -6.0f - row});
+    }
+    CrossingRun r;
+    std::vector<int> arrived(agents.size(), -1);
+    for (int frame = 0; frame < 60 * 25; ++frame) {
+        level.scene.Step(kFrame);
+        int walking = 0;
+        for (std::size_t i = 0; i < agents.size(); ++i) {
+            NavMeshAgent* a = agents[i];
+            r.trace.push_back(a->transform().Position());
+            if (a->HasPath()) ++walking;
+            else if (arrived[i] < 0) arrived[i] = frame;
+            if (InsideWall(a->transform().Position(), 0.15f)) r.inWall = true;
+        }
+        if (walking == 0 && r.lastArrival < 0) r.lastArrival = frame;
+    }
+    for (const int f : arrived) r.meanArrival += f / static_cast<double>(arrived.size());
+    return r;
+}
+
+}  // namespace
+
+// Our crowd step does what Detour's dtCrowd::update does, the same arithmetic in the same order,
+// where our agents use it: agents avoiding each other all the way (each always has company) move to
+// the bit as with Detour's update, when they steer by Detour's corner search.
+TEST(NavMeshAgent, OurCrowdStepMovesAgentsAsDetoursUpdateDoes) {
+    const CrossingRun ours = RunCrossingGroups(NavCrowdStep::Exact);
+    const CrossingRun detours = RunCrossingGroups(NavCrowdStep::Detour);
+    EXPECT_GT(detours.lastArrival, 0);
+    ASSERT_EQ(ours.trace.size(), detours.trace.size());
+    for (std::size_t i = 0; i < ours.trace.size(); ++i) {
+        ASSERT_EQ(ours.trace[i], detours.trace[i]) << "sample " << i << " (frame " << i / 12 << ", agent " << i % 12 << ")";
+    }
+}
+
+// Steering by the next two corners of our own search walks the groups past each other as well.
+TEST(NavMeshAgent, TheFastCrowdStepWalksTheGroupsPastEachOtherAsWell) {
+    const CrossingRun fast = RunCrossingGroups(NavCrowdStep::Fast);
+    const CrossingRun exact = RunCrossingGroups(NavCrowdStep::Exact);
+    ASSERT_GT(exact.lastArrival, 0);
+    ASSERT_GT(fast.lastArrival, 0) << "not everyone arrived";
+    EXPECT_FALSE(fast.inWall);
+    EXPECT_NEAR(fast.meanArrival, exact.meanArrival, exact.meanArrival * 0.1);
+    EXPECT_NEAR(fast.lastArrival, exact.lastArrival, exact.lastArrival * 0.2);
+    // Everyone ends where it was sent, as before.
+    const std::size_t agents = 12, last = fast.trace.size() - agents;
+    for (std::size_t a = 0; a < agents; ++a) EXPECT_LT(Horizontal(fast.trace[last + a], exact.trace[last + a]), 0.05f) << a;
+}
+
 // A target sliding along the wall, closer to it than the mesh reaches (the floor is eroded by the
 // agent radius): each moved end is the mesh point nearest the target, as a new plan's would be.
 TEST(NavMeshAgent, ADestinationMovedAlongAWallOffTheMeshEndsAtItsNearestMeshPoint) {
