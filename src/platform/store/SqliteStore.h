@@ -53,6 +53,7 @@ public:
     void Commit() override;
     std::size_t UnsavedCount() const override { return m_Dirty.size(); }
     std::string LastWriteError() const override { return m_LastError; }
+    void ReserveKeys(std::size_t count) override { m_Values.ReserveKeys(count); }
 
     // Copies the WAL into the main file now; for quiet moments (level loads, pauses).
     void Checkpoint();

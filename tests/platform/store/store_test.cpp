@@ -191,3 +191,31 @@ TEST_P(EveryStore, SeveralChangesToOneKeyInAFrameEndAsTheLastOne) {
     EXPECT_EQ(Store().GetFloat("changes kind", 0), 2.5f);
     EXPECT_FALSE(Store().HasKey("deleted later"));
 }
+
+TEST_P(EveryStore, KeysReservedAheadAreInvisibleUntilWrittenAndThenReadBack) {
+    Store().SetInt("before", 7);
+    Store().ReserveKeys(4);
+    // The entries made ahead hold no key of their own.
+    for (const char* key : {"", "0", "1", "3"}) EXPECT_FALSE(Store().HasKey(key)) << key;
+    // More first writes than reserved, and a key longer than a reserved entry holds.
+    auto cases = Cases();
+    cases.push_back({std::string(MemoryStore::kReservedKeyLength * 2, 'k'), StoreValue(std::int32_t{11})});
+    for (const Case& c : cases) Write(Store(), c);
+    for (const Case& c : cases) ExpectHolds(Store(), c, "after first writes into reserved entries");
+    Store().DeleteKey(cases.front().key);
+    Store().ReserveKeys(2);  // again, over what is left
+    Write(Store(), cases.front());
+    Store().Commit();
+    harness.Reopen();
+    for (const Case& c : cases) ExpectHolds(Store(), c, "after reopening");
+    EXPECT_EQ(Store().GetInt("before", 0), 7);
+}
+
+TEST(MemoryStore, ReservedEntriesDoNotCountAsKeys) {
+    MemoryStore store;
+    store.ReserveKeys(8);
+    EXPECT_EQ(store.Size(), 0u);
+    store.SetInt("slot", 3);
+    EXPECT_EQ(store.Size(), 1u);
+    EXPECT_EQ(store.GetInt("slot", 0), 3);
+}
