@@ -19,6 +19,8 @@ void GuestManager::Awake() {
     checkInReception = scene().FindObjectOfType<CheckInReception>();
     if (!firstRoomPref || !firstRoomPref->Get()) isFirstGuest = true;
     guestGroups = {&coupleGroupTemplate, &familyGroupTemplate, &partyGroupTemplate};
+    // Groups on their way out at once: a hotel's rooms emptying together and the queue sent away.
+    guestGroupControllers.reserve(kLeavingReserved);
 }
 
 void GuestManager::Update() {

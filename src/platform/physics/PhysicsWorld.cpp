@@ -76,6 +76,13 @@ PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
 
 void PhysicsWorld::OnPhysicsStep(Scene& scene) { m_Impl->Step(scene, scene.GetTime().FixedDeltaTime()); }
 
+void PhysicsWorld::ReserveColliders(std::size_t count) {
+    Impl& w = *m_Impl;
+    w.colliders.reserve(w.colliders.size() + w.spareColliders.size() + count);
+    w.spareColliders.reserve(w.spareColliders.size() + count);
+    while (w.spareColliders.size() < count) w.spareColliders.push_back(std::make_unique<detail::ColliderEntry>());
+}
+
 glm::vec3 PhysicsWorld::Gravity() const { return ToGlm(m_Impl->world.getGravity()); }
 
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
