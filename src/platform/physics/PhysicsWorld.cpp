@@ -161,6 +161,14 @@ PhysicsWorld::Impl::Impl() {
     for (auto& m : layerMasks) m = ~0u;
     emptyShape.setUserPointer(nullptr);
     spareColliders.reserve(256);
+    // Touching pairs and their events, made now: a step with more contacts than any before (a
+    // crowd at the desk) would otherwise grow the lists in the middle of play.
+    constexpr std::size_t kPairs = 128;
+    current.resize(kPairs);
+    for (detail::StepContact& c : current) c.points.reserve(4);
+    for (auto* list : {&queuedExits, &events, &dispatchEvents}) list->reserve(kPairs);
+    eventPoints.reserve(4 * kPairs);
+    dispatchPoints.reserve(4 * kPairs);
 }
 
 PhysicsWorld::Impl::~Impl() {
