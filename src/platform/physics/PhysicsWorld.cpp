@@ -169,6 +169,10 @@ PhysicsWorld::Impl::Impl() {
     for (auto* list : {&queuedExits, &events, &dispatchEvents}) list->reserve(kPairs);
     eventPoints.reserve(4 * kPairs);
     dispatchPoints.reserve(4 * kPairs);
+    // A contact's listeners (an object's components and its body's), the colliders moved in a step.
+    recipients.reserve(64);
+    movedScratch.reserve(512);
+    collision.contacts.reserve(8);
 }
 
 PhysicsWorld::Impl::~Impl() {
