@@ -1,6 +1,7 @@
 // Behaviour that both backends share, run through one table of cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -218,4 +219,21 @@ TEST(MemoryStore, ReservedEntriesDoNotCountAsKeys) {
     store.SetInt("slot", 3);
     EXPECT_EQ(store.Size(), 1u);
     EXPECT_EQ(store.GetInt("slot", 0), 3);
+}
+
+TEST_P(EveryStore, FramesOfWritesIntoReusedEntriesAllReachTheSave) {
+    Store().ReserveKeys(3);
+    // Each frame writes some keys of the last one and some new ones; the last value of each counts.
+    for (int frame = 0; frame < 6; ++frame) {
+        for (int k = frame; k < frame + 4; ++k) Store().SetInt("key " + std::to_string(k), frame * 10 + k);
+        Store().Commit();
+    }
+    Store().DeleteKey("key 2");
+    Store().Commit();
+    harness.Reopen();
+    for (int k = 0; k < 9; ++k) {
+        const int lastFrame = std::min(k, 5);
+        if (k == 2) EXPECT_FALSE(Store().HasKey("key 2"));
+        else EXPECT_EQ(Store().GetInt("key " + std::to_string(k), -1), lastFrame * 10 + k) << k;
+    }
 }
