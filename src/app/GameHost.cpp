@@ -148,6 +148,8 @@ bool GameHost::OnLevelLoaded(Content::HotelLevelController& level) {
     // A full hotel runs a few hundred routines at once (walks, flights, stays): their records are
     // made now, not when the game first gets that busy.
     m_Scene->Routines().Reserve(kRoutinesReserved);
+    m_Store.ReserveKeys(kStoreKeysReserved);
+    if (auto* physics = m_Scene->GetSystem<Engine::PhysicsWorld>()) physics->ReserveColliders(kCollidersReserved);
     // The zones count as analytics levels one after another through the hotels of the list: each
     // hotel counts its locked zones and the level it starts with.
     int firstZoneLevel = 1;

@@ -41,6 +41,11 @@ class GameHost {
 public:
     static constexpr double kFrameTime = 1.0 / 60.0;
     static constexpr std::size_t kRoutinesReserved = 1024;
+    // Store keys a hotel writes for the first time during play (each slot's price and payments in
+    // flight, upgrades, staff, piles), made ahead at every level load.
+    static constexpr std::size_t kStoreKeysReserved = 256;
+    // Colliders of the level switched on for the first time during play (rooms, spots, zones).
+    static constexpr std::size_t kCollidersReserved = 512;
 
     using LevelList = std::vector<std::shared_ptr<const Content::ContentAssets>>;
 

@@ -74,6 +74,10 @@ void GuideArrow::Gather(Situation& s) const {
     s.rooms.clear();
     s.piles.clear();
     s.spots.clear();
+    // At most one of each per linked room (and per zone spot): the lists never grow after the first frame.
+    s.rooms.reserve(rooms.size());
+    s.piles.reserve(rooms.size());
+    s.spots.reserve(rooms.size() + zoneSlots.size());
     s.leading.reset();
     s.upgradeDesk.reset();
     s.player = glm::vec3(0);

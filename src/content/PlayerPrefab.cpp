@@ -87,7 +87,10 @@ PlayerParts PlayerPrefab::Build(Engine::Scene& s, Engine::Transform& parent, glm
     stack.subBundleList.push_back(grid);
     parts.carried = &stack;
     // The body stays out while the character is hidden (cleaning): the stack hides with the character.
-    carried.AddComponent<Engine::VisibleWith>().target = &player;
+    auto& hidesWithPlayer = carried.AddComponent<Engine::VisibleWith>();
+    hidesWithPlayer.target = &player;
+    // The stack's places, its spare items and those arriving: all come below this object.
+    hidesWithPlayer.arrivalsRoom = 192;
     auto& sync = carried.AddComponent<Lodgecraft::MoneyStackController>();
     sync.moneyStorage = values.money;
     sync.stuffBundleController = &stack;

@@ -22,7 +22,10 @@ void CheckInReception::SetWaitingSlots(std::vector<Engine::Ref<Engine::GameObjec
     FitGuestsToSlots();
 }
 
-void CheckInReception::FitGuestsToSlots() { waitingGuests.resize(waitingSlots.size()); }
+void CheckInReception::FitGuestsToSlots() {
+    waitingGuests.resize(waitingSlots.size());
+    m_Remaining.reserve(waitingSlots.size());  // RemoveGuest keeps at most the queue
+}
 
 void CheckInReception::PointTargetAt(GuestGroupController& guest, int index) const {
     Engine::GameObject* t = guest.Target();

@@ -19,6 +19,10 @@ void GuestManager::Awake() {
     checkInReception = scene().FindObjectOfType<CheckInReception>();
     if (!firstRoomPref || !firstRoomPref->Get()) isFirstGuest = true;
     guestGroups = {&coupleGroupTemplate, &familyGroupTemplate, &partyGroupTemplate};
+    // Groups on their way out at once: a hotel's rooms emptying together and the queue sent away.
+    guestGroupControllers.reserve(kLeavingReserved);
+    // The groups are made under this object, and each one's guests holder moves here at its start.
+    transform().ReserveChildren(transform().Children().size() + 2 * kLeavingReserved);
 }
 
 void GuestManager::Update() {

@@ -41,6 +41,7 @@ public:
 
     Engine::Ref<CheckInReception> checkInReception;  // found at creation
     std::vector<Engine::Ref<GuestGroupController>> guestGroupControllers;  // on their way out
+    static constexpr std::size_t kLeavingReserved = 64;
     int totalRoom = 0;  // available rooms seen by the last spawn attempt
     float lastSpawnedTime = 0;  // game time of the next spawn attempt
     bool isFirstGuest = false;

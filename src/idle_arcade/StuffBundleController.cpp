@@ -21,7 +21,9 @@ namespace {
 // Batches landing on one pile at once: the carried stack takes one per banknote collected, a few
 // dozen at a time while a full pile is emptied.
 constexpr std::size_t kSpareCounters = 64;
-constexpr std::size_t kPreparedCounters = 16;  // the carried stack takes a batch per banknote
+// All of them, made with the pile: the carried stack takes a batch per banknote while a full pile
+// is emptied, and a game first that busy well into play made them then.
+constexpr std::size_t kPreparedCounters = kSpareCounters;
 constexpr std::size_t kCounterBatch = 8;
 // Items of one pile in the air at once, which fly below the pile's topmost object.
 constexpr std::size_t kFlyingItems = 64;

@@ -28,7 +28,7 @@ public:
 
         PersitstentValue(Engine::KeyValueStore& store, std::string key, T defaultValue)
             : m_Store(&store),
-              getKey([key = std::move(key)] { return key; }),
+              m_Key(std::move(key)),
               getDefaultValue([defaultValue] { return defaultValue; }) {}
 
         // Templates, so that a lambda picks these rather than converting to T (a captureless lambda
@@ -36,7 +36,7 @@ public:
         template <class D>
             requires IsGetter<D, T>
         PersitstentValue(Engine::KeyValueStore& store, std::string key, D getDefault)
-            : m_Store(&store), getKey([key = std::move(key)] { return key; }), getDefaultValue(std::move(getDefault)) {}
+            : m_Store(&store), m_Key(std::move(key)), getDefaultValue(std::move(getDefault)) {}
 
         template <class K>
             requires IsGetter<K, std::string>
@@ -53,41 +53,74 @@ public:
         virtual void SetValue(T value) = 0;
         virtual T GetValue() const = 0;
 
-        T Value() const { return GetValue(); }
+        T Value() const { return GetValue();
+        }
 
     protected:
+        // The key for one read or write: the fixed one as it is (a copy of a long key would take
+        // from the heap at every read), a key function's answer kept in `scratch`.
+        std::string_view Key(std::string& scratch) const {
+            if (!getKey) return m_Key;
+            scratch = getKey();
+            return scratch;
+        }
+
         Engine::KeyValueStore* m_Store;
-        KeyFunction getKey;               // evaluated again on every read and write
+        std::string m_Key;                // the key when it is fixed
+        KeyFunction getKey;               // when set, evaluated again on every read and write
         DefaultFunction getDefaultValue;  // evaluated again on every read
     };
 
     class Int : public PersitstentValue<std::int32_t> {
     public:
         using PersitstentValue<std::int32_t>::PersitstentValue;
-        void SetValue(std::int32_t value) override { m_Store->SetInt(getKey(), value); }
-        std::int32_t GetValue() const override { return m_Store->GetInt(getKey(), getDefaultValue()); }
+        void SetValue(std::int32_t value) override {
+            std::string scratch;
+            m_Store->SetInt(Key(scratch), value);
+        }
+        std::int32_t GetValue() const override {
+            std::string scratch;
+            return m_Store->GetInt(Key(scratch), getDefaultValue());
+        }
     };
 
     class Float : public PersitstentValue<float> {
     public:
         using PersitstentValue<float>::PersitstentValue;
-        void SetValue(float value) override { m_Store->SetFloat(getKey(), value); }
-        float GetValue() const override { return m_Store->GetFloat(getKey(), getDefaultValue()); }
+        void SetValue(float value) override {
+            std::string scratch;
+            m_Store->SetFloat(Key(scratch), value);
+        }
+        float GetValue() const override {
+            std::string scratch;
+            return m_Store->GetFloat(Key(scratch), getDefaultValue());
+        }
     };
 
     class String : public PersitstentValue<std::string> {
     public:
         using PersitstentValue<std::string>::PersitstentValue;
-        void SetValue(std::string value) override { m_Store->SetString(getKey(), value); }
-        std::string GetValue() const override { return m_Store->GetString(getKey(), getDefaultValue()); }
+        void SetValue(std::string value) override {
+            std::string scratch;
+            m_Store->SetString(Key(scratch), value);
+        }
+        std::string GetValue() const override {
+            std::string scratch;
+            return m_Store->GetString(Key(scratch), getDefaultValue());
+        }
     };
 
     // Stored as integer 1 or 0; any stored integer other than 0 reads true.
     class Boolean : public PersitstentValue<bool> {
     public:
         using PersitstentValue<bool>::PersitstentValue;
-        void SetValue(bool value) override { m_Store->SetInt(getKey(), value ? 1 : 0); }
-        bool GetValue() const override { return m_Store->GetInt(getKey(), getDefaultValue() ? 1 : 0) != 0; }
+        void SetValue(bool value) override {
+            std::string scratch;
+            m_Store->SetInt(Key(scratch), value ? 1 : 0);
+        }
+        bool GetValue() const override {
+            std::string scratch;
+            return m_Store->GetInt(Key(scratch), getDefaultValue() ? 1 : 0) != 0; }
     };
 };
 

@@ -76,6 +76,13 @@ PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
 
 void PhysicsWorld::OnPhysicsStep(Scene& scene) { m_Impl->Step(scene, scene.GetTime().FixedDeltaTime()); }
 
+void PhysicsWorld::ReserveColliders(std::size_t count) {
+    Impl& w = *m_Impl;
+    w.colliders.reserve(w.colliders.size() + w.spareColliders.size() + count);
+    w.spareColliders.reserve(w.spareColliders.size() + count);
+    while (w.spareColliders.size() < count) w.spareColliders.push_back(std::make_unique<detail::ColliderEntry>());
+}
+
 glm::vec3 PhysicsWorld::Gravity() const { return ToGlm(m_Impl->world.getGravity()); }
 
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
@@ -154,6 +161,18 @@ PhysicsWorld::Impl::Impl() {
     for (auto& m : layerMasks) m = ~0u;
     emptyShape.setUserPointer(nullptr);
     spareColliders.reserve(256);
+    // Touching pairs and their events, made now: a step with more contacts than any before (a
+    // crowd at the desk) would otherwise grow the lists in the middle of play.
+    constexpr std::size_t kPairs = 128;
+    current.resize(kPairs);
+    for (detail::StepContact& c : current) c.points.reserve(4);
+    for (auto* list : {&queuedExits, &events, &dispatchEvents}) list->reserve(kPairs);
+    eventPoints.reserve(4 * kPairs);
+    dispatchPoints.reserve(4 * kPairs);
+    // A contact's listeners (an object's components and its body's), the colliders moved in a step.
+    recipients.reserve(64);
+    movedScratch.reserve(512);
+    collision.contacts.reserve(8);
 }
 
 PhysicsWorld::Impl::~Impl() {

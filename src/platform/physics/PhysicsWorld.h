@@ -51,6 +51,11 @@ public:
 
     void OnPhysicsStep(Scene& scene) override;
 
+    // Makes the records of `count` more colliders than are registered now, so that colliders
+    // switched on for the first time during play (a room opened, a spot shown) take nothing from
+    // the heap for them. For quiet moments (a level load).
+    void ReserveColliders(std::size_t count);
+
     glm::vec3 Gravity() const;
     void SetGravity(const glm::vec3& gravity);
 

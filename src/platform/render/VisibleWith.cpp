@@ -8,15 +8,10 @@
 
 namespace Engine {
 
-namespace {
-// Renderers that may come below later (the items of a carried stack), beyond those there at the start.
-constexpr std::size_t kArrivalsRoom = 48;
-}  // namespace
-
 void VisibleWith::ReserveStorage() {
     // The lists are made with the object: the first hiding (a room bought, hours in) makes none.
     gameObject().GetComponentsInChildren(m_Scratch, true);
-    const std::size_t room = m_Scratch.size() + kArrivalsRoom;
+    const std::size_t room = m_Scratch.size() + arrivalsRoom;
     m_Scratch.clear();
     m_Scratch.reserve(room);
     m_Below.reserve(room);

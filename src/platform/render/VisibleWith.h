@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,9 @@ class VisibleWith : public Component {
 public:
     Ref<GameObject> target;  // editor-set; none: always shown
     bool whileTargetInactive = false;
+    // Renderers that may come below later (the items of a carried stack) beyond those there at
+    // the start: the lists have room for them from the start.
+    std::size_t arrivalsRoom = 48;
 
     bool WantsFrameCalls() const override { return true; }
     void ReserveStorage() override;

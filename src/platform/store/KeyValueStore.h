@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,6 +49,10 @@ public:
     virtual std::size_t UnsavedCount() const { return 0; }
     // Why the last commit failed, naming the file; empty while commits succeed.
     virtual std::string LastWriteError() const { return {}; }
+
+    // Makes room for `count` keys not written yet, so that their first writes during play take
+    // nothing from the heap (a slot's first payment, an upgrade bought). For quiet moments.
+    virtual void ReserveKeys(std::size_t count) { (void)count; }
 };
 
 }  // namespace Engine

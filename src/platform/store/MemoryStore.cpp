@@ -27,8 +27,32 @@ std::string MemoryStore::GetString(std::string_view key, std::string_view defaul
 
 void MemoryStore::Put(std::string_view key, StoreValue value) {
     auto it = m_Values.find(key);
-    if (it == m_Values.end()) m_Values.emplace(std::string(key), std::move(value));
-    else it->second = std::move(value);
+    if (it != m_Values.end()) {
+        it->second = std::move(value);
+        return;
+    }
+    if (m_Spare.empty()) {
+        m_Values.emplace(std::string(key), std::move(value));
+        return;
+    }
+    Map::node_type node = std::move(m_Spare.back());
+    m_Spare.pop_back();
+    node.key().assign(key);  // within the reserved capacity for any usual key
+    node.mapped() = std::move(value);
+    m_Values.insert(std::move(node));
+}
+
+void MemoryStore::ReserveKeys(std::size_t count) {
+    m_Values.reserve(m_Values.size() + count);
+    m_Spare.reserve(count);
+    // Made in a map of their own, one key each, then taken out as loose entries.
+    Map making;
+    while (m_Spare.size() < count) {
+        std::string key(kReservedKeyLength, '\0');
+        key.assign(std::to_string(m_Spare.size()));  // keeps the capacity
+        auto made = making.emplace(std::move(key), StoreValue{}).first;
+        m_Spare.push_back(making.extract(made));
+    }
 }
 
 void MemoryStore::DeleteKey(std::string_view key) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/StoreValue.h"
@@ -24,6 +25,10 @@ public:
     bool HasKey(std::string_view key) const override { return Find(key) != nullptr; }
     std::optional<StoreKind> KindOf(std::string_view key) const override;
     void Commit() override {}
+    // Keeps `count` spare entries (key text included, up to kReservedKeyLength characters) for
+    // keys written for the first time, and room in the table for them.
+    void ReserveKeys(std::size_t count) override;
+    static constexpr std::size_t kReservedKeyLength = 96;
 
     // The value under `key`, or null; valid until the next write.
     const StoreValue* Find(std::string_view key) const;
@@ -38,7 +43,9 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
     };
-    std::unordered_map<std::string, StoreValue, KeyHash, std::equal_to<>> m_Values;
+    using Map = std::unordered_map<std::string, StoreValue, KeyHash, std::equal_to<>>;
+    Map m_Values;
+    std::vector<Map::node_type> m_Spare;  // entries made ahead, taken by first writes
 };
 
 }  // namespace Engine

@@ -306,7 +306,20 @@ void SqliteStore::Close(bool checkpoint) {
 }
 
 void SqliteStore::MarkDirty(std::string_view key) {
-    if (m_Dirty.find(key) == m_Dirty.end()) m_Dirty.emplace(key);
+    if (m_Dirty.find(key) != m_Dirty.end()) return;
+    if (m_SpareDirty.empty()) {
+        m_Dirty.emplace(key);
+        return;
+    }
+    KeySet::node_type node = std::move(m_SpareDirty.back());
+    m_SpareDirty.pop_back();
+    node.value().assign(key);
+    m_Dirty.insert(std::move(node));
+}
+
+void SqliteStore::ReserveKeys(std::size_t count) {
+    m_Values.ReserveKeys(count);
+    m_SpareDirty.reserve(count);
 }
 
 void SqliteStore::SetInt(std::string_view key, std::int32_t value) {
@@ -367,6 +380,8 @@ void SqliteStore::Commit() {
     if (m_Failing) Log::Info("The save {} is written again", m_Path.string());
     m_Failing = false;
     m_LastError.clear();
+    // The written keys' entries serve the next frames' writes (the same keys, mostly).
+    while (!m_Dirty.empty() && m_SpareDirty.size() < m_SpareDirty.capacity()) m_SpareDirty.push_back(m_Dirty.extract(m_Dirty.begin()));
     m_Dirty.clear();
     m_WroteSinceCheckpoint = true;
     const std::chrono::duration<double> since = std::chrono::steady_clock::now() - m_LastCheckpoint;

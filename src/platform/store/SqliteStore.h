@@ -4,6 +4,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/MemoryStore.h"
@@ -53,6 +54,7 @@ public:
     void Commit() override;
     std::size_t UnsavedCount() const override { return m_Dirty.size(); }
     std::string LastWriteError() const override { return m_LastError; }
+    void ReserveKeys(std::size_t count) override;
 
     // Copies the WAL into the main file now; for quiet moments (level loads, pauses).
     void Checkpoint();
@@ -82,7 +84,10 @@ private:
     std::filesystem::path m_Path;
     Options m_Options;
     MemoryStore m_Values;
-    std::set<std::string, std::less<>> m_Dirty;
+    using KeySet = std::set<std::string, std::less<>>;
+    KeySet m_Dirty;
+    // Entries of keys already written, kept for the next frame's writes (room made by ReserveKeys).
+    std::vector<KeySet::node_type> m_SpareDirty;
     sqlite3* m_Db = nullptr;
     sqlite3_stmt* m_Begin = nullptr;
     sqlite3_stmt* m_End = nullptr;

@@ -126,6 +126,14 @@ void RootCanvasCache::Get(const Scene& scene, std::vector<Canvas*>& out) {
         m_ResultSerial = ~std::uint64_t{0};
         m_Topmost.clear();
         for (const Transform* root : scene.Roots()) CollectTopmostCanvases(*root, m_Topmost);
+        // Past half the room: room for four times as many, at this change of the hierarchy, so
+        // that the lists do not grow in the frames that switch canvases on or move them.
+        if (2 * m_Topmost.size() > m_Result.capacity()) {
+            const std::size_t room = std::max<std::size_t>(4 * m_Topmost.size(), 64);
+            m_Topmost.reserve(room);
+            m_Result.reserve(room);
+            out.reserve(room);
+        }
     }
     // Which of them are active, enabled and not pending, and their order, change only with the
     // scene's activity serial and the canvases' sorting orders.

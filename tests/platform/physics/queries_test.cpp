@@ -247,3 +247,30 @@ TEST(Queries, BoundsCoverTheScaledAndTurnedShape) {
     b = capsule.GetBounds();
     EXPECT_NEAR(glm::length(b.extents - glm::vec3(2, 1, 1)), 0.0f, 1e-5f);
 }
+
+TEST(Queries, CollidersSwitchedOnIntoRecordsMadeAheadAreHitAndLeaveCleanly) {
+    Scene scene;
+    auto& world = scene.AddSystem<PhysicsWorld>();
+    Box(scene, "Before", glm::vec3(0, 0, 0), glm::vec3(1));
+    world.ReserveColliders(2);
+    // More colliders than were made ahead: the records run out and are made as before.
+    std::vector<GameObject*> later;
+    for (int i = 0; i < 4; ++i) {
+        GameObject& box = Box(scene, "Later" + std::to_string(i), glm::vec3(3.0f * static_cast<float>(i + 1), 0, 0), glm::vec3(1));
+        box.SetActive(false);
+        later.push_back(&box);
+    }
+    scene.Step(1.0 / 60.0);
+    EXPECT_EQ(Names(world.RaycastAll(glm::vec3(-2, 0, 0), kRight, 100)), std::vector<std::string>{"Before"});
+    for (GameObject* box : later) box->SetActive(true);
+    scene.Step(1.0 / 60.0);
+    EXPECT_EQ(Names(world.RaycastAll(glm::vec3(-2, 0, 0), kRight, 100)),
+              (std::vector<std::string>{"Before", "Later0", "Later1", "Later2", "Later3"}));
+    later[1]->SetActive(false);
+    world.ReserveColliders(8);  // again, with records in use and one emptied
+    later[1]->SetActive(true);
+    later[2]->SetActive(false);
+    scene.Step(1.0 / 60.0);
+    EXPECT_EQ(Names(world.RaycastAll(glm::vec3(-2, 0, 0), kRight, 100)),
+              (std::vector<std::string>{"Before", "Later0", "Later1", "Later3"}));
+}

@@ -1,6 +1,7 @@
 // Behaviour that both backends share, run through one table of cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -190,4 +191,49 @@ TEST_P(EveryStore, SeveralChangesToOneKeyInAFrameEndAsTheLastOne) {
     EXPECT_EQ(Store().GetInt("changes kind", 0), 0);
     EXPECT_EQ(Store().GetFloat("changes kind", 0), 2.5f);
     EXPECT_FALSE(Store().HasKey("deleted later"));
+}
+
+TEST_P(EveryStore, KeysReservedAheadAreInvisibleUntilWrittenAndThenReadBack) {
+    Store().SetInt("before", 7);
+    Store().ReserveKeys(4);
+    // The entries made ahead hold no key of their own.
+    for (const char* key : {"", "0", "1", "3"}) EXPECT_FALSE(Store().HasKey(key)) << key;
+    // More first writes than reserved, and a key longer than a reserved entry holds.
+    auto cases = Cases();
+    cases.push_back({std::string(MemoryStore::kReservedKeyLength * 2, 'k'), StoreValue(std::int32_t{11})});
+    for (const Case& c : cases) Write(Store(), c);
+    for (const Case& c : cases) ExpectHolds(Store(), c, "after first writes into reserved entries");
+    Store().DeleteKey(cases.front().key);
+    Store().ReserveKeys(2);  // again, over what is left
+    Write(Store(), cases.front());
+    Store().Commit();
+    harness.Reopen();
+    for (const Case& c : cases) ExpectHolds(Store(), c, "after reopening");
+    EXPECT_EQ(Store().GetInt("before", 0), 7);
+}
+
+TEST(MemoryStore, ReservedEntriesDoNotCountAsKeys) {
+    MemoryStore store;
+    store.ReserveKeys(8);
+    EXPECT_EQ(store.Size(), 0u);
+    store.SetInt("slot", 3);
+    EXPECT_EQ(store.Size(), 1u);
+    EXPECT_EQ(store.GetInt("slot", 0), 3);
+}
+
+TEST_P(EveryStore, FramesOfWritesIntoReusedEntriesAllReachTheSave) {
+    Store().ReserveKeys(3);
+    // Each frame writes some keys of the last one and some new ones; the last value of each counts.
+    for (int frame = 0; frame < 6; ++frame) {
+        for (int k = frame; k < frame + 4; ++k) Store().SetInt("key " + std::to_string(k), frame * 10 + k);
+        Store().Commit();
+    }
+    Store().DeleteKey("key 2");
+    Store().Commit();
+    harness.Reopen();
+    for (int k = 0; k < 9; ++k) {
+        const int lastFrame = std::min(k, 5);
+        if (k == 2) EXPECT_FALSE(Store().HasKey("key 2"));
+        else EXPECT_EQ(Store().GetInt("key " + std::to_string(k), -1), lastFrame * 10 + k) << k;
+    }
 }
