@@ -128,7 +128,7 @@ std::string NavMeshWorld::Init(NavMeshBuilder::Output& baked, const NavMeshBakeS
     return {};
 }
 
-float NavMeshWorld::SurfaceHeight(dtPolyRef ref, const float* pos) const {
+float NavMeshWorld::SurfaceHeight(dtPolyRef ref, const float* pos, float otherwise) const {
     unsigned int salt = 0, it = 0, ip = 0;
     m_Mesh->decodePolyId(ref, salt, it, ip);
     if (it < m_FlatHeight.size() && ip < m_FlatHeight[it].size()) {
@@ -136,9 +136,36 @@ float NavMeshWorld::SurfaceHeight(dtPolyRef ref, const float* pos) const {
         const float flat = m_FlatHeight[it][ip];
         if (!std::isnan(flat) && m_Mesh->isValidPolyRef(ref)) return flat;
     }
-    float height = pos[1];
+    float height = otherwise;
     if (dtStatusSucceed(m_Query->getPolyHeight(ref, pos, &height))) return height;
-    return pos[1];
+    return otherwise;
+}
+
+void NavMeshWorld::MoveCorridorStart(dtCrowdAgent* ag) const {
+    // Most steps end inside the polygon they start in: there Detour's move along the surface
+    // returns the point itself with the corridor unchanged, and the corridor takes the polygon's
+    // height under it. Done here without the search's set-up and the corridor's merge.
+    const dtPolyRef first = ag->corridor.getFirstPoly();
+    if (InsidePolygon(first, ag->npos)) {
+        // getPos points at the corridor's own (non-const) position.
+        float* pos = const_cast<float*>(ag->corridor.getPos());
+        const float height = SurfaceHeight(first, ag->npos, pos[1]);
+        pos[0] = ag->npos[0];
+        pos[1] = height;
+        pos[2] = ag->npos[2];
+        return;
+    }
+    ag->corridor.movePosition(ag->npos, m_Query.get(), &m_Filter);
+}
+
+bool NavMeshWorld::InsidePolygon(dtPolyRef ref, const float* pos) const {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(m_Mesh->getTileAndPolyByRef(ref, &tile, &poly))) return false;
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    const int nverts = poly->vertCount;
+    for (int i = 0; i < nverts; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+    return dtPointInPolygon(pos, verts, nverts);
 }
 
 bool NavMeshWorld::FindNearest(const glm::vec3& point, dtPolyRef& ref, glm::vec3& nearest) const {
@@ -324,9 +351,15 @@ bool NavMeshWorld::MoveAgentTarget(int index, const glm::vec3& destination, glm:
     } else {
         return false;  // the crowd is planning it anew already
     }
-    if (!ag->corridor.moveTargetPosition(&destination.x, m_Query.get(), &m_Filter)) return false;
     float moved[3];
-    dtVcopy(moved, ag->corridor.getTarget());
+    // A point inside the corridor's last polygon is where Detour's move would put the end (the
+    // corridor unchanged); setCorridor below puts it there.
+    if (InsidePolygon(ag->corridor.getLastPoly(), &destination.x)) {
+        dtVcopy(moved, &destination.x);
+    } else {
+        if (!ag->corridor.moveTargetPosition(&destination.x, m_Query.get(), &m_Filter)) return false;
+        dtVcopy(moved, ag->corridor.getTarget());
+    }
     // Stopped short by a border: what lies beyond needs a path round it, unless the point is off the
     // mesh and its nearest mesh point (where a plan would end too) is in reach. A follow point
     // closer to a wall than the agents' radius came here every step and planned every step.
@@ -1097,7 +1130,7 @@ void NavMeshWorld::StepCrowd(float dt) {
         const float* at = ag->corridor.getPos();
         const bool unmoved = m_Step == NavCrowdStep::Fast && ag->npos[0] == at[0] && ag->npos[1] == at[1] &&
                              ag->npos[2] == at[2];
-        if (!unmoved) ag->corridor.movePosition(ag->npos, query, filter);
+        if (!unmoved) MoveCorridorStart(ag);
         dtVcopy(ag->npos, ag->corridor.getPos());
         if (!Moves(ag)) {
             ag->corridor.reset(ag->corridor.getFirstPoly(), ag->npos);

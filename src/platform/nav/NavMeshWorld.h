@@ -176,7 +176,13 @@ private:
     void FindNeighbours(std::size_t self);
     int SteerCorners(dtCrowdAgent* ag, int maxCorners) const;
     // The mesh surface's height under a point of a polygon (the point's own when it is off it).
-    float SurfaceHeight(dtPolyRef ref, const float* pos) const;
+    float SurfaceHeight(dtPolyRef ref, const float* pos) const { return SurfaceHeight(ref, pos, pos[1]); }
+    float SurfaceHeight(dtPolyRef ref, const float* pos, float otherwise) const;
+    // Whether a point lies inside a polygon seen from above, tested as Detour's move along the
+    // surface tests its start polygon. False for a reference that is not valid.
+    bool InsidePolygon(dtPolyRef ref, const float* pos) const;
+    // The corridor's start moved to the agent's new position along the surface (movePosition).
+    void MoveCorridorStart(dtCrowdAgent* ag) const;
     std::vector<std::vector<float>> m_FlatHeight;  // per tile and polygon: its height when level, else NaN
     bool PortalPoints(dtPolyRef from, dtPolyRef to, float* left, float* right, unsigned char& toType) const;
     mutable std::vector<float> m_Portals;
