@@ -91,6 +91,8 @@ std::string NavMeshWorld::Init(NavMeshBuilder::Output& baked, const NavMeshBakeS
     m_PathBuffer = std::make_unique<dtPolyRef[]>(kMaxPathPolys);
     m_ScratchPath.polys.reserve(kMaxPathPolys);
     m_QueryPath.polys.reserve(kMaxPathPolys);
+    m_AgentBase = nullptr;
+    m_AgentCount = 0;
     m_Crowd.reset(dtAllocCrowd());
     // Every agent's radius must be at most the crowd's maximum.
     if (!m_Crowd || !m_Crowd->init(s.maxAgents, std::max(s.maxAgentRadius, s.agentRadius), m_Mesh.get()))
@@ -111,6 +113,8 @@ std::string NavMeshWorld::Init(NavMeshBuilder::Output& baked, const NavMeshBakeS
     avoid.adaptiveRings = 2;
     avoid.adaptiveDepth = 1;
     m_Crowd->setObstacleAvoidanceParams(kAvoidCrowded, &avoid);
+    m_AgentCount = m_Crowd->getAgentCount();
+    m_AgentBase = m_AgentCount > 0 ? m_Crowd->getEditableAgent(0) : nullptr;
     m_Avoidance.reset(dtAllocObstacleAvoidanceQuery());
     // As many neighbours and wall segments as the crowd keeps per agent.
     if (!m_Avoidance || !m_Avoidance->init(DT_CROWDAGENT_MAX_NEIGHBOURS, 8))
@@ -255,12 +259,6 @@ dtCrowdAgentParams NavMeshWorld::MakeParams(float radius, float height, float sp
     p.obstacleAvoidanceType = avoidanceType;
     p.queryFilterType = 0;
     return p;
-}
-
-dtCrowdAgent* NavMeshWorld::Agent(int index) const {
-    if (index < 0 || index >= m_Crowd->getAgentCount()) return nullptr;
-    dtCrowdAgent* ag = m_Crowd->getEditableAgent(index);
-    return (ag && ag->active) ? ag : nullptr;
 }
 
 int NavMeshWorld::AddAgent(const glm::vec3& position, const dtCrowdAgentParams& params) {
