@@ -153,13 +153,6 @@ void NavMeshSystem::RemoveCrowdAgent(NavAgentHandle& handle) {
     handle = {};
 }
 
-int NavMeshSystem::Resolve(NavAgentHandle handle) const {
-    if (!m_World || handle.IsNull() || handle.index < 0 || handle.index >= static_cast<int>(m_Slots.size())) return -1;
-    const Slot& slot = m_Slots[static_cast<std::size_t>(handle.index)];
-    if (slot.generation != handle.generation || !slot.owner) return -1;
-    return handle.index;
-}
-
 bool NavMeshSystem::IsValid(NavAgentHandle handle) const { return Resolve(handle) >= 0; }
 
 int NavMeshSystem::CrowdAgentCount() const {

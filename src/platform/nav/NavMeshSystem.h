@@ -78,7 +78,12 @@ private:
     bool Place(NavMeshAgent& agent, const glm::vec3& position);
     void RemoveCrowdAgent(NavAgentHandle& handle);
     // The crowd index behind a handle, or -1 when it is stale.
-    int Resolve(NavAgentHandle handle) const;
+    int Resolve(NavAgentHandle handle) const {
+        if (!m_World || handle.IsNull() || handle.index < 0 || handle.index >= static_cast<int>(m_Slots.size())) return -1;
+        const Slot& slot = m_Slots[static_cast<std::size_t>(handle.index)];
+        if (slot.generation != handle.generation || !slot.owner) return -1;
+        return handle.index;
+    }
     NavMeshWorld* World() const { return m_World.get(); }
     void SweepStale();
 

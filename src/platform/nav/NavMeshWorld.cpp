@@ -91,6 +91,8 @@ std::string NavMeshWorld::Init(NavMeshBuilder::Output& baked, const NavMeshBakeS
     m_PathBuffer = std::make_unique<dtPolyRef[]>(kMaxPathPolys);
     m_ScratchPath.polys.reserve(kMaxPathPolys);
     m_QueryPath.polys.reserve(kMaxPathPolys);
+    m_AgentBase = nullptr;
+    m_AgentCount = 0;
     m_Crowd.reset(dtAllocCrowd());
     // Every agent's radius must be at most the crowd's maximum.
     if (!m_Crowd || !m_Crowd->init(s.maxAgents, std::max(s.maxAgentRadius, s.agentRadius), m_Mesh.get()))
@@ -111,6 +113,8 @@ std::string NavMeshWorld::Init(NavMeshBuilder::Output& baked, const NavMeshBakeS
     avoid.adaptiveRings = 2;
     avoid.adaptiveDepth = 1;
     m_Crowd->setObstacleAvoidanceParams(kAvoidCrowded, &avoid);
+    m_AgentCount = m_Crowd->getAgentCount();
+    m_AgentBase = m_AgentCount > 0 ? m_Crowd->getEditableAgent(0) : nullptr;
     m_Avoidance.reset(dtAllocObstacleAvoidanceQuery());
     // As many neighbours and wall segments as the crowd keeps per agent.
     if (!m_Avoidance || !m_Avoidance->init(DT_CROWDAGENT_MAX_NEIGHBOURS, 8))
@@ -128,7 +132,7 @@ std::string NavMeshWorld::Init(NavMeshBuilder::Output& baked, const NavMeshBakeS
     return {};
 }
 
-float NavMeshWorld::SurfaceHeight(dtPolyRef ref, const float* pos) const {
+float NavMeshWorld::SurfaceHeight(dtPolyRef ref, const float* pos, float otherwise) const {
     unsigned int salt = 0, it = 0, ip = 0;
     m_Mesh->decodePolyId(ref, salt, it, ip);
     if (it < m_FlatHeight.size() && ip < m_FlatHeight[it].size()) {
@@ -136,9 +140,36 @@ float NavMeshWorld::SurfaceHeight(dtPolyRef ref, const float* pos) const {
         const float flat = m_FlatHeight[it][ip];
         if (!std::isnan(flat) && m_Mesh->isValidPolyRef(ref)) return flat;
     }
-    float height = pos[1];
+    float height = otherwise;
     if (dtStatusSucceed(m_Query->getPolyHeight(ref, pos, &height))) return height;
-    return pos[1];
+    return otherwise;
+}
+
+void NavMeshWorld::MoveCorridorStart(dtCrowdAgent* ag) const {
+    // Most steps end inside the polygon they start in: there Detour's move along the surface
+    // returns the point itself with the corridor unchanged, and the corridor takes the polygon's
+    // height under it. Done here without the search's set-up and the corridor's merge.
+    const dtPolyRef first = ag->corridor.getFirstPoly();
+    if (InsidePolygon(first, ag->npos)) {
+        // getPos points at the corridor's own (non-const) position.
+        float* pos = const_cast<float*>(ag->corridor.getPos());
+        const float height = SurfaceHeight(first, ag->npos, pos[1]);
+        pos[0] = ag->npos[0];
+        pos[1] = height;
+        pos[2] = ag->npos[2];
+        return;
+    }
+    ag->corridor.movePosition(ag->npos, m_Query.get(), &m_Filter);
+}
+
+bool NavMeshWorld::InsidePolygon(dtPolyRef ref, const float* pos) const {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(m_Mesh->getTileAndPolyByRef(ref, &tile, &poly))) return false;
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    const int nverts = poly->vertCount;
+    for (int i = 0; i < nverts; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+    return dtPointInPolygon(pos, verts, nverts);
 }
 
 bool NavMeshWorld::FindNearest(const glm::vec3& point, dtPolyRef& ref, glm::vec3& nearest) const {
@@ -230,12 +261,6 @@ dtCrowdAgentParams NavMeshWorld::MakeParams(float radius, float height, float sp
     return p;
 }
 
-dtCrowdAgent* NavMeshWorld::Agent(int index) const {
-    if (index < 0 || index >= m_Crowd->getAgentCount()) return nullptr;
-    dtCrowdAgent* ag = m_Crowd->getEditableAgent(index);
-    return (ag && ag->active) ? ag : nullptr;
-}
-
 int NavMeshWorld::AddAgent(const glm::vec3& position, const dtCrowdAgentParams& params) {
     const int index = m_Crowd->addAgent(&position.x, &params);
     if (index < 0) return -1;
@@ -324,9 +349,15 @@ bool NavMeshWorld::MoveAgentTarget(int index, const glm::vec3& destination, glm:
     } else {
         return false;  // the crowd is planning it anew already
     }
-    if (!ag->corridor.moveTargetPosition(&destination.x, m_Query.get(), &m_Filter)) return false;
     float moved[3];
-    dtVcopy(moved, ag->corridor.getTarget());
+    // A point inside the corridor's last polygon is where Detour's move would put the end (the
+    // corridor unchanged); setCorridor below puts it there.
+    if (InsidePolygon(ag->corridor.getLastPoly(), &destination.x)) {
+        dtVcopy(moved, &destination.x);
+    } else {
+        if (!ag->corridor.moveTargetPosition(&destination.x, m_Query.get(), &m_Filter)) return false;
+        dtVcopy(moved, ag->corridor.getTarget());
+    }
     // Stopped short by a border: what lies beyond needs a path round it, unless the point is off the
     // mesh and its nearest mesh point (where a plan would end too) is in reach. A follow point
     // closer to a wall than the agents' radius came here every step and planned every step.
@@ -1097,7 +1128,7 @@ void NavMeshWorld::StepCrowd(float dt) {
         const float* at = ag->corridor.getPos();
         const bool unmoved = m_Step == NavCrowdStep::Fast && ag->npos[0] == at[0] && ag->npos[1] == at[1] &&
                              ag->npos[2] == at[2];
-        if (!unmoved) ag->corridor.movePosition(ag->npos, query, filter);
+        if (!unmoved) MoveCorridorStart(ag);
         dtVcopy(ag->npos, ag->corridor.getPos());
         if (!Moves(ag)) {
             ag->corridor.reset(ag->corridor.getFirstPoly(), ag->npos);

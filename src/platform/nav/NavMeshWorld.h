@@ -108,7 +108,12 @@ public:
     // does not `collide` neither avoids nor is held off by other agents (they still keep off it).
     dtCrowdAgentParams MakeParams(float radius, float height, float speed, float acceleration, bool avoidance,
                                   bool collide = true, unsigned char avoidanceType = kAvoidCrowded) const;
-    dtCrowdAgent* Agent(int index) const;
+    // The live agent at a crowd index, else null. Inline: asked for several times per agent a frame.
+    dtCrowdAgent* Agent(int index) const {
+        if (index < 0 || index >= m_AgentCount) return nullptr;
+        dtCrowdAgent* ag = m_AgentBase + index;
+        return ag->active ? ag : nullptr;
+    }
     int AddAgent(const glm::vec3& position, const dtCrowdAgentParams& params);
     void RemoveAgent(int index);
     // Puts an agent at a point on the mesh with no velocity and no move target.
@@ -142,6 +147,8 @@ private:
     };
     // Destroyed in reverse: crowd and query before the mesh they read.
     std::unique_ptr<dtNavMesh, Free> m_Mesh;
+    dtCrowdAgent* m_AgentBase = nullptr;  // the crowd's agents, one array of m_AgentCount
+    int m_AgentCount = 0;
     std::unique_ptr<dtNavMeshQuery, Free> m_Query;
     std::unique_ptr<dtCrowd, Free> m_Crowd;
     std::unique_ptr<dtObstacleAvoidanceQuery, Free> m_Avoidance;
@@ -176,7 +183,13 @@ private:
     void FindNeighbours(std::size_t self);
     int SteerCorners(dtCrowdAgent* ag, int maxCorners) const;
     // The mesh surface's height under a point of a polygon (the point's own when it is off it).
-    float SurfaceHeight(dtPolyRef ref, const float* pos) const;
+    float SurfaceHeight(dtPolyRef ref, const float* pos) const { return SurfaceHeight(ref, pos, pos[1]); }
+    float SurfaceHeight(dtPolyRef ref, const float* pos, float otherwise) const;
+    // Whether a point lies inside a polygon seen from above, tested as Detour's move along the
+    // surface tests its start polygon. False for a reference that is not valid.
+    bool InsidePolygon(dtPolyRef ref, const float* pos) const;
+    // The corridor's start moved to the agent's new position along the surface (movePosition).
+    void MoveCorridorStart(dtCrowdAgent* ag) const;
     std::vector<std::vector<float>> m_FlatHeight;  // per tile and polygon: its height when level, else NaN
     bool PortalPoints(dtPolyRef from, dtPolyRef to, float* left, float* right, unsigned char& toType) const;
     mutable std::vector<float> m_Portals;
