@@ -74,6 +74,9 @@ NavMeshBakeResult NavMeshSystem::Bake(Scene& scene, const NavMeshBakeSettings& s
     m_World->SetStep(m_CrowdStep);
     m_Settings = settings;
     m_Slots.assign(static_cast<std::size_t>(m_World->Crowd().getAgentCount()), Slot{});
+    // As many agents as the crowd takes register and update without growing these mid-game.
+    m_Agents.reserve(m_Slots.size());
+    m_Updating.reserve(m_Slots.size());
     const std::vector<Ref<NavMeshAgent>> agents = m_Agents;
     for (std::size_t i = 0; i < agents.size(); ++i) {
         if (NavMeshAgent* agent = agents[i].Get()) Place(*agent, positions[i]);

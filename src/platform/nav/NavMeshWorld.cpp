@@ -123,6 +123,10 @@ std::string NavMeshWorld::Init(NavMeshBuilder::Output& baked, const NavMeshBakeS
     m_SteppingIndex.reserve(m_Rest.size());
     m_Replans.reserve(m_Rest.size());
     m_GridItems.reserve(m_Rest.size());
+    // Room for the portals of a corridor as long as dtCrowd's path result (256 polygons).
+    m_Portals.resize(256 * 6);
+    m_Grid.Reserve(m_Rest.size());
+    m_ParkGrid.Reserve(m_Rest.size());
     m_Crowd->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
     m_Crowd->getEditableFilter(0)->setExcludeFlags(0);
 
@@ -858,6 +862,12 @@ int NavMeshWorld::SteerCorners(dtCrowdAgent* ag, int maxCorners) const {
     return n;
 }
 
+void AgentGrid::Reserve(std::size_t maxItems) {
+    m_Start.reserve(CellLimit(maxItems) + 1);
+    m_ItemCell.reserve(maxItems);
+    m_Items.reserve(maxItems);
+}
+
 void AgentGrid::Build(const std::vector<Item>& items, float range) {
     const std::size_t n = items.size();
     float minX = FLT_MAX, minZ = FLT_MAX, maxX = -FLT_MAX, maxZ = -FLT_MAX;
@@ -874,7 +884,7 @@ void AgentGrid::Build(const std::vector<Item>& items, float range) {
     float cell = std::max(range * 0.5f, 0.5f);
     // Cells are cheap (an index each, cleared every build); only agents spread over a huge area
     // (a few kilometres) get coarser ones.
-    const float limit = static_cast<float>(8 * n + 4096);
+    const float limit = static_cast<float>(CellLimit(n));
     while (((maxX - minX) / cell + 1) * ((maxZ - minZ) / cell + 1) > limit) cell *= 2;
     m_Cell = cell;
     m_X = minX;

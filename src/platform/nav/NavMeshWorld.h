@@ -28,6 +28,8 @@ public:
     };
     // Cells about half `range` across (coarser only over a huge area). Keeps its storage.
     void Build(const std::vector<Item>& items, float range);
+    // Room for the largest build of up to `maxItems` items, so no step takes from the heap.
+    void Reserve(std::size_t maxItems);
     // Calls fn(item) for every item whose cell lies within `range` of (x, z): a superset of those in
     // range, row by row, each cell's items in the order given to Build.
     template <class Fn>
@@ -44,6 +46,8 @@ public:
     }
 
 private:
+    // At most this many cells for n items: Build coarsens its cells until they fit.
+    static std::size_t CellLimit(std::size_t n) { return 8 * n + 4096; }
     // Clamped to the grid (a position that is not a number goes to the first cell).
     int CellOf(float v, float origin, int size) const {
         const float c = (v - origin) / m_Cell;
