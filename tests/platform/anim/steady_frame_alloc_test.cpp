@@ -150,8 +150,10 @@ TEST(SteadyFrame, AnObjectBuiltInactiveWakesWithoutAllocating) {
     for (int i = 0; i < 10; ++i) scene.Step(1.0 / 60);
     const long made = AllocationsIn([&] {
         tools->SetActive(true);
+        // Names that fit a string's own storage on every build (a 32-bit one holds only ten
+        // letters): a longer literal would take the heap to become the argument's string.
         animator->SetTrigger("Spray");
-        animator->SetFloat("MovingBlendKey", 1);
+        animator->SetFloat("Blend", 1);
         for (int i = 0; i < 10; ++i) scene.Step(1.0 / 60);
     });
     EXPECT_EQ(made, 0);
