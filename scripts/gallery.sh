@@ -35,7 +35,7 @@ pictures=(
   "pile-collection|540|960|445|new|play|A full pile: three stacks by the family room's door, its ring lit, while the player cleans the room for the next stay"
   "lobby|540|960|240|new|play|The lobby at four minutes: desk and queue, the first rooms, the guide arrow"
   "locked-zone|540|960|464|new|play|A locked zone: the player pays the wing's spot before its closed doorway"
-  "upgrade-menu|540|960|433.75|new|play|The upgrade menu, open at the desk as the first staff member is hired"
+  "upgrade-menu|540|960|418.3|new|play|The upgrade menu, open at the desk as the first staff member is hired"
   "full-hotel|540|960|4|full|play|The full hotel with staff (a save after 20 headless minutes: every room and wing open)"
   "landscape|1920|1080|4|full|play|Landscape 1920x1080: 21 m across at most, so the camera can follow the player to the side rooms inside the building"
   "narrow|400|1000|4|full|play|Narrow 400x1000: as much ground across as the phone, held inside the level"
