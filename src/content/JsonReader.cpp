@@ -38,7 +38,16 @@ nlohmann::json JsonReader::Parse(const std::string& text, const std::string& sou
 }
 
 void JsonReader::Fail(const std::string& reason) const {
-    throw LevelError(fmt::format("{}: {}: {}", m_Source, Pointer(), reason));
+    // A reason may quote the file's own texts: their control characters are shown as escapes, so
+    // a message never moves the terminal's cursor or hides what follows.
+    std::string shown;
+    shown.reserve(reason.size());
+    for (const char c : reason) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) shown += fmt::format("\\u{:04x}", u);
+        else shown += c;
+    }
+    throw LevelError(fmt::format("{}: {}: {}", m_Source, Pointer(), shown));
 }
 
 void JsonReader::ExpectObject(std::initializer_list<const char*> allowed) const {

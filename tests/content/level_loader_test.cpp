@@ -84,6 +84,7 @@ TEST(LevelFile, BadValuesAreRefusedWithThePlaceAndTheReason) {
         {"room off the floor", [](json& j) { j["rooms"][0]["position"] = json::array({-17, 2}); }, {"/rooms/0/position", "off the floor"}},
         {"rooms overlapping", [](json& j) { j["rooms"][1]["position"] = j["rooms"][0]["position"]; }, {"/rooms/1/position", "overlaps room \"Room01\""}},
         {"room in no zone", [](json& j) { j["rooms"][2]["zone"] = "Basement"; }, {"/rooms/2/zone", "no zone is named \"Basement\""}},
+        {"control character quoted", [](json& j) { j["rooms"][2]["zone"] = "L\x7f\x1b" "bby"; }, {"/rooms/2/zone", "\"L\\u007f\\u001bbby\""}},
         {"no open zone", [](json& j) { j["zones"].erase(0); for (auto& r : j["rooms"]) if (r["zone"] == "Lobby") r["zone"] = "EastWing"; },
          {"/zones", "at least one zone must be open"}},
         {"zone price zero", [](json& j) { j["zones"][2]["price"] = 0; }, {"/zones/2/price", "from 1"}},
